@@ -1,0 +1,48 @@
+#pragma once
+// The result of one parse: a record per file structure with its section entities.
+
+#include <Base_Memory.hxx>
+#include <PRCSchema_BaseEntity.hxx>
+
+#include <cstdint>
+
+namespace quarn::internal {
+
+// What reading left of one inflated section: for conformance checks and tests.
+struct PRCBase_SectionReport {
+  bool read = false;               // the section's entity was read to its end
+  std::uint32_t entity_code = 0;   // type code of the section entity
+  std::uint64_t inflated_bytes = 0;
+  std::uint64_t bits_left = 0;     // data bits after the entity
+  bool ones_left = false;          // some bit after the entity is 1: the reading went out of step
+};
+
+struct PRCBase_FileStructureRecord {
+  std::uint32_t minimal_version_for_read = 0;
+  std::uint32_t authoring_version = 0;
+  std::uint32_t file_structure_id[4] = {0, 0, 0, 0};
+  std::uint32_t application_id[4] = {0, 0, 0, 0};
+
+  PRCSchema_Handle globals;
+  PRCSchema_Handle tree;
+  PRCSchema_Handle tessellation_section;
+  PRCSchema_Handle geometry_section; // never read
+
+  // globals, tree, tessellation
+  PRCBase_SectionReport sections[3];
+};
+
+class QUARN_EXPORT PRCBase_Model
+{
+public:
+  PRCBase_Model();
+  ~PRCBase_Model();
+
+  // Visits the root product occurrence of each file structure's tree, in file order.
+  void Accept(PRCBase_EntityVisitor& visitor) const;
+
+  Base_Vector<PRCBase_FileStructureRecord> file_structures;
+  PRCSchema_Handle model_file;
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,23 @@
+#include <PRCRM_BaseLinkResolver.hxx>
+
+#include <PRCRM_ParserContext.hxx>
+
+namespace quarn::internal {
+
+PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver(const PRCSchema_Handle& theEntity, PRCRM_ParserContext& theContext)
+    : entity(theEntity), context(theContext), file_structure_index(static_cast<std::int32_t>(theContext.file_structure_index))
+{
+}
+
+PRCRM_BaseLinkResolver::~PRCRM_BaseLinkResolver() = default;
+
+const PRCBase_FileStructureRecord* PRCRM_BaseLinkResolver::Record() const
+{
+  if (!context.model || file_structure_index < 0 ||
+      static_cast<std::size_t>(file_structure_index) >= context.model->file_structures.size()) {
+    return nullptr;
+  }
+  return &context.model->file_structures[static_cast<std::size_t>(file_structure_index)];
+}
+
+} // namespace quarn::internal

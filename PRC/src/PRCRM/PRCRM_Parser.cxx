@@ -1,0 +1,239 @@
+#include <PRCRM_Parser.hxx>
+
+#include <PRCBase_Exception.hxx>
+#include <PRCRM_AtomicDecompressor.hxx>
+#include <PRCRM_BitView.hxx>
+#include <PRCRM_Reading.hxx>
+#include <PRCRM_ZLibDecompressor.hxx>
+
+#include <cstring>
+#include <string>
+
+namespace quarn::internal {
+
+namespace {
+
+constexpr std::size_t PaddingBytes = 4;
+const char* const SectionNames[3] = {"globals", "tree", "tessellation"};
+
+bool HasSignature(const std::uint8_t* at, const std::uint8_t* end)
+{
+  return end - at >= 3 && at[0] == 'P' && at[1] == 'R' && at[2] == 'C';
+}
+
+std::uint32_t LittleEndianWord(const std::uint8_t* at)
+{
+  return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
+         (std::uint32_t(at[3]) << 24);
+}
+
+// Whether any data bit from `bitOffset` on is 1.
+bool AnyOneFrom(const Base_Vector<std::uint8_t>& bytes, std::size_t dataBytes, std::uint64_t bitOffset)
+{
+  std::size_t byte = static_cast<std::size_t>(bitOffset / 8);
+  if (byte >= dataBytes) {
+    return false;
+  }
+  const unsigned used = static_cast<unsigned>(bitOffset % 8);
+  if ((bytes[byte] & (0xFFu >> used)) != 0) {
+    return true;
+  }
+  for (++byte; byte < dataBytes; ++byte) {
+    if (bytes[byte] != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+PRCRM_Parser::PRCRM_Parser(const boost::iostreams::mapped_file_source& file)
+    : PRCRM_Parser(Base_ByteView(file.data(), file.size()))
+{
+}
+
+PRCRM_Parser::PRCRM_Parser(const Base_ByteView& bytes)
+    : myModel(Base_MakeShared<PRCBase_Model>()), myContext(myModel), myInput(bytes), myFileBegin(bytes.begin)
+{
+}
+
+PRCRM_Parser::~PRCRM_Parser() = default;
+
+std::uint32_t PRCRM_Parser::ReadWord()
+{
+  if (myInput.Size() < 4) {
+    throw PRCBase_Exception("PRC file header: the file ends at byte " + std::to_string(myInput.begin - myFileBegin) +
+                            ", inside its header");
+  }
+  const std::uint32_t word = LittleEndianWord(myInput.begin);
+  myInput.begin += 4;
+  return word;
+}
+
+void PRCRM_Parser::Skip(std::size_t bytes, const char* what)
+{
+  if (myInput.Size() < bytes) {
+    throw PRCBase_Exception(std::string("PRC file header: the file ends inside ") + what);
+  }
+  myInput.begin += bytes;
+}
+
+std::shared_ptr<PRCBase_Model> PRCRM_Parser::Parse()
+{
+  if (!HasSignature(myInput.begin, myInput.end)) {
+    return nullptr;
+  }
+  myInput.begin += 3;
+  myContext.minimal_version_for_read = ReadWord();
+  myContext.authoring_version = ReadWord();
+  Skip(32, "the file identifiers");
+  const std::uint32_t count = ReadWord();
+  myContext.file_structure_count = count;
+  // A description takes at least 24 bytes.
+  if (count > myInput.Size() / 24) {
+    throw PRCBase_Exception("PRC file header: " + std::to_string(count) +
+                            " file structures cannot be described in the bytes that remain");
+  }
+  myDescriptions.clear();
+  myDescriptions.resize(count);
+  for (PRCRM_FileStructureDescription& d : myDescriptions) {
+    for (std::uint32_t& word : d.identifier) {
+      word = ReadWord();
+    }
+    ReadWord(); // reserved
+    d.section_count = ReadWord();
+    if (d.section_count > myInput.Size() / 4) {
+      throw PRCBase_Exception("PRC file header: " + std::to_string(d.section_count) +
+                              " section offsets cannot fit in the bytes that remain");
+    }
+    d.section_offsets.resize(d.section_count);
+    for (std::uint32_t& offset : d.section_offsets) {
+      offset = ReadWord();
+    }
+  }
+  Skip(12, "the words after the file-structure descriptions");
+  mySectionBase = myInput.begin;
+
+  if (!ReadFileStructures()) {
+    return nullptr;
+  }
+  return myModel;
+}
+
+bool PRCRM_Parser::ReadFileStructures()
+{
+  myModel->file_structures.clear();
+  myModel->file_structures.resize(myDescriptions.size());
+  const std::uint32_t firstOffset =
+      !myDescriptions.empty() && !myDescriptions[0].section_offsets.empty() ? myDescriptions[0].section_offsets[0] : 0;
+  const std::uint8_t* const fileEnd = myInput.end;
+  // Offsets count from the first offset of the first file structure, which stands right after the
+  // header; positions outside the file are refused.
+  auto locate = [&](std::uint32_t offset, std::uint32_t size, const char* what) {
+    const std::uint64_t start = static_cast<std::uint32_t>(offset - firstOffset);
+    const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
+    if (start > available || size > available - start) {
+      throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) +
+                              " (" + std::to_string(size) + " bytes) lies outside the file");
+    }
+    return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
+  };
+
+  Base_ProgressScope top(myStatus, -1);
+  {
+    Base_ProgressScope structures(top, 90);
+    structures.SetRange(0, static_cast<double>(myDescriptions.size()));
+    for (std::uint32_t i = 0; i < myDescriptions.size(); ++i) {
+      if (myStatus.WasCanceled()) {
+        return false;
+      }
+      Base_ProgressScope structure(structures, 1);
+      myContext.current_name.clear();
+      myContext.current_line_style_index = 0;
+      myContext.driver_table.RegisterDrivers();
+      myContext.file_structure_index = i;
+
+      const Base_Vector<std::uint32_t>& offsets = myDescriptions[i].section_offsets;
+      if (offsets.empty()) {
+        continue;
+      }
+      const Base_ByteView header = locate(offsets[0], 43, "file-structure header");
+      if (!HasSignature(header.begin, header.end)) {
+        continue;
+      }
+      PRCBase_FileStructureRecord& record = myModel->file_structures[i];
+      const std::uint8_t* word = header.begin + 3;
+      record.minimal_version_for_read = LittleEndianWord(word);
+      record.authoring_version = LittleEndianWord(word + 4);
+      for (int k = 0; k < 4; ++k) {
+        record.file_structure_id[k] = LittleEndianWord(word + 8 + 4 * k);
+        record.application_id[k] = LittleEndianWord(word + 24 + 4 * k);
+      }
+
+      const double weights[3] = {20, 20, 60};
+      PRCSchema_Handle* targets[3] = {&record.globals, &record.tree, &record.tessellation_section};
+      for (int section = 0; section < 3; ++section) {
+        Base_ProgressScope sectionScope(structure, weights[section]);
+        const std::size_t first = static_cast<std::size_t>(section) + 1;
+        if (first + 1 >= offsets.size()) {
+          continue; // the file lists no such section
+        }
+        const std::uint32_t size = offsets[first + 1] - offsets[first];
+        const Base_ByteView bytes = locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str());
+        ReadSection(i, section, bytes, *targets[section]);
+      }
+    }
+  }
+  Base_ProgressScope resolution(top, 10);
+  for (const auto& resolver : myContext.link_resolvers) {
+    resolver->Resolve();
+  }
+  return true;
+}
+
+void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const Base_ByteView& bytes,
+                               PRCSchema_Handle& target)
+{
+  PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
+  Base_Vector<std::uint8_t> inflated;
+  PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  const std::size_t dataBytes = inflated.size();
+  report.inflated_bytes = dataBytes;
+  inflated.insert(inflated.end(), PaddingBytes, 0);
+  PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
+
+  std::uint32_t code = 0;
+  myContext.failed_entity_code = 0;
+  try {
+    if (section == 0) {
+      const std::uint32_t entries = PRCRM_ReadCount(view, 2);
+      Base_Vector<std::uint32_t> tokens;
+      for (std::uint32_t e = 0; e < entries; ++e) {
+        const std::uint32_t entryCode = PRCRM_ReadUnsigned(view);
+        const std::uint32_t tokenCount = PRCRM_ReadCount(view);
+        tokens.resize(tokenCount);
+        for (std::uint32_t& token : tokens) {
+          token = PRCRM_ReadUnsigned(view);
+        }
+        myContext.driver_table.ApplySchema(entryCode, tokens, myContext.registers);
+      }
+      myContext.driver_table.AddUserDataTails();
+    }
+    code = PRCRM_ReadUnsigned(view);
+    report.entity_code = code;
+    target = PRCRM_ReadEntity(view, code, myContext);
+  } catch (const PRCBase_Exception& error) {
+    std::string where = "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
+    if (myContext.failed_entity_code != 0) {
+      where += ", entity " + std::to_string(myContext.failed_entity_code);
+    }
+    where += ", bit " + std::to_string(view.BitOffset()) + ": ";
+    throw PRCBase_Exception(where + error.what());
+  }
+  report.read = true;
+  report.bits_left = view.BitsLeft();
+  report.ones_left = AnyOneFrom(inflated, dataBytes, view.BitOffset());
+}
+
+} // namespace quarn::internal

@@ -1,0 +1,44 @@
+#pragma once
+// State that travels from entity to entity while a file is parsed.
+
+#include <Base_Memory.hxx>
+#include <PRCBase_Model.hxx>
+#include <PRCRM_BaseLinkResolver.hxx>
+#include <PRCRM_DriverTable.hxx>
+
+#include <boost/unordered_map.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quarn::internal {
+
+class QUARN_EXPORT PRCRM_ParserContext
+{
+public:
+  explicit PRCRM_ParserContext(std::shared_ptr<PRCBase_Model> theModel);
+  ~PRCRM_ParserContext();
+  PRCRM_ParserContext(const PRCRM_ParserContext&) = delete;
+  PRCRM_ParserContext& operator=(const PRCRM_ParserContext&) = delete;
+
+  PRCRM_DriverTable driver_table;
+  Base_Vector<std::uint32_t> registers;
+  std::uint32_t minimal_version_for_read = 0;
+  std::uint32_t authoring_version = 0;
+  std::uint32_t file_structure_count = 0;
+  Base_String current_name{"null"};
+  std::uint32_t current_line_style_index = 0;
+  std::uint32_t file_structure_index = 0;
+  std::shared_ptr<PRCBase_Model> model;
+  std::vector<std::unique_ptr<PRCRM_BaseLinkResolver>> link_resolvers;
+  boost::unordered_map<std::uint32_t, PRCSchema_Handle> topology_table;
+  std::uint32_t topology_counter = 0;
+
+  // Entities being read, innermost last; bounded so that hostile nesting cannot exhaust the stack.
+  std::uint32_t nesting_depth = 0;
+  // Type code of the innermost entity whose reading failed, for error messages (0: none).
+  std::uint32_t failed_entity_code = 0;
+};
+
+} // namespace quarn::internal

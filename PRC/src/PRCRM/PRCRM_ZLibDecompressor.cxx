@@ -1,0 +1,48 @@
+#include <PRCRM_ZLibDecompressor.hxx>
+
+#include <PRCBase_Exception.hxx>
+
+#include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/filter/zlib.hpp>
+#include <boost/iostreams/filtering_streambuf.hpp>
+
+#include <string>
+
+namespace quarn::internal {
+
+void PRCRM_ZLibDecompressor::Decompress(const Base_ByteView& compressed, Base_Vector<std::uint8_t>& inflated,
+                                        std::uint64_t maxInflatedSize)
+{
+  namespace io = boost::iostreams;
+  io::zlib_params params;
+  params.window_bits = 15;
+  params.mem_level = 8;
+  params.noheader = false;
+  params.calculate_crc = false;
+  io::filtering_streambuf<io::input> in;
+  in.push(io::zlib_decompressor(params, 4096));
+  in.push(io::array_source(reinterpret_cast<const char*>(compressed.begin), compressed.Size()));
+
+  constexpr std::size_t chunk = 64 * 1024;
+  std::size_t used = inflated.size();
+  for (;;) {
+    if (inflated.size() - used < chunk) {
+      inflated.resize(used + chunk);
+    }
+    const std::streamsize got = in.sgetn(reinterpret_cast<char*>(inflated.data() + used),
+                                         static_cast<std::streamsize>(inflated.size() - used));
+    if (got <= 0) {
+      break;
+    }
+    used += static_cast<std::size_t>(got);
+    if (used > maxInflatedSize) {
+      inflated.clear();
+      throw PRCBase_Exception("PRC section inflates to more than " + std::to_string(maxInflatedSize) +
+                              " bytes: refused");
+    }
+  }
+  inflated.resize(used);
+  in.reset();
+}
+
+} // namespace quarn::internal

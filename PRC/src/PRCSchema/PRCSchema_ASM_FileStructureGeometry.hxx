@@ -1,0 +1,21 @@
+#pragma once
+
+#include <PRCSchema_AbstractBases.hxx>
+
+namespace quarn::internal {
+
+// The geometry section (not read by the parser): topological contexts.
+
+class QUARN_EXPORT PRCSchema_ASM_FileStructureGeometry : public PRCSchema_BaseEntity
+{
+public:
+  static constexpr std::uint32_t TypeCode = 306;
+
+  void Accept(PRCBase_EntityVisitor& visitor) const override;
+  void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  PRCSchema_HandleList contexts;
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,28 @@
+#include <PRCSchema_ASM_ModelFile.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_Reading.hxx>
+#include <PRCSchema_ContentPRCBase.hxx>
+#include <PRCSchema_ProductOccurrenceReference.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_ASM_ModelFile::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  content = PRCRM_ReadEmbedded<PRCSchema_ContentPRCBase>(view, context);
+  unit_from_cad_file = PRCRM_ReadBoolean(view);
+  unit = PRCRM_ReadDouble(view);
+  PRCRM_ReadEmbeddedArray<PRCSchema_ProductOccurrenceReference>(view, context, root_product_occurrences);
+  view.CheckCount(context.file_structure_count);
+  file_structure_numbers.resize(context.file_structure_count);
+  for (std::uint32_t& number : file_structure_numbers) {
+    number = PRCRM_ReadUnsigned(view);
+  }
+}
+
+void PRCSchema_ASM_ModelFile::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal

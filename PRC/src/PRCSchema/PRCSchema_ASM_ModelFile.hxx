@@ -1,0 +1,25 @@
+#pragma once
+
+#include <PRCSchema_AbstractBases.hxx>
+#include <Base_Memory.hxx>
+
+namespace quarn::internal {
+
+// The model file: unit and root occurrences of the whole file (not read by the parser).
+
+class QUARN_EXPORT PRCSchema_ASM_ModelFile : public PRCSchema_BaseEntity
+{
+public:
+  static constexpr std::uint32_t TypeCode = 301;
+
+  void Accept(PRCBase_EntityVisitor& visitor) const override;
+  void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  bool unit_from_cad_file = false;
+  double unit = 0;
+  PRCSchema_HandleList root_product_occurrences;
+  Base_Vector<std::uint32_t> file_structure_numbers;
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,42 @@
+#pragma once
+// Abstract family bases of the entity classes; they add no fields or operations.
+
+#include <PRCSchema_BaseEntity.hxx>
+
+namespace quarn::internal {
+
+class QUARN_EXPORT PRCSchema_GRAPH : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_GRAPH_FillPattern : public PRCSchema_GRAPH
+{
+};
+class QUARN_EXPORT PRCSchema_MISC : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_MKP : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_RI : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_RI_RepresentationItem : public PRCSchema_RI
+{
+};
+class QUARN_EXPORT PRCSchema_CRV : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_SURF : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_TESS : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_TOPO : public PRCSchema_BaseEntity
+{
+};
+class QUARN_EXPORT PRCSchema_TOPO_Body : public PRCSchema_BaseEntity
+{
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <PRCSchema_AbstractBases.hxx>
+
+namespace quarn::internal {
+
+class QUARN_EXPORT PRCSchema_FileIdentifier : public PRCSchema_BaseEntity
+{
+public:
+  static constexpr std::uint32_t TypeCode = 2036;
+
+  void Accept(PRCBase_EntityVisitor& visitor) const override;
+  void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  bool in_same_file_structure = false;
+  PRCSchema_Handle file_structure;
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,15 @@
+#include <PRCSchema_GRAPH_TextureTransformation.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_Reading.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_GRAPH_TextureTransformation::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+
+void PRCSchema_GRAPH_TextureTransformation::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal

@@ -1,0 +1,15 @@
+#include <PRCSchema_MKP_AnnotationReference.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_Reading.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_MKP_AnnotationReference::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+
+void PRCSchema_MKP_AnnotationReference::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal

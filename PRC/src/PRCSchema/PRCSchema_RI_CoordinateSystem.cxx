@@ -1,0 +1,15 @@
+#include <PRCSchema_RI_CoordinateSystem.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_Reading.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_RI_CoordinateSystem::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+
+void PRCSchema_RI_CoordinateSystem::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal

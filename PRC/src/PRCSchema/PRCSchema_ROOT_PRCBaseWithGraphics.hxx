@@ -1,0 +1,25 @@
+#pragma once
+
+#include <PRCSchema_AbstractBases.hxx>
+
+namespace quarn::internal {
+
+// Content, layer and style shared by graphical entities; "same graphics" repeats the current line style.
+
+class QUARN_EXPORT PRCSchema_ROOT_PRCBaseWithGraphics : public PRCSchema_BaseEntity
+{
+public:
+  static constexpr std::uint32_t TypeCode = 2;
+
+  void Accept(PRCBase_EntityVisitor& visitor) const override;
+  void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  bool same_graphics = false;
+  std::uint32_t layer_index = 0;
+  PRCSchema_Handle style; // linked after the parse
+  std::uint8_t behaviour_1 = 0;
+  std::uint8_t behaviour_2 = 0;
+};
+
+} // namespace quarn::internal

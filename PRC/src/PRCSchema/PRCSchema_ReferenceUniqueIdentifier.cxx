@@ -1,0 +1,25 @@
+#include <PRCSchema_ReferenceUniqueIdentifier.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_Reading.hxx>
+#include <PRCSchema_CompressedUniqueId.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_ReferenceUniqueIdentifier::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCRM_ReadUnsigned(view); // stands where a typed entity's code would stand
+  type = PRCRM_ReadUnsigned(view);
+  in_same_file_structure = PRCRM_ReadBoolean(view);
+  if (!in_same_file_structure) {
+    file_structure = PRCRM_ReadEmbedded<PRCSchema_CompressedUniqueId>(view, context);
+  }
+  unique_identifier = PRCRM_ReadUnsigned(view);
+}
+
+void PRCSchema_ReferenceUniqueIdentifier::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal

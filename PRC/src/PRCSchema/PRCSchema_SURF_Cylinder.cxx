@@ -1,0 +1,15 @@
+#include <PRCSchema_SURF_Cylinder.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_Reading.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_SURF_Cylinder::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+
+void PRCSchema_SURF_Cylinder::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal

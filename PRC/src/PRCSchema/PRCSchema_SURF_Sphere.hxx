@@ -1,0 +1,16 @@
+#pragma once
+
+#include <PRCSchema_AbstractBases.hxx>
+
+namespace quarn::internal {
+
+class QUARN_EXPORT PRCSchema_SURF_Sphere : public PRCSchema_SURF
+{
+public:
+  static constexpr std::uint32_t TypeCode = 88;
+
+  void Accept(PRCBase_EntityVisitor& visitor) const override;
+  void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,20 @@
+#include <PRCSchema_Vector3D.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_Reading.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_Vector3D::Read(PRCRM_BitView& view, PRCRM_ParserContext&)
+{
+  x = PRCRM_ReadDouble(view);
+  y = PRCRM_ReadDouble(view);
+  z = PRCRM_ReadDouble(view);
+}
+
+void PRCSchema_Vector3D::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal

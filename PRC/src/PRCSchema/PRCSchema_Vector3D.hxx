@@ -1,0 +1,20 @@
+#pragma once
+
+#include <PRCSchema_AbstractBases.hxx>
+
+namespace quarn::internal {
+
+class QUARN_EXPORT PRCSchema_Vector3D : public PRCSchema_BaseEntity
+{
+public:
+  static constexpr std::uint32_t TypeCode = 2022;
+
+  void Accept(PRCBase_EntityVisitor& visitor) const override;
+  void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,57 @@
+#pragma once
+// Test-only builder of PRC files: header, file-structure descriptions, zlib-compressed sections.
+
+#include <PRCTest_BitWriter.hxx>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarn::internal::test {
+
+std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& bytes);
+
+// The bits of a globals section: an empty schema, then globals that hold nothing.
+BitWriter EmptyGlobalsSection();
+// A tree section with no parts or occurrences and internal data naming no root.
+BitWriter EmptyTreeSection();
+// A tessellation section with no tessellations.
+BitWriter EmptyTessellationSection();
+
+struct FileStructureSpec {
+  BitWriter globals = EmptyGlobalsSection();
+  BitWriter tree = EmptyTreeSection();
+  BitWriter tessellation = EmptyTessellationSection();
+  bool good_signature = true;
+  std::uint32_t minimal_version_for_read = 8137;
+  std::uint32_t authoring_version = 8137;
+  std::uint32_t identifier[4] = {1, 2, 3, 4};
+};
+
+class FileBuilder
+{
+public:
+  FileBuilder& MinimalVersion(std::uint32_t v)
+  {
+    myMinimal = v;
+    return *this;
+  }
+  FileBuilder& AuthoringVersion(std::uint32_t v)
+  {
+    myAuthoring = v;
+    return *this;
+  }
+  FileBuilder& Add(FileStructureSpec spec)
+  {
+    myStructures.push_back(std::move(spec));
+    return *this;
+  }
+  std::vector<std::uint8_t> Build() const;
+
+private:
+  std::uint32_t myMinimal = 8137;
+  std::uint32_t myAuthoring = 8137;
+  std::vector<FileStructureSpec> myStructures;
+};
+
+} // namespace quarn::internal::test
