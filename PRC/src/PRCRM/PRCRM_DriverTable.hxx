@@ -47,7 +47,10 @@ private:
   boost::unordered_map<std::uint32_t, DriverPtr> myDrivers;
 };
 
-// The 25 codes whose entities end in a user-data block, in the order they are wrapped.
-QUARN_EXPORT extern const std::uint32_t PRCRM_UserDataCodes[25];
+// The type code that stored files give the filter (besides the standard's 312).
+constexpr std::uint32_t PRCRM_FilterStoredTypeCode = 320;
+
+// The codes whose entities end in a user-data block, in the order they are wrapped.
+QUARN_EXPORT extern const std::uint32_t PRCRM_UserDataCodes[26];
 
 } // namespace quarn::internal

@@ -132,6 +132,8 @@ void PRCRM_DriverTable::RegisterDrivers()
   Insert<PRCSchema_ASM_ProductOccurrence>(*this);
   Insert<PRCSchema_ASM_PartDefinition>(*this);
   Insert<PRCSchema_ASM_Filter>(*this);
+  // Stored files give the filter the code 320.
+  InsertDriver(PRCRM_FilterStoredTypeCode, Base_MakeUnique<PRCRM_EntityDriver<PRCSchema_ASM_Filter>>());
   Insert<PRCSchema_GRAPH_Style>(*this);
   Insert<PRCSchema_GRAPH_Material>(*this);
   Insert<PRCSchema_GRAPH_Picture>(*this);

@@ -165,6 +165,7 @@ inline const EntityClassCheck kEntityClasses[] = {
   {310, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_ASM_ProductOccurrence*>(e) != nullptr; }, "PRCSchema_ASM_ProductOccurrence"},
   {311, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_ASM_PartDefinition*>(e) != nullptr; }, "PRCSchema_ASM_PartDefinition"},
   {312, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_ASM_Filter*>(e) != nullptr; }, "PRCSchema_ASM_Filter"},
+  {320, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_ASM_Filter*>(e) != nullptr; }, "PRCSchema_ASM_Filter"},
   {501, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MKP_View*>(e) != nullptr; }, "PRCSchema_MKP_View"},
   {502, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MKP_Markup*>(e) != nullptr; }, "PRCSchema_MKP_Markup"},
   {503, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MKP_Leader*>(e) != nullptr; }, "PRCSchema_MKP_Leader"},
