@@ -1,0 +1,298 @@
+#include <PRCRM_AtomicDecompressor.hxx>
+#include <PRCRM_FrequentDoubles.hxx>
+#include <PRCBase_Exception.hxx>
+#include <PRCTest_BitWriter.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace quarn::internal::test {
+namespace {
+
+struct Stream {
+  explicit Stream(const BitWriter& w) : bytes(w.Bytes()), view(Base_ByteView(bytes.data(), bytes.size())) {}
+  std::vector<std::uint8_t> bytes;
+  PRCRM_BitView view;
+};
+
+std::uint64_t PatternOf(double d)
+{
+  std::uint64_t p;
+  std::memcpy(&p, &d, sizeof p);
+  return p;
+}
+
+TEST(AtomicValues, UnsignedAndSignedIntegers)
+{
+  struct Case {
+    std::vector<std::pair<std::uint64_t, int>> bits;
+    std::uint32_t unsignedValue;
+    std::int32_t signedValue;
+    std::uint64_t consumed;
+  };
+  const Case cases[] = {
+      {{{0, 1}}, 0, 0, 1},
+      {{{1, 1}, {0x01, 8}, {1, 1}, {0x01, 8}, {0, 1}}, 257, 257, 19},
+      {{{1, 1}, {0xFF, 8}, {0, 1}}, 255, 255, 10}, // no sign extension
+      {{{1, 1}, {0xFF, 8}, {1, 1}, {0xFF, 8}, {1, 1}, {0xFF, 8}, {1, 1}, {0xFF, 8}, {0, 1}}, 0xFFFFFFFFu, -1, 37},
+  };
+  for (const Case& c : cases) {
+    BitWriter w;
+    for (auto [value, count] : c.bits) {
+      w.Bits(value, count);
+    }
+    Stream u(w), s(w);
+    std::uint32_t uv = 1;
+    std::int32_t sv = 1;
+    PRCRM_AtomicDecompressor::ReadValue(u.view, uv);
+    PRCRM_AtomicDecompressor::ReadValue(s.view, sv);
+    EXPECT_EQ(uv, c.unsignedValue);
+    EXPECT_EQ(sv, c.signedValue);
+    EXPECT_EQ(u.view.BitOffset(), c.consumed);
+  }
+}
+
+TEST(AtomicValues, OverlongIntegerIsConsumedWithoutUndefinedShifts)
+{
+  BitWriter w;
+  for (int i = 0; i < 6; ++i) {
+    w.Bits(1, 1).Bits(0x11, 8);
+  }
+  w.Bits(0, 1);
+  Stream s(w);
+  std::uint32_t v = 0;
+  PRCRM_AtomicDecompressor::ReadValue(s.view, v);
+  EXPECT_EQ(v, 0x11111111u);
+  EXPECT_EQ(s.view.BitOffset(), 55u);
+}
+
+TEST(AtomicValues, DoublesFromTheExamples)
+{
+  struct Case {
+    std::vector<std::pair<std::uint64_t, int>> bits;
+    std::uint64_t pattern;
+    std::uint64_t consumed;
+  };
+  const Case cases[] = {
+      {{{0b01, 2}, {1, 1}}, PatternOf(0.0), 2},          // the next bit is not consumed
+      {{{0b0000, 4}, {1, 1}}, PatternOf(-1.0), 5},
+      {{{0b0000, 4}, {0, 1}}, PatternOf(1.0), 5},
+      {{{19, 5}, {0, 1}, {0, 1}}, PatternOf(1.0), 7},
+      {{{8, 4}, {1, 1}, {0, 1}}, PatternOf(-0.5), 6},
+      {{{19, 5}, {0, 1}, {1, 1}, {0b1000, 4}, {0, 1}, {0, 3}}, 0x3FF8F8F8F8F8F8F8u, 15},
+      // c = 6 at byte 2: bytes 2..6 copy byte 1, then byte 7 literal
+      {{{19, 5}, {0, 1}, {1, 1}, {0b0001, 4}, {0, 1}, {6, 3}, {0xAB, 8}}, 0x3FF1F1F1F1F1F1ABu, 23},
+      // literal byte 2, then c = 1 (copy of byte 2), then c = 7 (zero), then c = 0 (rest copy byte 4)
+      {{{19, 5}, {0, 1}, {1, 1}, {0, 4}, {1, 1}, {0x5A, 8}, {0, 1}, {1, 3}, {0, 1}, {7, 3}, {0, 1}, {0, 3}},
+       0x3FF05A5A00000000u, 32},
+  };
+  for (const Case& c : cases) {
+    BitWriter w;
+    for (auto [value, count] : c.bits) {
+      w.Bits(value, count);
+    }
+    Stream s(w);
+    double d = 42;
+    PRCRM_AtomicDecompressor::ReadValue(s.view, d);
+    EXPECT_EQ(PatternOf(d), c.pattern) << std::hex << c.pattern;
+    EXPECT_EQ(s.view.BitOffset(), c.consumed);
+  }
+}
+
+TEST(AtomicValues, DoubleNearTheEndOfASectionPeeksIntoPadding)
+{
+  BitWriter w;
+  w.Bits(0, 6).Bits(0b01, 2); // 0.0 in the last two bits of the data
+  std::vector<std::uint8_t> bytes = w.Bytes();
+  bytes.insert(bytes.end(), 4, 0);
+  PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()), false, 4);
+  view.ReadBits(6);
+  double d = 1;
+  PRCRM_AtomicDecompressor::ReadValue(view, d);
+  EXPECT_EQ(d, 0.0);
+  EXPECT_EQ(view.BitsLeft(), 0u);
+  EXPECT_THROW(PRCRM_AtomicDecompressor::ReadValue(view, d), PRCBase_Exception);
+}
+
+TEST(AtomicValues, StringsAndFixedWidths)
+{
+  BitWriter w;
+  w.Bits(1, 1).Unsigned(0);   // empty string, flag set
+  w.Bits(0, 1);               // no string
+  w.String("PRC");
+  w.Bits(0b1011, 4);          // fixed signed, width 4: -3
+  w.Bits(1, 1);               // width 1: nothing read
+  w.Bits(0b101, 3);           // fixed unsigned, width 3
+  Stream s(w);
+  Base_String text = "x";
+  PRCRM_AtomicDecompressor::ReadValue(s.view, text);
+  EXPECT_EQ(text, "");
+  text = "x";
+  PRCRM_AtomicDecompressor::ReadValue(s.view, text);
+  EXPECT_EQ(text, "");
+  PRCRM_AtomicDecompressor::ReadValue(s.view, text);
+  EXPECT_EQ(text, "PRC");
+  std::int32_t i = 0;
+  PRCRM_AtomicDecompressor::Read(s.view, i, 4);
+  EXPECT_EQ(i, -3);
+  PRCRM_AtomicDecompressor::Read(s.view, i, 1);
+  EXPECT_EQ(i, 0);
+  s.view.ReadBits(1);
+  std::uint32_t u = 0;
+  PRCRM_AtomicDecompressor::Read(s.view, u, 3);
+  EXPECT_EQ(u, 5u);
+  PRCRM_AtomicDecompressor::Read(s.view, u, 0);
+  EXPECT_EQ(u, 0u);
+}
+
+TEST(AtomicValues, StringLongerThanTheStreamIsRefusedBeforeAllocating)
+{
+  BitWriter w;
+  w.Bits(1, 1).Unsigned(0x7FFFFFFF).Character('a');
+  Stream s(w);
+  Base_String text;
+  EXPECT_THROW(PRCRM_AtomicDecompressor::ReadValue(s.view, text), PRCBase_Exception);
+  EXPECT_TRUE(text.empty());
+}
+
+TEST(AtomicValues, SeededRandomRoundTripThroughWriterAndReaders)
+{
+  std::mt19937_64 random(2024);
+  std::uniform_real_distribution<double> real(-1e6, 1e6);
+  BitWriter w;
+  std::vector<std::uint32_t> unsignedValues;
+  std::vector<std::int32_t> signedValues;
+  std::vector<double> doubles;
+  std::vector<std::string> strings;
+  for (int i = 0; i < 2000; ++i) {
+    unsignedValues.push_back(static_cast<std::uint32_t>(random() >> (random() % 33)));
+    signedValues.push_back(static_cast<std::int32_t>(random()));
+    const int kind = static_cast<int>(random() % 4);
+    double d = kind == 0 ? real(random) : kind == 1 ? std::ldexp(real(random), static_cast<int>(random() % 2000) - 1000)
+               : kind == 2 ? static_cast<double>(static_cast<int>(random() % 100)) : 0.001;
+    doubles.push_back(d);
+    strings.push_back(std::string(random() % 5, static_cast<char>('a' + random() % 26)));
+    w.Unsigned(unsignedValues.back()).Integer(signedValues.back()).Double(d).String(strings.back());
+  }
+  Stream s(w);
+  for (int i = 0; i < 2000; ++i) {
+    std::uint32_t u;
+    std::int32_t v;
+    double d;
+    Base_String text;
+    PRCRM_AtomicDecompressor::ReadValue(s.view, u);
+    PRCRM_AtomicDecompressor::ReadValue(s.view, v);
+    PRCRM_AtomicDecompressor::ReadValue(s.view, d);
+    PRCRM_AtomicDecompressor::ReadValue(s.view, text);
+    ASSERT_EQ(u, unsignedValues[i]);
+    ASSERT_EQ(v, signedValues[i]);
+    ASSERT_EQ(PatternOf(d), PatternOf(doubles[i])) << doubles[i];
+    ASSERT_EQ(std::string(text.c_str()), strings[i]);
+  }
+  EXPECT_EQ(s.view.BitOffset(), w.BitCount());
+}
+
+TEST(FrequentDoubles, TableHasTheStandardShape)
+{
+  int kinds[3] = {0, 0, 0};
+  std::map<std::uint32_t, int> exponentLengths;
+  for (const PRCRM_FrequentDouble& e : PRCRM_FrequentDoubles) {
+    ASSERT_LE(e.kind, 2u);
+    ++kinds[e.kind];
+    if (e.kind == 2) {
+      ++exponentLengths[e.code_length];
+    }
+  }
+  EXPECT_EQ(kinds[0], 1);
+  EXPECT_EQ(kinds[1], 28);
+  EXPECT_EQ(kinds[2], 2048);
+  const std::map<std::uint32_t, int> expected = {{4, 1},   {5, 11},  {6, 4},   {7, 3},   {8, 4},   {9, 1},   {10, 3},
+                                                 {11, 7},  {12, 12}, {13, 14}, {14, 10}, {15, 13}, {16, 3},  {17, 13},
+                                                 {18, 20}, {19, 10}, {20, 3},  {21, 8},  {22, 1908}};
+  EXPECT_EQ(exponentLengths, expected);
+  for (int i = 1; i < PRCRM_FrequentDoubleCount; ++i) {
+    EXPECT_LE(PRCRM_FrequentDoubles[i - 1].code_length, PRCRM_FrequentDoubles[i].code_length);
+  }
+}
+
+TEST(FrequentDoubles, ListedEntries)
+{
+  struct Entry {
+    std::uint32_t kind, length, code;
+    std::uint64_t value;
+  };
+  const Entry listed[] = {
+      {0, 2, 1, 0},
+      {1, 4, 0, PatternOf(1.0)},
+      {1, 4, 15, PatternOf(0.001)},
+      {1, 5, 22, PatternOf(0.002)},
+      {1, 6, 42, PatternOf(999999999.0)},
+      {1, 8, 175, 0x3E8AD7F29ABCAF4Au},
+      {1, 9, 346, 0x401921FB54442D18u},
+      {1, 9, 469, PatternOf(360.0)},
+      {1, 9, 470, 0x3FEFFFFFF8000002u},
+      {1, 10, 210, 0x409233FFFFFFFFFFu},
+      {1, 11, 1911, PatternOf(0.5)},
+      {1, 11, 1918, 0x405BB32FE0000000u},
+      {2, 4, 8, 0x3FEull << 52},
+      {2, 5, 19, 0x3FFull << 52},
+      {2, 5, 5, 0x408ull << 52},
+      {2, 21, 429713, 0x7FEull << 52},
+      {2, 21, 429720, 0x7FF8000000000000u},
+      {2, 22, 859442, 0},
+      {2, 22, 859443, 0x001ull << 52},
+  };
+  for (const Entry& want : listed) {
+    bool found = false;
+    for (const PRCRM_FrequentDouble& e : PRCRM_FrequentDoubles) {
+      if (e.code_length == want.length && e.code == want.code) {
+        EXPECT_EQ(e.kind, want.kind) << want.code;
+        EXPECT_EQ(e.value, want.value) << want.code;
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << want.length << "/" << want.code;
+  }
+}
+
+TEST(FrequentDoubles, CodesFormACompletePrefixCode)
+{
+  // Every 22-bit sequence begins with exactly one code.
+  std::vector<std::uint8_t> hits(1u << 22, 0);
+  for (const PRCRM_FrequentDouble& e : PRCRM_FrequentDoubles) {
+    const std::uint32_t first = e.code << (22 - e.code_length);
+    const std::uint32_t span = 1u << (22 - e.code_length);
+    for (std::uint32_t k = 0; k < span; ++k) {
+      ++hits[first + k];
+    }
+  }
+  std::size_t wrong = 0;
+  for (std::uint8_t h : hits) {
+    wrong += h != 1;
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST(FrequentDoubles, LookupAgreesWithTheLinearWalkForEveryCode)
+{
+  for (const PRCRM_FrequentDouble& e : PRCRM_FrequentDoubles) {
+    BitWriter w;
+    w.Bits(e.code, static_cast<int>(e.code_length)).Bits(0, 1).Bits(0, 1);
+    std::vector<std::uint8_t> bytes = w.Bytes();
+    bytes.insert(bytes.end(), 4, 0);
+    PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()), false, 4);
+    double d;
+    PRCRM_AtomicDecompressor::ReadValue(view, d);
+    const std::uint64_t consumed = e.code_length + (e.kind == 0 ? 0 : e.kind == 1 ? 1 : 2);
+    ASSERT_EQ(view.BitOffset(), consumed) << e.code_length << "/" << e.code;
+    ASSERT_EQ(PatternOf(d), e.value) << e.code_length << "/" << e.code;
+  }
+}
+
+} // namespace
+} // namespace quarn::internal::test
