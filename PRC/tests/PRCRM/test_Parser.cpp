@@ -1,8 +1,10 @@
+#include <PRCBase_Exception.hxx>
 #include <PRCRM_Parser.hxx>
+#include <PRCSchema_ASM_FileStructure.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_ASM_FileStructureTessellation.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
-#include <PRCBase_Exception.hxx>
+#include <PRCSchema_Vector3D.hxx>
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
 
@@ -11,19 +13,27 @@
 namespace quarn::internal::test {
 namespace {
 
+std::shared_ptr<PRCBase_Model> ParseBytes(const std::vector<std::uint8_t>& file)
+{
+  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+  return parser.Parse();
+}
+
 TEST(Parser, ReadsSyntheticFileWithEmptySections)
 {
   FileBuilder builder;
   builder.Add({});
-  const std::vector<std::uint8_t> file = builder.Build();
-  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
-  const auto model = parser.Parse();
+  const auto model = ParseBytes(builder.Build());
   ASSERT_TRUE(model);
   ASSERT_EQ(model->file_structures.size(), 1u);
   const auto& record = model->file_structures[0];
+  EXPECT_EQ(record.authoring_version, 8137u);
+  EXPECT_EQ(record.file_structure_id[0], 1u);
+  EXPECT_EQ(record.application_id[3], 0xA3u);
   EXPECT_TRUE(PRCSchema_As<PRCSchema_ASM_FileStructureGlobals>(record.globals));
   EXPECT_TRUE(PRCSchema_As<PRCSchema_ASM_FileStructureTree>(record.tree));
   EXPECT_TRUE(PRCSchema_As<PRCSchema_ASM_FileStructureTessellation>(record.tessellation_section));
+  EXPECT_FALSE(record.geometry_section);
   for (const auto& section : record.sections) {
     EXPECT_TRUE(section.read);
     EXPECT_LT(section.bits_left, 8u);
@@ -36,6 +46,127 @@ TEST(Parser, RefusesWrongSignatureWithoutReading)
   const std::uint8_t bytes[] = {'P', 'D', 'F', 0, 0};
   PRCRM_Parser parser(Base_ByteView(bytes, sizeof bytes));
   EXPECT_FALSE(parser.Parse());
+  const std::uint8_t tooShort[] = {'P', 'R'};
+  PRCRM_Parser shortParser(Base_ByteView(tooShort, sizeof tooShort));
+  EXPECT_FALSE(shortParser.Parse());
+}
+
+TEST(Parser, NoFileStructuresGivesAnEmptyModel)
+{
+  const auto model = ParseBytes(FileBuilder().Build());
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(model->file_structures.empty());
+}
+
+TEST(Parser, DamagedSecondFileStructureIsSkippedAndOthersRead)
+{
+  FileStructureSpec damaged;
+  damaged.good_signature = false;
+  FileStructureSpec third;
+  third.identifier[0] = 77;
+  FileBuilder builder;
+  builder.Add({}).Add(std::move(damaged)).Add(std::move(third));
+  const std::vector<std::uint8_t> file = builder.Build();
+  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+  const auto model = parser.Parse();
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->file_structures.size(), 3u);
+  EXPECT_TRUE(model->file_structures[0].tree);
+  EXPECT_FALSE(model->file_structures[1].globals);
+  EXPECT_FALSE(model->file_structures[1].tree);
+  EXPECT_EQ(model->file_structures[1].authoring_version, 0u);
+  EXPECT_TRUE(model->file_structures[2].tessellation_section);
+  ASSERT_EQ(parser.Descriptions().size(), 3u);
+  EXPECT_EQ(parser.Descriptions()[2].identifier[0], 77u);
+  EXPECT_EQ(parser.Descriptions()[2].section_count, 6u);
+}
+
+TEST(Parser, TreeSectionOfAnotherClassIsStoredAsIs)
+{
+  FileStructureSpec spec;
+  spec.tree = BitWriter();
+  spec.tree.Typed(2022).Double(1).Double(2).Double(3);
+  const auto model = ParseBytes(FileBuilder().Add(std::move(spec)).Build());
+  ASSERT_TRUE(model);
+  const auto* vector = PRCSchema_As<PRCSchema_Vector3D>(model->file_structures[0].tree);
+  ASSERT_TRUE(vector);
+  EXPECT_EQ(vector->z, 3.0);
+}
+
+TEST(Parser, UnknownEntityFailsNamingWhereReadingStopped)
+{
+  FileStructureSpec spec;
+  spec.tree = BitWriter();
+  spec.tree.Typed(999);
+  try {
+    ParseBytes(FileBuilder().Add(std::move(spec)).Build());
+    FAIL() << "no exception";
+  } catch (const PRCBase_Exception& e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find("file structure 0, tree section, entity 999"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 25), "Failed to read the entity");
+  }
+}
+
+TEST(Parser, ReportsUnreadBitsOfASection)
+{
+  FileStructureSpec spec;
+  spec.tessellation.Bits(0xFF, 8); // a byte of ones after the section entity
+  const auto model = ParseBytes(FileBuilder().Add(std::move(spec)).Build());
+  ASSERT_TRUE(model);
+  const auto& report = model->file_structures[0].sections[2];
+  EXPECT_TRUE(report.read);
+  EXPECT_EQ(report.entity_code, 305u);
+  EXPECT_GE(report.bits_left, 8u);
+  EXPECT_TRUE(report.ones_left);
+}
+
+TEST(Parser, CancellationBeforeTheFirstFileStructureRunsNoResolver)
+{
+  FileBuilder builder;
+  builder.Add({});
+  const std::vector<std::uint8_t> file = builder.Build();
+  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+  parser.ProgressStatus().Cancel();
+  EXPECT_FALSE(parser.Parse());
+  EXPECT_TRUE(parser.Context().link_resolvers.empty());
+}
+
+TEST(Parser, ProgressReachesTheEnd)
+{
+  FileBuilder builder;
+  builder.Add({}).Add({});
+  const std::vector<std::uint8_t> file = builder.Build();
+  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+  std::vector<double> seen;
+  parser.ProgressStatus().Register([&](double v) { seen.push_back(v); });
+  ASSERT_TRUE(parser.Parse());
+  ASSERT_FALSE(seen.empty());
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_LE(seen[i - 1], seen[i]);
+  }
+  EXPECT_DOUBLE_EQ(seen.back(), 100.0);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 90.0), seen.end());
+}
+
+TEST(Parser, TruncatedFilesAndBadOffsetsFailCleanly)
+{
+  FileBuilder builder;
+  builder.Add({}).Add({});
+  const std::vector<std::uint8_t> file = builder.Build();
+  // The trailing geometry section is never read, so cutting it changes nothing.
+  const std::size_t readEnd = file.size() - Compress({}).size();
+  for (std::size_t length = 3; length < readEnd; ++length) {
+    // An exact copy, so that the sanitizer sees any read past the cut.
+    std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+    PRCRM_Parser parser(Base_ByteView(cut.data(), cut.size()));
+    EXPECT_THROW(parser.Parse(), PRCBase_Exception) << length;
+  }
+  std::vector<std::uint8_t> hostile = file;
+  hostile[43] = 0xFF; // file-structure count
+  hostile[44] = 0xFF;
+  PRCRM_Parser parser(Base_ByteView(hostile.data(), hostile.size()));
+  EXPECT_THROW(parser.Parse(), PRCBase_Exception);
 }
 
 } // namespace
