@@ -27,11 +27,11 @@ public:
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   std::uint8_t behaviour = 0;
-  double scale = 0;                    // uniform scale; 0 when absent
-  PRCSchema_Handle non_uniform_scale;  // PRCSchema_Vector3D
-  PRCSchema_Handle origin;             // PRCSchema_Vector3D
-  PRCSchema_Handle axes[3];            // X, Y, Z of the non-orthogonal form
-  PRCSchema_Handle rotation_axes[2];   // X, Y of the rotate form; Z is derived from them and `mirror`
+  double scale = 0;                   // uniform scale; 0 when absent
+  PRCSchema_Handle non_uniform_scale; // PRCSchema_Vector3D
+  PRCSchema_Handle origin;            // PRCSchema_Vector3D
+  PRCSchema_Handle axes[3];           // X, Y, Z of the non-orthogonal form
+  PRCSchema_Handle rotation_axes[2];  // X, Y of the rotate form; Z is derived from them and `mirror`
   double homogeneous[4] = {0, 0, 0, 0};
   bool mirror = false;
 };

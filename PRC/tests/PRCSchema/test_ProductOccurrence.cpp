@@ -222,7 +222,8 @@ TEST_P(ProductOccurrenceByVersion, ReadsEveryFieldInOrder)
   EXPECT_EQ(OccurrenceResolvers(r.context), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AuthoringVersions, ProductOccurrenceByVersion, ::testing::Values(7094u, 8137u, 15216u, 18063u));
+INSTANTIATE_TEST_SUITE_P(AuthoringVersions, ProductOccurrenceByVersion,
+                         ::testing::Values(7094u, 8137u, 15216u, 18063u));
 
 TEST(ProductOccurrence, ConsumesPrototypeAndExternalDataWithoutKeepingThem)
 {
@@ -236,8 +237,7 @@ TEST(ProductOccurrence, ConsumesPrototypeAndExternalDataWithoutKeepingThem)
       {0, std::nullopt, 0, std::nullopt}, // no file identifier at all
       {5, true, 0, std::nullopt},         // one Boolean
       {5, false, 0, std::nullopt},        // a Boolean and four words
-      {0, std::nullopt, 3, false},
-      {7, false, 9, true},
+      {0, std::nullopt, 3, false},        {7, false, 9, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "prototype " << c.prototype << ", external " << c.external);
@@ -324,11 +324,11 @@ TEST(ProductOccurrenceLinks, PartIsOneBasedSonsAreZeroBased)
     std::vector<int> expected_sons;
   };
   const Case cases[] = {
-      {1, 0, {0}, {0}},                            // part 1 and son 0 both name the first entry
-      {3, 2, {2, 1}, {2, 1}},                      // the last entries
-      {0, -1, {5, 0}, {-1, 0}},                    // part 0 names nothing; son 5 is out of range
-      {4, -1, {3}, {-1}},                          // one past the end
-      {0xFFFFFFFFu, -1, {0x80000000u}, {-1}},      // numbers of 2^31 or more name nothing
+      {1, 0, {0}, {0}},                       // part 1 and son 0 both name the first entry
+      {3, 2, {2, 1}, {2, 1}},                 // the last entries
+      {0, -1, {5, 0}, {-1, 0}},               // part 0 names nothing; son 5 is out of range
+      {4, -1, {3}, {-1}},                     // one past the end
+      {0xFFFFFFFFu, -1, {0x80000000u}, {-1}}, // numbers of 2^31 or more name nothing
       {2, 1, {}, {}},
   };
   for (const Case& c : cases) {
@@ -450,7 +450,7 @@ TEST(ProductOccurrence, AcceptVisitsPartThenSonsSkippingNulls)
 
   Recorder visitor;
   root->Accept(visitor);
-  const std::vector<std::string> expected = {"+root", "+part", "item", "-part", "+leaf", "-leaf",
+  const std::vector<std::string> expected = {"+root",   "+part",   "item",  "-part", "+leaf", "-leaf",
                                              "+closed", "-closed", "+leaf", "-leaf", "-root"};
   EXPECT_EQ(visitor.events, expected);
 }

@@ -47,8 +47,7 @@ BitWriter Write(const Case& c, int dimension)
   return w;
 }
 
-template <class V>
-void ExpectVector(const PRCSchema_Handle& h, bool present, Slot s)
+template <class V> void ExpectVector(const PRCSchema_Handle& h, bool present, Slot s)
 {
   SCOPED_TRACE(testing::Message() << "slot " << s);
   if (!present) {
@@ -191,7 +190,8 @@ TEST(GeneralTransformation, ReadsSixteenDoublesColumnMajor)
   }
   w.Double(42); // not part of the matrix
   StreamReader r(w);
-  const auto* g = PRCSchema_As<PRCSchema_MISC_GeneralTransformation>(r.ReadTyped());
+  const PRCSchema_Handle h = r.ReadTyped();
+  const auto* g = PRCSchema_As<PRCSchema_MISC_GeneralTransformation>(h);
   ASSERT_TRUE(g);
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(g->matrix[i], m[i]) << i;
