@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// A placement stored as a 3D Cartesian operator.
 class QUARN_EXPORT PRCSchema_MISC_CartesianTransformation : public PRCSchema_MISC
 {
 public:
@@ -11,6 +12,9 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  // The embedded PRCSchema_Transformation3D (`operator` is a keyword, hence the underscore).
+  PRCSchema_Handle operator_;
 };
 
 } // namespace quarn::internal

@@ -2,10 +2,19 @@
 
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
+#include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_MISC_EntityReference::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_MISC_EntityReference::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  base = PRCRM_ReadEmbedded<PRCSchema_ROOT_PRCBaseWithGraphics>(view, context);
+  index_local_coordinate_system = PRCRM_ReadUnsigned(view);
+  has_reference = PRCRM_ReadBoolean(view);
+  if (has_reference) {
+    reference = PRCRM_ReadTyped(view, context);
+  }
+}
 
 void PRCSchema_MISC_EntityReference::Accept(PRCBase_EntityVisitor& visitor) const
 {

@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// An entity named by a filter or a view, with an optional reference to it; kept as read, not resolved.
 class QUARN_EXPORT PRCSchema_MISC_EntityReference : public PRCSchema_MISC
 {
 public:
@@ -11,6 +12,11 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle base; // PRCSchema_ROOT_PRCBaseWithGraphics
+  std::uint32_t index_local_coordinate_system = 0;
+  bool has_reference = false;
+  PRCSchema_Handle reference; // typed; null unless has_reference
 };
 
 } // namespace quarn::internal

@@ -5,7 +5,12 @@
 
 namespace quarn::internal {
 
-void PRCSchema_MISC_GeneralTransformation::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_MISC_GeneralTransformation::Read(PRCRM_BitView& view, PRCRM_ParserContext&)
+{
+  for (double& value : matrix) {
+    value = PRCRM_ReadDouble(view);
+  }
+}
 
 void PRCSchema_MISC_GeneralTransformation::Accept(PRCBase_EntityVisitor& visitor) const
 {

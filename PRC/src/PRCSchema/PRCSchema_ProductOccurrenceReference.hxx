@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Names a product occurrence of a file structure by the structure's identifier and a number; not followed.
 class QUARN_EXPORT PRCSchema_ProductOccurrenceReference : public PRCSchema_BaseEntity
 {
 public:
@@ -11,6 +12,10 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle file_structure; // PRCSchema_CompressedUniqueId
+  std::uint32_t product_occurrence_number = 0;
+  bool flag = false;
 };
 
 } // namespace quarn::internal
