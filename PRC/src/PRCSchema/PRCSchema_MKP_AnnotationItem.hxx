@@ -2,8 +2,11 @@
 
 #include <PRCSchema_AbstractBases.hxx>
 
+#include <cstdint>
+
 namespace quarn::internal {
 
+// An annotation tree leaf: a reference to one markup.
 class QUARN_EXPORT PRCSchema_MKP_AnnotationItem : public PRCSchema_MKP
 {
 public:
@@ -11,6 +14,9 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle base;
+  PRCSchema_Handle markup;
 };
 
 } // namespace quarn::internal
