@@ -5,7 +5,7 @@
 
 namespace quarn {
 
-bool ModelG_ReaderHelper::FinalizeImport(ModelData_Model& model, const Base_ReaderParametersImpl&,
+bool ModelG_ReaderHelper::FinalizeImport(ModelData_Model& model, const Base_ReaderParametersImpl*,
                                          const Base_ProgressStatus& progress)
 {
   const bool isComplete = !progress.WasCanceled();

@@ -14,8 +14,9 @@ class QUARN_EXPORT ModelG_ReaderHelper
 public:
   // Ends an import into `model`: marks it complete, unless `progress` was cancelled (the model then holds
   // what was built so far and stays marked incomplete). Changes no element and builds no mesh: meshes
-  // still feed on demand. Returns whether the model was marked complete.
-  static bool FinalizeImport(ModelData_Model& model, const Base_ReaderParametersImpl& parameters,
+  // still feed on demand. `parameters` (the reader's, possibly null) asks for nothing here yet. Returns
+  // whether the model was marked complete.
+  static bool FinalizeImport(ModelData_Model& model, const Base_ReaderParametersImpl* parameters,
                              const Base_ProgressStatus& progress);
 };
 
