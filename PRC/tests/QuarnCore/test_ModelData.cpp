@@ -16,6 +16,8 @@
 #include <gp_Trsf.hxx>
 #pragma GCC diagnostic pop
 
+#include <TCollection_AsciiString.hxx>
+
 #include <gtest/gtest.h>
 
 #include <memory>
