@@ -30,6 +30,8 @@ public:
   DEFINE_STANDARD_RTTIEXT(ModelData_Instance, ModelData_ElementTarget)
 
 private:
+  friend class ModelData_Assembly; // its release takes the reference apart without recursion
+
   Handle(ModelData_ElementTarget) myReference;
   ModelData_Transformation myTransformation;
 };

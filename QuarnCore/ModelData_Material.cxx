@@ -3,7 +3,8 @@
 namespace quarn {
 
 ModelData_Material::ModelData_Material()
-    : myAmbient(0.2f, 0.2f, 0.2f), myDiffuse(0.8f, 0.8f, 0.8f), myEmissive(0.0f, 0.0f, 0.0f), mySpecular(0.0f, 0.0f, 0.0f)
+    : myAmbient(0.2f, 0.2f, 0.2f), myDiffuse(0.8f, 0.8f, 0.8f), myEmissive(0.0f, 0.0f, 0.0f),
+      mySpecular(0.0f, 0.0f, 0.0f)
 {
 }
 

@@ -6,54 +6,90 @@
 namespace quarn {
 namespace {
 
-using ElementSet = std::unordered_set<const Standard_Transient*, std::hash<const Standard_Transient*>,
-                                      std::equal_to<const Standard_Transient*>, Base_Allocator<const Standard_Transient*>>;
+using ElementSet =
+    std::unordered_set<const Standard_Transient*, std::hash<const Standard_Transient*>,
+                       std::equal_to<const Standard_Transient*>, Base_Allocator<const Standard_Transient*>>;
 
+// Depth first with an explicit stack, so that the depth of a product structure read from a file does not
+// bound the walk by the size of the call stack.
 class Walker
 {
 public:
   explicit Walker(ModelData_ModelVisitor& visitor) : myVisitor(visitor) {}
 
-  void Walk(const Handle(ModelData_ElementTarget) & element, const ModelData_Transformation& world)
+  void Walk(const Handle(ModelData_ElementTarget) & root)
+  {
+    Start(root, ModelData_Transformation());
+    while (!myStack.empty()) {
+      Frame& top = myStack.back();
+      if (top.instance) {
+        if (top.descend && top.next == 0) {
+          top.next = 1;
+          const ModelData_Transformation world = top.world;
+          Start(top.instance->Reference(), world);
+          continue;
+        }
+        const Handle(ModelData_Instance) instance = top.instance;
+        myStack.pop_back();
+        myVisitor.VisitLeave(instance);
+        continue;
+      }
+      const auto& children = top.assembly->Instances();
+      if (top.descend && top.next < children.size()) {
+        const Handle(ModelData_Instance) child = children[top.next++];
+        const ModelData_Transformation world = top.world;
+        StartInstance(child, world);
+        continue;
+      }
+      const Handle(ModelData_Assembly) assembly = top.assembly;
+      myStack.pop_back();
+      myPath.erase(assembly.get());
+      myVisitor.VisitLeave(assembly);
+    }
+  }
+
+private:
+  struct Frame {
+    Handle(ModelData_Instance) instance; // either this
+    Handle(ModelData_Assembly) assembly; // or this
+    ModelData_Transformation world;
+    bool descend = true;
+    std::size_t next = 0; // next child (an instance's reference counts as child 0)
+  };
+
+  void Start(const Handle(ModelData_ElementTarget) & element, const ModelData_Transformation& world)
   {
     if (const auto instance = Handle(ModelData_Instance)::DownCast(element)) {
-      WalkInstance(instance, world);
+      StartInstance(instance, world);
     } else if (const auto assembly = Handle(ModelData_Assembly)::DownCast(element)) {
-      WalkAssembly(assembly, world);
+      if (!myPath.insert(assembly.get()).second) {
+        return;
+      }
+      Frame frame;
+      frame.assembly = assembly;
+      frame.world = world;
+      frame.descend = myVisitor.VisitEnter(assembly, world, myMet.insert(assembly.get()).second);
+      myStack.push_back(std::move(frame));
     } else if (const auto part = Handle(ModelData_Part)::DownCast(element)) {
       myVisitor.VisitPart(part, world, myMet.insert(part.get()).second);
     }
   }
 
-private:
-  void WalkInstance(const Handle(ModelData_Instance) & instance, const ModelData_Transformation& parentWorld)
+  void StartInstance(const Handle(ModelData_Instance) & instance, const ModelData_Transformation& parentWorld)
   {
     const Handle(ModelData_ElementTarget)& reference = instance->Reference();
     if (!reference.IsNull() && myPath.count(reference.get()) != 0) {
-      return;
+      return; // closes a cycle
     }
-    const ModelData_Transformation world = parentWorld * instance->Transformation();
-    if (myVisitor.VisitEnter(instance, world, myMet.insert(instance.get()).second)) {
-      Walk(reference, world);
-    }
-    myVisitor.VisitLeave(instance);
-  }
-
-  void WalkAssembly(const Handle(ModelData_Assembly) & assembly, const ModelData_Transformation& world)
-  {
-    if (!myPath.insert(assembly.get()).second) {
-      return;
-    }
-    if (myVisitor.VisitEnter(assembly, world, myMet.insert(assembly.get()).second)) {
-      for (const auto& instance : assembly->Instances()) {
-        WalkInstance(instance, world);
-      }
-    }
-    myVisitor.VisitLeave(assembly);
-    myPath.erase(assembly.get());
+    Frame frame;
+    frame.instance = instance;
+    frame.world = parentWorld * instance->Transformation();
+    frame.descend = myVisitor.VisitEnter(instance, frame.world, myMet.insert(instance.get()).second);
+    myStack.push_back(std::move(frame));
   }
 
   ModelData_ModelVisitor& myVisitor;
+  Base_Vector<Frame> myStack;
   ElementSet myMet;  // every element entered so far
   ElementSet myPath; // the assemblies being walked
 };
@@ -82,7 +118,7 @@ void ModelData_Model::Accept(ModelData_ModelVisitor& visitor) const
 {
   Walker walker(visitor);
   for (const auto& root : myRoots) {
-    walker.Walk(root, ModelData_Transformation());
+    walker.Walk(root);
   }
 }
 

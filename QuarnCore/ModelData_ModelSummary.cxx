@@ -25,8 +25,7 @@ public:
     return true;
   }
 
-  void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation& world,
-                 bool isFirstVisit) override
+  void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation& world, bool isFirstVisit) override
   {
     if (isFirstVisit) {
       ++mySummary.parts;

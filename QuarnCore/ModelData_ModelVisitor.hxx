@@ -28,8 +28,7 @@ public:
   virtual bool VisitEnter(const Handle(ModelData_Assembly) & assembly, const ModelData_Transformation& world,
                           bool isFirstVisit);
   virtual void VisitLeave(const Handle(ModelData_Assembly) & assembly);
-  virtual void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation& world,
-                         bool isFirstVisit);
+  virtual void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation& world, bool isFirstVisit);
 };
 
 } // namespace quarn

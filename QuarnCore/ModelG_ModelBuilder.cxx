@@ -38,9 +38,9 @@ void ModelG_ModelBuilder::CheckEnterable(const char* operation, bool allowInside
 
 bool ModelG_ModelBuilder::LeadsToOpenAssembly(const Handle(ModelData_ElementTarget) & element) const
 {
-  using ElementSet = std::unordered_set<const Standard_Transient*, std::hash<const Standard_Transient*>,
-                                        std::equal_to<const Standard_Transient*>,
-                                        Base_Allocator<const Standard_Transient*>>;
+  using ElementSet =
+      std::unordered_set<const Standard_Transient*, std::hash<const Standard_Transient*>,
+                         std::equal_to<const Standard_Transient*>, Base_Allocator<const Standard_Transient*>>;
   ElementSet open;
   for (const Frame& frame : myPath) {
     if (frame.kind == Kind::Assembly && !frame.element.IsNull()) {

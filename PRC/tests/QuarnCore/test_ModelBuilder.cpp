@@ -185,7 +185,8 @@ TEST(ModelGModelBuilder, APartWithoutShapesAddsNothingAndKeepsTheWalkPaired)
   ModelG_ModelBuilder builder(model);
   Driver(builder).Visit(root);
   EXPECT_EQ(builder.Depth(), 0u);
-  const auto leafAssembly = Handle(ModelData_Instance)::DownCast(model.Roots()[0])->Assembly()->Instances()[0]->Assembly();
+  const auto leafAssembly =
+      Handle(ModelData_Instance)::DownCast(model.Roots()[0])->Assembly()->Instances()[0]->Assembly();
   ASSERT_FALSE(leafAssembly.IsNull());
   EXPECT_EQ(leafAssembly->NumberOfInstances(), 0u);
 }

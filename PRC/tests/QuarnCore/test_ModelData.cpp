@@ -244,7 +244,8 @@ TEST(ModelDataPolyVertexSet, TellsAnUnsetAppearanceFromADefaultOne)
 class TriangleProvider : public ModelData_PolyRepresentationImpl::Provider
 {
 public:
-  TriangleProvider(std::shared_ptr<const std::vector<double>> source, int& feeds) : mySource(std::move(source)), myFeeds(feeds)
+  TriangleProvider(std::shared_ptr<const std::vector<double>> source, int& feeds)
+      : mySource(std::move(source)), myFeeds(feeds)
   {
   }
 
@@ -432,12 +433,30 @@ TEST(ModelDataModel, WalksSharedPartsWithWorldTransformationsAndCountsThemOnce)
 
   RecordingVisitor visitor;
   model.Accept(visitor);
-  const std::vector<std::string> expected = {
-      "+I root @100",      "+A top @100",         "+I b1 @101",        "P bolt @101",       "-I b1",
-      "+I b2 @102",        "P bolt again @102",   "-I b2",             "+I sub @110",       "+A inner @110",
-      "+I b3 @113",        "P bolt again @113",   "-I b3",             "-A inner",          "-I sub",
-      "+I sub again @110", "+A inner again @110", "+I b3 again @113",  "P bolt again @113", "-I b3",
-      "-A inner",          "-I sub",              "-A top",            "-I root"};
+  const std::vector<std::string> expected = {"+I root @100",
+                                             "+A top @100",
+                                             "+I b1 @101",
+                                             "P bolt @101",
+                                             "-I b1",
+                                             "+I b2 @102",
+                                             "P bolt again @102",
+                                             "-I b2",
+                                             "+I sub @110",
+                                             "+A inner @110",
+                                             "+I b3 @113",
+                                             "P bolt again @113",
+                                             "-I b3",
+                                             "-A inner",
+                                             "-I sub",
+                                             "+I sub again @110",
+                                             "+A inner again @110",
+                                             "+I b3 again @113",
+                                             "P bolt again @113",
+                                             "-I b3",
+                                             "-A inner",
+                                             "-I sub",
+                                             "-A top",
+                                             "-I root"};
   EXPECT_EQ(visitor.lines, expected);
 
   const ModelData_ModelSummary summary = ModelData_ModelSummary::Of(model);
@@ -471,6 +490,29 @@ TEST(ModelDataModel, WalkEndsAtACycleAndAnEmptyModelHasNoBox)
   const ModelData_ModelSummary empty = ModelData_ModelSummary::Of(ModelData_Model());
   EXPECT_FALSE(empty.has_box);
   EXPECT_EQ(empty.instances + empty.assemblies + empty.parts, 0u);
+}
+
+TEST(ModelDataModel, WalksAndReleasesAStructureDeeperThanTheCallStackCouldHold)
+{
+  constexpr int depth = 100000;
+  Handle(ModelData_Part) leaf = new ModelData_Part("leaf");
+  leaf->AddRepresentation(UnitTriangle());
+  Handle(ModelData_ElementTarget) below = leaf;
+  for (int level = 0; level < depth; ++level) {
+    Handle(ModelData_Assembly) assembly = new ModelData_Assembly();
+    assembly->AddInstance(Place("", 1, below));
+    below = assembly;
+  }
+  {
+    ModelData_Model model;
+    model.AddRoot(below);
+    below.Nullify();
+    const ModelData_ModelSummary summary = ModelData_ModelSummary::Of(model);
+    EXPECT_EQ(summary.assemblies, static_cast<std::size_t>(depth));
+    EXPECT_EQ(summary.box[0], depth);
+  }
+  // The part, still held here, outlives the structure that was released around it.
+  EXPECT_EQ(leaf->GetRefCount(), 1);
 }
 
 TEST(ModelDataModel, ElementsLiveOnTheHostHeap)
