@@ -202,13 +202,8 @@ void PRCRM_SimpleLoopDriverDecorator::PasteOwn(PRCRM_BitView& view, PRCSchema_Ha
 PRCRM_ComplexLoopDriverDecorator::PRCRM_ComplexLoopDriverDecorator(DriverPtr inner, DriverPtr body, std::uint32_t op,
                                                                    std::uint32_t operandA, std::uint32_t argumentA,
                                                                    std::uint32_t operandB, std::uint32_t argumentB)
-    : PRCRM_DriverDecorator(std::move(inner)),
-      myBody(std::move(body)),
-      myOperator(op),
-      myOperandA(operandA),
-      myArgumentA(argumentA),
-      myOperandB(operandB),
-      myArgumentB(argumentB)
+    : PRCRM_DriverDecorator(std::move(inner)), myBody(std::move(body)), myOperator(op), myOperandA(operandA),
+      myArgumentA(argumentA), myOperandB(operandB), myArgumentB(argumentB)
 {
 }
 
@@ -224,14 +219,8 @@ PRCRM_ConditionalDriverDecorator::PRCRM_ConditionalDriverDecorator(DriverPtr inn
                                                                    DriverPtr elseBody, std::uint32_t op,
                                                                    std::uint32_t operandA, std::uint32_t argumentA,
                                                                    std::uint32_t operandB, std::uint32_t argumentB)
-    : PRCRM_DriverDecorator(std::move(inner)),
-      myThen(std::move(thenBody)),
-      myHasElse(elseBody != nullptr),
-      myElse(std::move(elseBody)),
-      myOperator(op),
-      myOperandA(operandA),
-      myArgumentA(argumentA),
-      myOperandB(operandB),
+    : PRCRM_DriverDecorator(std::move(inner)), myThen(std::move(thenBody)), myHasElse(elseBody != nullptr),
+      myElse(std::move(elseBody)), myOperator(op), myOperandA(operandA), myArgumentA(argumentA), myOperandB(operandB),
       myArgumentB(argumentB)
 {
 }
@@ -248,8 +237,7 @@ void PRCRM_ConditionalDriverDecorator::PasteOwn(PRCRM_BitView& view, PRCSchema_H
   }
 }
 
-PRCRM_ValueDriverDecorator::PRCRM_ValueDriverDecorator(DriverPtr inner, std::uint32_t kind,
-                                                       std::uint32_t registerIndex)
+PRCRM_ValueDriverDecorator::PRCRM_ValueDriverDecorator(DriverPtr inner, std::uint32_t kind, std::uint32_t registerIndex)
     : PRCRM_DriverDecorator(std::move(inner)), myKind(kind), myRegisterIndex(registerIndex)
 {
 }

@@ -66,8 +66,7 @@ public:
 };
 
 // Reads one value of type T and discards it; unsigned int and int both read an UnsignedInteger.
-template <class T>
-class PRCRM_AtomicDriverDecorator final : public PRCRM_DriverDecorator
+template <class T> class PRCRM_AtomicDriverDecorator final : public PRCRM_DriverDecorator
 {
   static_assert(std::is_same_v<T, bool> || std::is_same_v<T, double> || std::is_same_v<T, char> ||
                     std::is_same_v<T, unsigned int> || std::is_same_v<T, int> || std::is_same_v<T, Base_String>,

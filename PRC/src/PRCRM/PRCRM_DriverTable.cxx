@@ -7,8 +7,8 @@
 
 namespace quarn::internal {
 
-const std::uint32_t PRCRM_UserDataCodes[26] = {301, 306, 303, 305, 304, 312, 320, 311, 310, 203, 204, 504, 506, 505,
-                                               503, 502, 501, 232, 240, 233, 234, 235, 236, 237, 238, 239};
+const std::uint32_t PRCRM_UserDataCodes[26] = {301, 306, 303, 305, 304, 312, 320, 311, 310, 203, 204, 504, 506,
+                                               505, 503, 502, 501, 232, 240, 233, 234, 235, 236, 237, 238, 239};
 
 PRCRM_DriverTable::PRCRM_DriverTable()
 {

@@ -59,7 +59,8 @@ constexpr std::uint32_t AbstractSurfaceCode = 75;
 class SchemaBuilder
 {
 public:
-  SchemaBuilder(PRCRM_DriverTable& table, Base_Vector<std::uint32_t>& registers, const Base_Vector<std::uint32_t>& tokens)
+  SchemaBuilder(PRCRM_DriverTable& table, Base_Vector<std::uint32_t>& registers,
+                const Base_Vector<std::uint32_t>& tokens)
       : myTable(table), myRegisters(registers), myTokens(tokens)
   {
   }
