@@ -14,6 +14,9 @@ namespace quarn::internal {
 namespace {
 
 constexpr std::size_t PaddingBytes = 4;
+// Real schemas hold tens of tokens; every token becomes a decorator layer, so the total is bounded
+// to keep a hostile schema from building millions of them.
+constexpr std::uint64_t MaxSchemaTokens = 1u << 20;
 const char* const SectionNames[3] = {"globals", "tree", "tessellation"};
 
 bool HasSignature(const std::uint8_t* at, const std::uint8_t* end)
@@ -209,9 +212,14 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
     if (section == 0) {
       const std::uint32_t entries = PRCRM_ReadCount(view, 2);
       Base_Vector<std::uint32_t> tokens;
+      std::uint64_t totalTokens = 0;
       for (std::uint32_t e = 0; e < entries; ++e) {
         const std::uint32_t entryCode = PRCRM_ReadUnsigned(view);
         const std::uint32_t tokenCount = PRCRM_ReadCount(view);
+        totalTokens += tokenCount;
+        if (totalTokens > MaxSchemaTokens) {
+          throw PRCBase_Exception("PRC schema: more than " + std::to_string(MaxSchemaTokens) + " tokens");
+        }
         tokens.resize(tokenCount);
         for (std::uint32_t& token : tokens) {
           token = PRCRM_ReadUnsigned(view);

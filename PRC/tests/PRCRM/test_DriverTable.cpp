@@ -138,6 +138,8 @@ TEST(DriverTable, FilterReadsSchemaAdditionsThenUserData)
     for (const Case& c : cases) {
       SCOPED_TRACE(code);
       BitWriter stream;
+      // The filter's own fields: content, active, layers inclusive, no layers, entities inclusive, no entities.
+      stream.RefContent("filter").Boolean(true).Boolean(false).Unsigned(0).Boolean(true).Unsigned(0);
       c.additions(stream);
       MarkedUserData(stream);
       StreamReader reader(BitWriter().Append(stream).Unsigned(kSentinel));
