@@ -149,6 +149,17 @@ TEST(Parser, ProgressReachesTheEnd)
   EXPECT_NE(std::find(seen.begin(), seen.end(), 90.0), seen.end());
 }
 
+TEST(Parser, HostileSchemaSizeIsRefused)
+{
+  FileStructureSpec spec;
+  spec.globals = BitWriter();
+  spec.globals.Unsigned(1).Unsigned(2022).Unsigned((1u << 20) + 1);
+  for (std::uint32_t i = 0; i <= (1u << 20); ++i) {
+    spec.globals.Unsigned(0);
+  }
+  EXPECT_THROW(ParseBytes(FileBuilder().Add(std::move(spec)).Build()), PRCBase_Exception);
+}
+
 TEST(Parser, TruncatedFilesAndBadOffsetsFailCleanly)
 {
   FileBuilder builder;
