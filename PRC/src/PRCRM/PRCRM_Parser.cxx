@@ -207,6 +207,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
 
   std::uint32_t code = 0;
+  myContext.failure_recorded = false;
   myContext.failed_entity_code = 0;
   try {
     if (section == 0) {
@@ -233,7 +234,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
     target = PRCRM_ReadEntity(view, code, myContext);
   } catch (const PRCBase_Exception& error) {
     std::string where = "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
-    if (myContext.failed_entity_code != 0) {
+    if (myContext.failure_recorded) {
       where += ", entity " + std::to_string(myContext.failed_entity_code);
     }
     where += ", bit " + std::to_string(view.BitOffset()) + ": ";

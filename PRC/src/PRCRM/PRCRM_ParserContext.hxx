@@ -37,7 +37,8 @@ public:
 
   // Entities being read, innermost last; bounded so that hostile nesting cannot exhaust the stack.
   std::uint32_t nesting_depth = 0;
-  // Type code of the innermost entity whose reading failed, for error messages (0: none).
+  // Type code of the innermost entity whose reading failed, for error messages.
+  bool failure_recorded = false;
   std::uint32_t failed_entity_code = 0;
 };
 

@@ -27,7 +27,8 @@ PRCSchema_Handle PRCRM_ReadEntity(PRCRM_BitView& view, std::uint32_t code, PRCRM
 {
   const PRCRM_BaseDriver* driver = context.driver_table.FindDriver(code);
   if (!driver) {
-    if (context.failed_entity_code == 0) {
+    if (!context.failure_recorded) {
+      context.failure_recorded = true;
       context.failed_entity_code = code;
     }
     throw PRCBase_Exception("Failed to read the entity");
@@ -38,7 +39,8 @@ PRCSchema_Handle PRCRM_ReadEntity(PRCRM_BitView& view, std::uint32_t code, PRCRM
   try {
     driver->Paste(view, entity, context);
   } catch (...) {
-    if (context.failed_entity_code == 0) {
+    if (!context.failure_recorded) {
+      context.failure_recorded = true;
       context.failed_entity_code = code;
     }
     throw;
