@@ -10,6 +10,7 @@
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/access.hpp>
 
+#include <cstddef>
 #include <utility>
 
 namespace quarn {
@@ -23,6 +24,11 @@ public:
   Base_ReaderParametersImpl(const Base_ReaderParametersImpl&) = default;
   Base_ReaderParametersImpl& operator=(const Base_ReaderParametersImpl&) = default;
   virtual ~Base_ReaderParametersImpl();
+
+  // Archives that load through a pointer make the object with new: that keeps it on the host heap
+  // too, so that Base_Delete releases every such object alike.
+  static void* operator new(std::size_t size) { return Base_AllocateOrThrow(size); }
+  static void operator delete(void* pointer) noexcept { quarn_free(pointer); }
 
   // Factor that converts the file's lengths into the host model's on transfer (1: keep the file's
   // unit). Finite and positive; anything else raises std::invalid_argument.
