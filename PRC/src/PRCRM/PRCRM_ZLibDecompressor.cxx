@@ -7,6 +7,7 @@
 #include <boost/iostreams/filtering_streambuf.hpp>
 
 #include <string>
+#include <vector>
 
 namespace quarn::internal {
 
@@ -23,25 +24,19 @@ void PRCRM_ZLibDecompressor::Decompress(const Base_ByteView& compressed, Base_Ve
   in.push(io::zlib_decompressor(params, 4096));
   in.push(io::array_source(reinterpret_cast<const char*>(compressed.begin), compressed.Size()));
 
-  constexpr std::size_t chunk = 64 * 1024;
-  std::size_t used = inflated.size();
+  std::vector<char> chunk(64 * 1024);
   for (;;) {
-    if (inflated.size() - used < chunk) {
-      inflated.resize(used + chunk);
-    }
-    const std::streamsize got = in.sgetn(reinterpret_cast<char*>(inflated.data() + used),
-                                         static_cast<std::streamsize>(inflated.size() - used));
+    const std::streamsize got = in.sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     if (got <= 0) {
       break;
     }
-    used += static_cast<std::size_t>(got);
-    if (used > maxInflatedSize) {
+    if (inflated.size() + static_cast<std::uint64_t>(got) > maxInflatedSize) {
       inflated.clear();
       throw PRCBase_Exception("PRC section inflates to more than " + std::to_string(maxInflatedSize) +
                               " bytes: refused");
     }
+    inflated.insert(inflated.end(), chunk.begin(), chunk.begin() + got);
   }
-  inflated.resize(used);
   in.reset();
 }
 
