@@ -56,10 +56,8 @@ struct StyleBytesCase {
 TEST(GraphicsStyle, OptionalBytesAreReadOnlyWhenDefinedAndTwoAreKept)
 {
   const StyleBytesCase cases[] = {
-      {{true, true, true, true}, 0x11, 0x22},
-      {{false, false, false, false}, 0, 0},
-      {{false, true, false, false}, 0, 0x22},
-      {{true, false, false, true}, 0x11, 0},
+      {{true, true, true, true}, 0x11, 0x22}, {{false, false, false, false}, 0, 0},
+      {{false, true, false, false}, 0, 0x22}, {{true, false, false, true}, 0x11, 0},
       {{false, false, true, true}, 0, 0},
   };
   for (const StyleBytesCase& c : cases) {
@@ -233,8 +231,9 @@ BitWriter SceneStream(bool lastFlag, bool withFlag)
   w.RefContent("scene").Boolean(true);
   w.Unsigned(2);
   w.Typed(PRCSchema_GRAPH_AmbientLight::TypeCode).RefContent().Unsigned(1).Unsigned(2).Unsigned(3).Unsigned(4);
-  Vector(w.Typed(PRCSchema_GRAPH_DirectionalLight::TypeCode).RefContent().Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0),
-         0, 0, -1)
+  Vector(
+      w.Typed(PRCSchema_GRAPH_DirectionalLight::TypeCode).RefContent().Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0),
+      0, 0, -1)
       .Double(0.5);
   w.Boolean(true).Typed(PRCSchema_GRAPH_Camera::TypeCode).RefContent("camera").Boolean(true);
   Vector(Vector(Vector(w, 1, 2, 3), 0, 0, 0), 0, 1, 0);
@@ -402,7 +401,10 @@ TEST(GraphicsEntities, EachReadsItsLayoutToTheLastBit)
        }},
       {"point light", PRCSchema_GRAPH_PointLight::TypeCode,
        [](BitWriter& w) {
-         Vector(w.RefContent().Unsigned(1).Unsigned(2).Unsigned(3).Unsigned(4), 9, 0, 0).Double(1).Double(0.5).Double(0.25);
+         Vector(w.RefContent().Unsigned(1).Unsigned(2).Unsigned(3).Unsigned(4), 9, 0, 0)
+             .Double(1)
+             .Double(0.5)
+             .Double(0.25);
        },
        [](const PRCSchema_Handle& h) {
          const auto* l = PRCSchema_As<PRCSchema_GRAPH_PointLight>(h);
@@ -414,7 +416,10 @@ TEST(GraphicsEntities, EachReadsItsLayoutToTheLastBit)
        }},
       {"spot light", PRCSchema_GRAPH_SpotLight::TypeCode,
        [](BitWriter& w) {
-         Vector(w.RefContent().Unsigned(1).Unsigned(2).Unsigned(3).Unsigned(4), 9, 0, 0).Double(1).Double(0.5).Double(0.25);
+         Vector(w.RefContent().Unsigned(1).Unsigned(2).Unsigned(3).Unsigned(4), 9, 0, 0)
+             .Double(1)
+             .Double(0.5)
+             .Double(0.25);
          Vector(w, 8, 0, 0).Double(0.75).Double(2);
        },
        [](const PRCSchema_Handle& h) {
@@ -453,8 +458,15 @@ TEST(GraphicsEntities, ImplausibleCountsAndTruncationEndTheReadCleanly)
        [](BitWriter& w) { w.RefContent().Unsigned(0).Unsigned(0x7FFFFFFF).Double(1); }},
       {"default styles per type", PRCSchema_GRAPH_SceneDisplayParameters::TypeCode,
        [](BitWriter& w) {
-         w.RefContent().Boolean(false).Unsigned(0).Boolean(false).Boolean(false).Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(
-             0xFFFFFFFF);
+         w.RefContent()
+             .Boolean(false)
+             .Unsigned(0)
+             .Boolean(false)
+             .Boolean(false)
+             .Unsigned(0)
+             .Unsigned(0)
+             .Unsigned(0)
+             .Unsigned(0xFFFFFFFF);
        }},
       {"scene lights", PRCSchema_GRAPH_SceneDisplayParameters::TypeCode,
        [](BitWriter& w) { w.RefContent().Boolean(false).Unsigned(0x10000000); }},
@@ -463,7 +475,9 @@ TEST(GraphicsEntities, ImplausibleCountsAndTruncationEndTheReadCleanly)
       {"texture attribute components", PRCSchema_GRAPH_TextureDefinition::TypeCode,
        [](BitWriter& w) { w.RefContent().Unsigned(1).Character(2).Integer(1).Unsigned(0).Unsigned(0).Unsigned(100); }},
       {"truncated style", PRCSchema_GRAPH_Style::TypeCode,
-       [](BitWriter& w) { w.RefContent().Double(1).Boolean(false).Unsigned(0).Boolean(false).Unsigned(1).Boolean(true); }},
+       [](BitWriter& w) {
+         w.RefContent().Double(1).Boolean(false).Unsigned(0).Boolean(false).Unsigned(1).Boolean(true);
+       }},
       {"truncated material", PRCSchema_GRAPH_Material::TypeCode,
        [](BitWriter& w) { w.RefContent().Unsigned(1).Unsigned(1).Unsigned(1).Unsigned(1).Double(0.5); }},
       {"light without a driver", PRCSchema_GRAPH_SceneDisplayParameters::TypeCode,
@@ -486,8 +500,7 @@ TEST(GraphicsEntities, ImplausibleCountsAndTruncationEndTheReadCleanly)
 // Globals of file structure `index` with `colors` colours (colour i has red = i) and the given
 // materials and texture definitions.
 PRCSchema_ASM_FileStructureGlobals& AddGlobals(StreamReader& reader, std::size_t index, int colors,
-                                               PRCSchema_HandleList materials = {},
-                                               PRCSchema_HandleList textures = {})
+                                               PRCSchema_HandleList materials = {}, PRCSchema_HandleList textures = {})
 {
   reader.model->file_structures.resize(index + 1);
   PRCSchema_Handle handle = PRCSchema_New<PRCSchema_ASM_FileStructureGlobals>();
@@ -523,14 +536,13 @@ TEST(GraphicsLinks, StyleNamesAColourByComponentNumberOrAMaterialFromOne)
   struct Case {
     bool is_material;
     std::uint32_t number;
-    double red;              // of the linked colour, -1 for none
-    int material;            // index of the linked material, -1 for none
+    double red;   // of the linked colour, -1 for none
+    int material; // index of the linked material, -1 for none
   };
   const Case cases[] = {
-      {false, 0, -1, -1},          {false, 1, 0, -1},          {false, 2, 0, -1},
-      {false, 3, 0, -1},           {false, 4, 1, -1},          {false, 6, 1, -1},
-      {false, 7, -1, -1},          {false, 0x80000001u, -1, -1}, {true, 0, -1, -1},
-      {true, 1, -1, 0},            {true, 2, -1, 1},           {true, 3, -1, -1},
+      {false, 0, -1, -1}, {false, 1, 0, -1}, {false, 2, 0, -1},  {false, 3, 0, -1},
+      {false, 4, 1, -1},  {false, 6, 1, -1}, {false, 7, -1, -1}, {false, 0x80000001u, -1, -1},
+      {true, 0, -1, -1},  {true, 1, -1, 0},  {true, 2, -1, 1},   {true, 3, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.is_material << " " << c.number);
@@ -576,7 +588,8 @@ TEST(GraphicsLinks, MaterialColoursByComponentNumber)
     const auto& material = reader.ReadAs<PRCSchema_GRAPH_Material>();
     EXPECT_EQ(reader.Consumed(), w.BitCount());
     reader.ResolveLinks();
-    SCOPED_TRACE(testing::Message() << c.numbers[0] << "," << c.numbers[1] << "," << c.numbers[2] << "," << c.numbers[3]);
+    SCOPED_TRACE(testing::Message() << c.numbers[0] << "," << c.numbers[1] << "," << c.numbers[2] << ","
+                                    << c.numbers[3]);
     EXPECT_EQ(Red(material.ambient), c.reds[0]);
     EXPECT_EQ(Red(material.diffuse), c.reds[1]);
     EXPECT_EQ(Red(material.emissive), c.reds[2]);
@@ -594,7 +607,8 @@ TEST(GraphicsLinks, TextureApplicationLooksUpMaterialAndTextureIndependently)
     bool has_material;
     bool has_texture;
   };
-  for (const Case c : {Case{9, 1, false, true}, Case{1, 0, true, false}, Case{1, 1, true, true}, Case{0, 2, false, false}}) {
+  for (const Case c :
+       {Case{9, 1, false, true}, Case{1, 0, true, false}, Case{1, 1, true, true}, Case{0, 2, false, false}}) {
     SCOPED_TRACE(testing::Message() << c.material_number << " " << c.texture_number);
     BitWriter w;
     w.RefContent().Unsigned(c.material_number).Unsigned(c.texture_number).Unsigned(0).Unsigned(0);
