@@ -44,9 +44,11 @@ TEST_P(FixtureReading, EverySectionIsConsumedToItsLastByte)
   EXPECT_EQ(parser.Context().authoring_version, 8137u);
   ASSERT_EQ(model->file_structures.size(), 1u);
   ASSERT_EQ(parser.Descriptions()[0].section_count, 6u);
+  // This writer flushes its last byte even when the data ends on a byte boundary, which leaves one
+  // whole zero byte: reading ends in the final data byte or right before that flushed one.
   for (const PRCBase_SectionReport& r : model->file_structures[0].sections) {
     EXPECT_TRUE(r.read);
-    EXPECT_LT(r.bits_left, 8u) << GetParam();
+    EXPECT_LE(r.bits_left, 8u) << GetParam();
   }
   ExpectSectionsConsumed(*model, GetParam());
 }
