@@ -64,8 +64,8 @@ QUARN_EXPORT void PRCRM_ReadRadiusSurface(PRCRM_BitView& view, PRCRM_ParserConte
 
 // Cone and torus: the same head as the cylinder, then two Doubles (bottom radius and semi-angle,
 // or major and minor radius).
-QUARN_EXPORT void PRCRM_ReadTwoRadiiSurface(PRCRM_BitView& view, PRCRM_ParserContext& context,
-                                            PRCSchema_Handle& base, PRCSchema_Handle& transformation,
-                                            PRCSchema_Handle& uv_parameterization, double& first, double& second);
+QUARN_EXPORT void PRCRM_ReadTwoRadiiSurface(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                                            PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization,
+                                            double& first, double& second);
 
 } // namespace quarn::internal

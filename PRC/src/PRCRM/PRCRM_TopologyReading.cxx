@@ -34,7 +34,7 @@ struct TargetScope {
   TargetScope& operator=(const TargetScope&) = delete;
 
   const PRCRM_ParserContext* context;
-  std::uint32_t level;     // nesting depth of the pointer whose target is read
+  std::uint32_t level;      // nesting depth of the pointer whose target is read
   std::uint32_t height = 2; // the pointer and its target, at least
   TargetScope* outer;
 };
@@ -43,8 +43,8 @@ struct TargetScope {
 void Report(const PRCRM_ParserContext& context, std::uint32_t height)
 {
   if (height > MaxTopologyHeight) {
-    throw PRCBase_Exception("PRC bit stream: shared topology reaches deeper than " +
-                            std::to_string(MaxTopologyHeight) + " levels");
+    throw PRCBase_Exception("PRC bit stream: shared topology reaches deeper than " + std::to_string(MaxTopologyHeight) +
+                            " levels");
   }
   TargetScope* scope = innermost;
   if (scope && scope->context == &context && context.nesting_depth > scope->level) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <Base_Memory.hxx>
 #include <PRCSchema_AbstractBases.hxx>
 #include <PRCSchema_SharedTopology.hxx>
-#include <Base_Memory.hxx>
 
 namespace quarn::internal {
 

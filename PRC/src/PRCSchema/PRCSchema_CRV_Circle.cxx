@@ -1,8 +1,8 @@
 #include <PRCSchema_CRV_Circle.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
-#include <PRCRM_Reading.hxx>
 #include <PRCRM_GeometryReading.hxx>
+#include <PRCRM_Reading.hxx>
 
 namespace quarn::internal {
 

@@ -1,8 +1,8 @@
 #include <PRCSchema_SURF_NURBS.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
-#include <PRCRM_Reading.hxx>
 #include <PRCRM_GeometryReading.hxx>
+#include <PRCRM_Reading.hxx>
 #include <PRCSchema_ContentSurface.hxx>
 
 namespace quarn::internal {

@@ -46,7 +46,8 @@ public:
   explicit GeometryReader(const BitWriter& w) : StreamReader(w)
   {
     context.driver_table.TakeDriver(PRCSchema_Transformation3D::TypeCode);
-    context.driver_table.InsertDriver(PRCSchema_Transformation3D::TypeCode, Base_MakeUnique<TransformationByteDriver>());
+    context.driver_table.InsertDriver(PRCSchema_Transformation3D::TypeCode,
+                                      Base_MakeUnique<TransformationByteDriver>());
   }
 };
 
@@ -78,8 +79,8 @@ TEST(CurvesSurfaces, NurbsCurveReadsZAndWOnlyWhereTheFlagsSay)
     std::uint32_t highestPoint;
     std::uint32_t highestKnot;
   };
-  for (const Case c : {Case{false, false, 3, 7}, Case{true, true, 2, 5}, Case{false, true, 1, 3},
-                       Case{true, false, 0, 1}}) {
+  for (const Case c :
+       {Case{false, false, 3, 7}, Case{true, true, 2, 5}, Case{false, true, 1, 3}, Case{true, false, 0, 1}}) {
     BitWriter w = CurveContent(c.is3d).Boolean(c.rational).Unsigned(3).Unsigned(c.highestPoint).Unsigned(c.highestKnot);
     std::uint64_t doubles = 0;
     for (std::uint32_t i = 0; i <= c.highestPoint; ++i) {
@@ -123,7 +124,8 @@ TEST(CurvesSurfaces, NurbsCurveReadsZAndWOnlyWhereTheFlagsSay)
 TEST(CurvesSurfaces, NurbsSurfaceReadsRowsU_Major)
 {
   for (const bool rational : {false, true}) {
-    BitWriter w = SurfaceContent().Boolean(rational).Unsigned(2).Unsigned(3).Unsigned(1).Unsigned(2).Unsigned(4).Unsigned(5);
+    BitWriter w =
+        SurfaceContent().Boolean(rational).Unsigned(2).Unsigned(3).Unsigned(1).Unsigned(2).Unsigned(4).Unsigned(5);
     for (int u = 0; u < 2; ++u) {
       for (int v = 0; v < 3; ++v) {
         w.Double(u).Double(v).Double(10 * u + v);
@@ -177,7 +179,15 @@ TEST(CurvesSurfaces, HostileNurbsSizesFailBeforeAnythingIsSized)
     return CurveContent(is3d).Boolean(rational).Unsigned(3).Unsigned(points).Unsigned(knots).Bits(0, 64);
   };
   const auto surface = [](std::uint32_t u, std::uint32_t v, std::uint32_t ku, std::uint32_t kv) {
-    return SurfaceContent().Boolean(true).Unsigned(3).Unsigned(3).Unsigned(u).Unsigned(v).Unsigned(ku).Unsigned(kv).Bits(0, 64);
+    return SurfaceContent()
+        .Boolean(true)
+        .Unsigned(3)
+        .Unsigned(3)
+        .Unsigned(u)
+        .Unsigned(v)
+        .Unsigned(ku)
+        .Unsigned(kv)
+        .Bits(0, 64);
   };
   const Case cases[] = {
       {"curve, highest point index 0xFFFFFFFF", curve(true, true, 0xFFFFFFFFu, 0)},
@@ -191,8 +201,8 @@ TEST(CurvesSurfaces, HostileNurbsSizesFailBeforeAnythingIsSized)
   };
   for (const Case& c : cases) {
     StreamReader reader(c.stream);
-    const std::uint32_t code = std::string(c.what).rfind("curve", 0) == 0 ? PRCSchema_CRV_NURBS::TypeCode
-                                                                          : PRCSchema_SURF_NURBS::TypeCode;
+    const std::uint32_t code =
+        std::string(c.what).rfind("curve", 0) == 0 ? PRCSchema_CRV_NURBS::TypeCode : PRCSchema_SURF_NURBS::TypeCode;
     EXPECT_THROW(reader.Read(code), PRCBase_Exception) << c.what;
   }
 }
@@ -216,7 +226,8 @@ TEST(CurvesSurfaces, CurvePointerFlags)
     EXPECT_FALSE(pointer.target);
   }
   {
-    BitWriter w = BitWriter().Boolean(false).Typed(PRCSchema_CRV_Line::TypeCode).Append(CurveContent(true)).Boolean(false);
+    BitWriter w =
+        BitWriter().Boolean(false).Typed(PRCSchema_CRV_Line::TypeCode).Append(CurveContent(true)).Boolean(false);
     w.Double(0).Double(1).Double(2).Double(3);
     GeometryReader reader(w);
     const auto& pointer = reader.ReadAs<PRCSchema_PtrCurve>();

@@ -92,8 +92,7 @@ const PRCSchema_PtrTopology& ReadPointer(StreamReader& reader)
   return reader.ReadAs<PRCSchema_PtrTopology>();
 }
 
-template <class T>
-const T& TargetAs(const PRCSchema_Handle& pointer)
+template <class T> const T& TargetAs(const PRCSchema_Handle& pointer)
 {
   const auto* p = PRCSchema_As<PRCSchema_PtrTopology>(pointer);
   if (!p) {
@@ -242,8 +241,8 @@ TEST(Topology, SecondFileStructureRefersToTopologyOfTheFirst)
 TEST(Topology, BrepDataReadsItsBoxOnlyForBehaviourTwo)
 {
   for (const std::uint8_t behaviour : {0, 1, 2, 3, 0x82}) {
-    BitWriter w = BitWriter().Boolean(false).Character(behaviour).Unsigned(1).Append(
-        New(151).Unsigned(1).Append(Shell({})));
+    BitWriter w =
+        BitWriter().Boolean(false).Character(behaviour).Unsigned(1).Append(New(151).Unsigned(1).Append(Shell({})));
     if (behaviour == 2) {
       w.Double(-1).Double(-2).Double(-3).Double(1).Double(2).Double(3);
     }
@@ -397,8 +396,7 @@ TEST(Topology, VisitorReachesSharedEntitiesOnceForEveryPointer)
                               .Double(1)
                               .Unsigned(0)
                               .Unsigned(0);
-  BitWriter secondCoEdge =
-      New(147).Append(Ref(3)).Append(nurbs).Character(0).Character(0).Unsigned(0);
+  BitWriter secondCoEdge = New(147).Append(Ref(3)).Append(nurbs).Character(0).Character(0).Unsigned(0);
   const BitWriter w = Face({Loop({CoEdge(Edge(Vertex(1), Vertex(2))), secondCoEdge, Ref(1000)})});
   StreamReader reader(w);
   const PRCSchema_Handle pointer = reader.Read(PRCSchema_PtrTopology::TypeCode);
@@ -411,8 +409,18 @@ TEST(Topology, VisitorReachesSharedEntitiesOnceForEveryPointer)
 
 TEST(Topology, ContextDoesNotVisitItsBodies)
 {
-  const BitWriter w = BitWriter().Content().Character(0).Double(0).Double(0).Boolean(false).Boolean(false).Unsigned(1)
-                          .Typed(154).Boolean(false).Character(0).Unsigned(0);
+  const BitWriter w = BitWriter()
+                          .Content()
+                          .Character(0)
+                          .Double(0)
+                          .Double(0)
+                          .Boolean(false)
+                          .Boolean(false)
+                          .Unsigned(1)
+                          .Typed(154)
+                          .Boolean(false)
+                          .Character(0)
+                          .Unsigned(0);
   StreamReader reader(w);
   reader.ReadAs<PRCSchema_TOPO_Context>();
   TopologyRecorder recorder;
@@ -482,7 +490,8 @@ TEST(Topology, HugeLoopCountsFailBeforeAnythingIsSized)
   const BitWriter w = New(148).Character(0).Unsigned(0xFFFFFFF0u);
   StreamReader reader(w);
   EXPECT_THROW(reader.Read(PRCSchema_PtrTopology::TypeCode), PRCBase_Exception);
-  const BitWriter face = New(149).Boolean(true).Unsigned(0).Boolean(false).Boolean(false).Unsigned(0xFFFFFFF0u).Integer(0);
+  const BitWriter face =
+      New(149).Boolean(true).Unsigned(0).Boolean(false).Boolean(false).Unsigned(0xFFFFFFF0u).Integer(0);
   StreamReader faceReader(face);
   EXPECT_THROW(faceReader.Read(PRCSchema_PtrTopology::TypeCode), PRCBase_Exception);
 }
