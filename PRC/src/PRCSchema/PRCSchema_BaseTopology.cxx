@@ -1,11 +1,15 @@
 #include <PRCSchema_BaseTopology.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_GeometryReading.hxx>
 #include <PRCRM_Reading.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_BaseTopology::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_BaseTopology::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCRM_ReadBaseInformation(view, context, base_information, attributes, name, identifier);
+}
 
 void PRCSchema_BaseTopology::Accept(PRCBase_EntityVisitor& visitor) const
 {

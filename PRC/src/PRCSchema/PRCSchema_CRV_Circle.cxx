@@ -1,11 +1,16 @@
 #include <PRCSchema_CRV_Circle.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_GeometryReading.hxx>
 #include <PRCRM_Reading.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_CRV_Circle::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_CRV_Circle::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCRM_ReadParameterizedCurve(view, context, base, has_transformation, transformation, parameterization);
+  radius = PRCRM_ReadDouble(view);
+}
 
 void PRCSchema_CRV_Circle::Accept(PRCBase_EntityVisitor& visitor) const
 {

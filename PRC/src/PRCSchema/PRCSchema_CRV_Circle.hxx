@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Circle of a given radius, placed by an optional transformation.
 class QUARN_EXPORT PRCSchema_CRV_Circle : public PRCSchema_CRV
 {
 public:
@@ -11,6 +12,12 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle base;
+  bool has_transformation = false;
+  PRCSchema_Handle transformation;
+  PRCSchema_Handle parameterization;
+  double radius = 0;
 };
 
 } // namespace quarn::internal

@@ -1,11 +1,15 @@
 #include <PRCSchema_CRV_Line.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_GeometryReading.hxx>
 #include <PRCRM_Reading.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_CRV_Line::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_CRV_Line::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCRM_ReadParameterizedCurve(view, context, base, has_transformation, transformation, parameterization);
+}
 
 void PRCSchema_CRV_Line::Accept(PRCBase_EntityVisitor& visitor) const
 {

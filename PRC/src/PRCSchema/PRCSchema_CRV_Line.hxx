@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Straight line, placed by an optional transformation.
 class QUARN_EXPORT PRCSchema_CRV_Line : public PRCSchema_CRV
 {
 public:
@@ -11,6 +12,11 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle base;
+  bool has_transformation = false;
+  PRCSchema_Handle transformation;
+  PRCSchema_Handle parameterization;
 };
 
 } // namespace quarn::internal

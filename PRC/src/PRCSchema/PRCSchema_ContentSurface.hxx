@@ -1,9 +1,11 @@
 #pragma once
 
+#include <Base_Memory.hxx>
 #include <PRCSchema_AbstractBases.hxx>
 
 namespace quarn::internal {
 
+// Common block of every surface.
 class QUARN_EXPORT PRCSchema_ContentSurface : public PRCSchema_BaseEntity
 {
 public:
@@ -11,6 +13,12 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  bool base_information = false;
+  PRCSchema_HandleList attributes;
+  Base_String name;
+  std::uint32_t identifier = 0;
+  std::uint32_t extend_info = 0;
 };
 
 } // namespace quarn::internal

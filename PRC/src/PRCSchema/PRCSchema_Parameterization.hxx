@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Parameter range of a curve and the affine map applied to its parameter.
 class QUARN_EXPORT PRCSchema_Parameterization : public PRCSchema_BaseEntity
 {
 public:
@@ -11,6 +12,10 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle interval;
+  double coeff_a = 0;
+  double coeff_b = 0;
 };
 
 } // namespace quarn::internal

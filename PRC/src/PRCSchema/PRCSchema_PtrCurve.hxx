@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Curve of an edge or co-edge, read in place; curves are never shared by number.
 class QUARN_EXPORT PRCSchema_PtrCurve : public PRCSchema_BaseEntity
 {
 public:
@@ -11,6 +12,9 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  bool is_already_stored = false;
+  PRCSchema_Handle target;
 };
 
 } // namespace quarn::internal

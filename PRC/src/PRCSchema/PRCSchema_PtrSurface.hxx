@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Surface of a face, read in place; a stored number is kept but not looked up.
 class QUARN_EXPORT PRCSchema_PtrSurface : public PRCSchema_BaseEntity
 {
 public:
@@ -11,6 +12,10 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  bool is_already_stored = false;
+  std::uint32_t stored_number = 0;
+  PRCSchema_Handle target;
 };
 
 } // namespace quarn::internal

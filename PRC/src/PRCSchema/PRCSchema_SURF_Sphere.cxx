@@ -1,11 +1,15 @@
 #include <PRCSchema_SURF_Sphere.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_GeometryReading.hxx>
 #include <PRCRM_Reading.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_SURF_Sphere::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_SURF_Sphere::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCRM_ReadRadiusSurface(view, context, base, transformation, uv_parameterization, radius);
+}
 
 void PRCSchema_SURF_Sphere::Accept(PRCBase_EntityVisitor& visitor) const
 {

@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Sphere of a given radius, placed by its transformation.
 class QUARN_EXPORT PRCSchema_SURF_Sphere : public PRCSchema_SURF
 {
 public:
@@ -11,6 +12,11 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle base;
+  PRCSchema_Handle transformation;
+  PRCSchema_Handle uv_parameterization;
+  double radius = 0;
 };
 
 } // namespace quarn::internal

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <PRCSchema_AbstractBases.hxx>
+#include <PRCSchema_SharedTopology.hxx>
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCSchema_TOPO_BrepData : public PRCSchema_TOPO_Body
+// B-rep body: its connexes and, for behaviour 2, a bounding box.
+class QUARN_EXPORT PRCSchema_TOPO_BrepData : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 154;
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle base;
+  std::uint8_t behaviour = 0;
+  PRCSchema_HandleList connexes;
+  PRCSchema_Handle bounding_box;
 };
 
 } // namespace quarn::internal

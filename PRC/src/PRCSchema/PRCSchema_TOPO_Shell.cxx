@@ -2,14 +2,21 @@
 
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
+#include <PRCSchema_BaseTopology.hxx>
+#include <PRCSchema_PtrTopology.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_TOPO_Shell::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_TOPO_Shell::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  base = PRCRM_ReadEmbedded<PRCSchema_BaseTopology>(view, context);
+  shell_is_closed = PRCRM_ReadBoolean(view);
+  PRCRM_ReadEmbeddedArray<PRCSchema_PtrTopology>(view, context, faces);
+}
 
 void PRCSchema_TOPO_Shell::Accept(PRCBase_EntityVisitor& visitor) const
 {
-  PRCBase_AcceptLeaf(*this, visitor);
+  PRCBase_AcceptWithChildren(*this, visitor, [&] { PRCBase_AcceptChildren(faces, visitor); });
 }
 
 } // namespace quarn::internal

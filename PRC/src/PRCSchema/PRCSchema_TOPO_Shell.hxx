@@ -1,16 +1,22 @@
 #pragma once
 
 #include <PRCSchema_AbstractBases.hxx>
+#include <PRCSchema_SharedTopology.hxx>
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCSchema_TOPO_Shell : public PRCSchema_TOPO
+// Connected set of faces, open or closed.
+class QUARN_EXPORT PRCSchema_TOPO_Shell : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 150;
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle base;
+  bool shell_is_closed = false;
+  PRCSchema_HandleList faces;
 };
 
 } // namespace quarn::internal

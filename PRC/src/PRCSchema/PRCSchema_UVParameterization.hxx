@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// Parameter domain of a surface and the affine maps applied to u and v.
 class QUARN_EXPORT PRCSchema_UVParameterization : public PRCSchema_BaseEntity
 {
 public:
@@ -11,6 +12,13 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  bool swap_uv = false;
+  PRCSchema_Handle uv_domain;
+  double u_coeff_a = 0;
+  double v_coeff_a = 0;
+  double u_coeff_b = 0;
+  double v_coeff_b = 0;
 };
 
 } // namespace quarn::internal

@@ -1,0 +1,87 @@
+#include <PRCRM_TopologyReading.hxx>
+
+#include <PRCBase_Exception.hxx>
+#include <PRCRM_Reading.hxx>
+#include <PRCSchema_SharedTopology.hxx>
+
+#include <algorithm>
+#include <string>
+
+namespace quarn::internal {
+
+namespace {
+
+// Heights are counted in entity levels, a pointer and everything beneath it included. A stored
+// entity can be referred to from any later pointer, so a chain of references grows a structure
+// (and the recursion of visitors and destructors over it) without deepening any single read; the
+// height of every pointer is therefore bounded like the nesting of reads.
+constexpr std::uint32_t MaxTopologyHeight = PRCRM_MaxNestingDepth;
+
+struct TargetScope;
+
+// Scopes nest exactly as the reads do and a read never leaves its thread, so the innermost open
+// scope is kept per thread.
+thread_local TargetScope* innermost = nullptr;
+
+// Open while the target of one new pointer is read: gathers the heights of the pointers read inside it.
+struct TargetScope {
+  explicit TargetScope(const PRCRM_ParserContext& c) : context(&c), level(c.nesting_depth), outer(innermost)
+  {
+    innermost = this;
+  }
+  ~TargetScope() { innermost = outer; }
+  TargetScope(const TargetScope&) = delete;
+  TargetScope& operator=(const TargetScope&) = delete;
+
+  const PRCRM_ParserContext* context;
+  std::uint32_t level;      // nesting depth of the pointer whose target is read
+  std::uint32_t height = 2; // the pointer and its target, at least
+  TargetScope* outer;
+};
+
+// Called by every pointer once its target is known, with its own height.
+void Report(const PRCRM_ParserContext& context, std::uint32_t height)
+{
+  if (height > MaxTopologyHeight) {
+    throw PRCBase_Exception("PRC bit stream: shared topology reaches deeper than " + std::to_string(MaxTopologyHeight) +
+                            " levels");
+  }
+  TargetScope* scope = innermost;
+  if (scope && scope->context == &context && context.nesting_depth > scope->level) {
+    scope->height = std::max(scope->height, context.nesting_depth - scope->level + height);
+  }
+}
+
+} // namespace
+
+PRCSchema_Handle PRCRM_ReadNewTopology(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCSchema_Handle target;
+  std::uint32_t height = 0;
+  {
+    TargetScope scope(context);
+    target = PRCRM_ReadTyped(view, context);
+    height = scope.height;
+  }
+  Report(context, height);
+  ++context.topology_counter;
+  if (auto* shared = dynamic_cast<PRCSchema_SharedTopology*>(target.get())) {
+    shared->shared_height = height - 1;
+    context.topology_table[context.topology_counter] = target;
+  }
+  return target;
+}
+
+PRCSchema_Handle PRCRM_ReferStoredTopology(PRCRM_ParserContext& context, std::uint32_t number)
+{
+  const auto it = context.topology_table.find(number);
+  PRCSchema_Handle target = it == context.topology_table.end() ? PRCSchema_Handle() : it->second;
+  std::uint32_t height = 1;
+  if (const auto* shared = dynamic_cast<const PRCSchema_SharedTopology*>(target.get())) {
+    height += shared->shared_height;
+  }
+  Report(context, height);
+  return target;
+}
+
+} // namespace quarn::internal

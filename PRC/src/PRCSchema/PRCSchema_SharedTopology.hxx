@@ -1,0 +1,21 @@
+#pragma once
+
+#include <Base_Macros.hxx>
+
+#include <cstdint>
+
+namespace quarn::internal {
+
+// Mixed into the topology classes, the only entities that topology pointers store and share by number.
+class QUARN_EXPORT PRCSchema_SharedTopology
+{
+public:
+  // Entity levels the stored entity spans, itself and whatever its own references reach included;
+  // set by the pointer that stores it, 0 while it is not stored.
+  std::uint32_t shared_height = 0;
+
+protected:
+  ~PRCSchema_SharedTopology() = default;
+};
+
+} // namespace quarn::internal
