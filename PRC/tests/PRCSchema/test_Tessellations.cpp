@@ -587,8 +587,7 @@ TEST(Tessellations, VertexColoursFixtureGivesTwelveColoursAndConsumesItsSection)
   EXPECT_EQ(CellsOf(face->vertex_colors), expected);
 }
 
-// Needs the user-data tails of the driver table and the entity readers of the globals and tree.
-TEST(Tessellations, DISABLED_VertexColoursFixtureReadsThroughTheParser)
+TEST(Tessellations, VertexColoursFixtureReadsThroughTheParser)
 {
   const std::vector<std::uint8_t> file = ReadFileBytes(DataPath("vertex_colors.prc"));
   PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
