@@ -153,7 +153,8 @@ TEST(Topology, SecondCoEdgeSharesTheStoredEdgeByNumber)
   // Numbers: vertices 1 and 2, the edge 3, the first co-edge 4.
   const BitWriter w = Loop({CoEdge(Edge(Vertex(1), Vertex(2))), CoEdge(Ref(3))});
   StreamReader reader(w);
-  const auto& loop = TargetAs<PRCSchema_TOPO_Loop>(reader.Read(PRCSchema_PtrTopology::TypeCode));
+  const PRCSchema_Handle pointer = reader.Read(PRCSchema_PtrTopology::TypeCode);
+  const auto& loop = TargetAs<PRCSchema_TOPO_Loop>(pointer);
   EXPECT_EQ(reader.Consumed(), w.BitCount());
   ASSERT_EQ(loop.coedges.size(), 2u);
   const auto& first = TargetAs<PRCSchema_TOPO_CoEdge>(loop.coedges[0]);
@@ -265,7 +266,8 @@ TEST(Topology, FaceReadsItsOuterLoopIndexBetweenTheCountAndTheLoops)
 {
   const BitWriter w = Face({Loop({}), Loop({})}, -1);
   StreamReader reader(w);
-  const auto& face = TargetAs<PRCSchema_TOPO_Face>(reader.Read(PRCSchema_PtrTopology::TypeCode));
+  const PRCSchema_Handle pointer = reader.Read(PRCSchema_PtrTopology::TypeCode);
+  const auto& face = TargetAs<PRCSchema_TOPO_Face>(pointer);
   EXPECT_EQ(reader.Consumed(), w.BitCount());
   EXPECT_EQ(face.outer_loop_index, -1);
   ASSERT_EQ(face.loops.size(), 2u);
