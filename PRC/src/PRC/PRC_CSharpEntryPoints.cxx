@@ -64,8 +64,7 @@ void RaiseCurrentException() noexcept
 }
 
 // A disposed managed proxy passes null as its object; SWIG's own wrappers would crash on it.
-template <class T>
-T* Object(void* pointer, const char* nullMessage) noexcept
+template <class T> T* Object(void* pointer, const char* nullMessage) noexcept
 {
   if (!pointer) {
     Raise(NullReferenceException, nullMessage);
@@ -182,19 +181,16 @@ unsigned int CSharp_quarn_Base_Reader_ReadFile(void* reader, const char* fileNam
   return 0;
 }
 
-void SWIGRegisterExceptionCallbacks_QuarnPRC(PRC_CSharpExceptionCallback application,
-                                             PRC_CSharpExceptionCallback arithmetic,
-                                             PRC_CSharpExceptionCallback divideByZero,
-                                             PRC_CSharpExceptionCallback indexOutOfRange,
-                                             PRC_CSharpExceptionCallback invalidCast,
-                                             PRC_CSharpExceptionCallback invalidOperation,
-                                             PRC_CSharpExceptionCallback io, PRC_CSharpExceptionCallback nullReference,
-                                             PRC_CSharpExceptionCallback outOfMemory,
-                                             PRC_CSharpExceptionCallback overflow, PRC_CSharpExceptionCallback system)
+void SWIGRegisterExceptionCallbacks_QuarnPRC(
+    PRC_CSharpExceptionCallback application, PRC_CSharpExceptionCallback arithmetic,
+    PRC_CSharpExceptionCallback divideByZero, PRC_CSharpExceptionCallback indexOutOfRange,
+    PRC_CSharpExceptionCallback invalidCast, PRC_CSharpExceptionCallback invalidOperation,
+    PRC_CSharpExceptionCallback io, PRC_CSharpExceptionCallback nullReference, PRC_CSharpExceptionCallback outOfMemory,
+    PRC_CSharpExceptionCallback overflow, PRC_CSharpExceptionCallback system)
 {
   const PRC_CSharpExceptionCallback callbacks[ExceptionCount] = {
-      application, arithmetic,    divideByZero,  indexOutOfRange, invalidCast, invalidOperation,
-      io,          nullReference, outOfMemory,   overflow,        system};
+      application, arithmetic,    divideByZero, indexOutOfRange, invalidCast, invalidOperation,
+      io,          nullReference, outOfMemory,  overflow,        system};
   for (std::size_t i = 0; i < ExceptionCount; ++i) {
     theExceptionCallbacks[i].store(callbacks[i]);
   }

@@ -17,7 +17,8 @@ typedef char* (*PRC_CSharpStringCallback)(const char* text);
 QUARN_EXPORT void* CSharp_quarn_new_PRC_ReaderParameters();
 // Null does nothing.
 QUARN_EXPORT void CSharp_quarn_delete_PRC_ReaderParameters(void* parameters);
-QUARN_EXPORT quarn::Base_ReaderParameters* CSharp_quarn_PRC_ReaderParameters_SWIGUpcast(quarn::PRC_ReaderParameters* parameters);
+QUARN_EXPORT quarn::Base_ReaderParameters*
+CSharp_quarn_PRC_ReaderParameters_SWIGUpcast(quarn::PRC_ReaderParameters* parameters);
 
 QUARN_EXPORT void* CSharp_quarn_new_PRC_Reader();
 // Null does nothing.
@@ -42,12 +43,12 @@ QUARN_EXPORT void SWIGRegisterExceptionCallbacks_QuarnPRC(
     PRC_CSharpExceptionCallback application, PRC_CSharpExceptionCallback arithmetic,
     PRC_CSharpExceptionCallback divideByZero, PRC_CSharpExceptionCallback indexOutOfRange,
     PRC_CSharpExceptionCallback invalidCast, PRC_CSharpExceptionCallback invalidOperation,
-    PRC_CSharpExceptionCallback io, PRC_CSharpExceptionCallback nullReference,
-    PRC_CSharpExceptionCallback outOfMemory, PRC_CSharpExceptionCallback overflow,
-    PRC_CSharpExceptionCallback system);
-QUARN_EXPORT void SWIGRegisterExceptionArgumentCallbacks_QuarnPRC(PRC_CSharpExceptionArgumentCallback argument,
-                                                                  PRC_CSharpExceptionArgumentCallback argumentNull,
-                                                                  PRC_CSharpExceptionArgumentCallback argumentOutOfRange);
+    PRC_CSharpExceptionCallback io, PRC_CSharpExceptionCallback nullReference, PRC_CSharpExceptionCallback outOfMemory,
+    PRC_CSharpExceptionCallback overflow, PRC_CSharpExceptionCallback system);
+QUARN_EXPORT void
+SWIGRegisterExceptionArgumentCallbacks_QuarnPRC(PRC_CSharpExceptionArgumentCallback argument,
+                                                PRC_CSharpExceptionArgumentCallback argumentNull,
+                                                PRC_CSharpExceptionArgumentCallback argumentOutOfRange);
 // No entry point returns a string, so the callback is not kept.
 QUARN_EXPORT void SWIGRegisterStringCallback_QuarnPRC(PRC_CSharpStringCallback callback);
 

@@ -32,17 +32,13 @@ struct JavaExceptionClass {
 };
 
 // Looked up in order; the entry with code 0 ends the table and stands for unknown codes.
-constexpr JavaExceptionClass kJavaExceptions[] = {{1, "java/lang/OutOfMemoryError"},
-                                                  {2, "java/io/IOException"},
-                                                  {3, "java/lang/RuntimeException"},
-                                                  {4, "java/lang/IndexOutOfBoundsException"},
-                                                  {5, "java/lang/ArithmeticException"},
-                                                  {6, "java/lang/IllegalArgumentException"},
-                                                  {7, "java/lang/NullPointerException"},
-                                                  {8, "java/lang/RuntimeException"},
-                                                  {9, "java/lang/UnknownError"},
-                                                  {10, "java/lang/IllegalStateException"},
-                                                  {0, "java/lang/UnknownError"}};
+constexpr JavaExceptionClass kJavaExceptions[] = {
+    {1, "java/lang/OutOfMemoryError"},     {2, "java/io/IOException"},
+    {3, "java/lang/RuntimeException"},     {4, "java/lang/IndexOutOfBoundsException"},
+    {5, "java/lang/ArithmeticException"},  {6, "java/lang/IllegalArgumentException"},
+    {7, "java/lang/NullPointerException"}, {8, "java/lang/RuntimeException"},
+    {9, "java/lang/UnknownError"},         {10, "java/lang/IllegalStateException"},
+    {0, "java/lang/UnknownError"}};
 
 void ThrowJava(JNIEnv* env, int code, const char* message) noexcept
 {
@@ -75,8 +71,7 @@ void ThrowCurrentException(JNIEnv* env) noexcept
   }
 }
 
-template <class T>
-T* FromHandle(jlong handle) noexcept
+template <class T> T* FromHandle(jlong handle) noexcept
 {
   return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
 }
@@ -87,8 +82,7 @@ jlong ToHandle(const void* object) noexcept
 }
 
 // A deleted Java proxy passes a zero handle; SWIG's own wrappers would crash on it.
-template <class T>
-T* Object(JNIEnv* env, jlong handle, const char* nullMessage) noexcept
+template <class T> T* Object(JNIEnv* env, jlong handle, const char* nullMessage) noexcept
 {
   T* object = FromHandle<T>(handle);
   if (!object) {
@@ -122,8 +116,8 @@ public:
   quarn::Base_UTF16String Text() const
   {
     static_assert(sizeof(jchar) == sizeof(char16_t), "Java characters are UTF-16 code units");
-    return quarn::Base_UTF16String(quarn::Base_UTF16String::Storage(
-        reinterpret_cast<const char16_t*>(myChars), static_cast<std::size_t>(myLength)));
+    return quarn::Base_UTF16String(quarn::Base_UTF16String::Storage(reinterpret_cast<const char16_t*>(myChars),
+                                                                    static_cast<std::size_t>(myLength)));
   }
 
 private:

@@ -11,8 +11,7 @@ extern "C" {
 JNIEXPORT jlong JNICALL Java_quarn_QuarnPRCJNI_new_1PRC_1ReaderParameters(JNIEnv* env, jclass);
 // A zero handle does nothing.
 JNIEXPORT void JNICALL Java_quarn_QuarnPRCJNI_delete_1PRC_1ReaderParameters(JNIEnv* env, jclass, jlong parameters);
-JNIEXPORT jlong JNICALL Java_quarn_QuarnPRCJNI_PRC_1ReaderParameters_1SWIGUpcast(JNIEnv* env, jclass,
-                                                                                 jlong parameters);
+JNIEXPORT jlong JNICALL Java_quarn_QuarnPRCJNI_PRC_1ReaderParameters_1SWIGUpcast(JNIEnv* env, jclass, jlong parameters);
 
 JNIEXPORT jlong JNICALL Java_quarn_QuarnPRCJNI_new_1PRC_1Reader(JNIEnv* env, jclass);
 // A zero handle does nothing.
