@@ -99,7 +99,7 @@ class JavaChars
 {
 public:
   JavaChars(JNIEnv* env, jstring text) noexcept
-      : myEnv(env), myText(text), myChars(env->GetStringChars(text, nullptr)), myLength(env->GetStringLength(text))
+      : myEnv(env), myText(text), myLength(env->GetStringLength(text)), myChars(env->GetStringChars(text, nullptr))
   {
   }
   ~JavaChars()
@@ -123,8 +123,9 @@ public:
 private:
   JNIEnv* myEnv;
   jstring myText;
-  const jchar* myChars;
+  // The length first: no JNI call may follow a GetStringChars that failed with an exception pending.
   jsize myLength;
+  const jchar* myChars;
 };
 
 } // namespace
