@@ -1,8 +1,8 @@
 // Mesh providers: points scaled and placed, colours and appearances from styles and materials,
 // compressed and missing tessellations, and the entities they keep alive.
 
-#include <ModelData_IndexedTriangleSet.hxx>
 #include "ModelGenTest_Entities.hxx"
+#include <ModelData_IndexedTriangleSet.hxx>
 #include <PRCModelG_Appearance.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 
@@ -13,9 +13,8 @@ namespace {
 
 using Face_ = PRCSchema_TESS_Face;
 
-std::shared_ptr<PRCModelG_PolyRepresentationProvider> Provider(const PRCSchema_Handle& tess,
-                                                               const PRCSchema_Handle& style = {},
-                                                               std::array<double, 3> scale = {1, 1, 1})
+std::shared_ptr<PRCModelG_PolyRepresentationProvider>
+Provider(const PRCSchema_Handle& tess, const PRCSchema_Handle& style = {}, std::array<double, 3> scale = {1, 1, 1})
 {
   auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(scale);
   provider->tessellation = tess;
@@ -118,14 +117,16 @@ TEST(ModelGenProvider, FirstFaceStyleColoursEveryKeptVertex)
   EXPECT_EQ(set.ColorIndices().size(), 3u);
 
   // Faces without styles, or a first style slot left null: no colours.
-  for (const auto& styles : {std::vector<PRCSchema_Handle>{}, std::vector<PRCSchema_Handle>{PRCSchema_Handle(), green}}) {
+  for (const auto& styles :
+       {std::vector<PRCSchema_Handle>{}, std::vector<PRCSchema_Handle>{PRCSchema_Handle(), green}}) {
     const auto plain = Tess(FivePoints(), {0, 3, 6}, {Face({Face_::KindTriangles, 0, {1}, 0, styles})}, true);
     EXPECT_FALSE(OneSet(Provider(plain)).HasColors());
   }
   EXPECT_FALSE(OneSet(Provider(Tess(FivePoints(), {0, 3, 6}))).HasColors());
 
   // A material style colours by its diffuse colour and diffuse alpha.
-  const auto material = MaterialStyle(Material(Rgb(0, 0, 0), Rgb(0, 0, 1), Rgb(0, 0, 0), Rgb(1, 1, 1), 0.5, {1, 0.4, 1, 1}));
+  const auto material =
+      MaterialStyle(Material(Rgb(0, 0, 0), Rgb(0, 0, 1), Rgb(0, 0, 0), Rgb(1, 1, 1), 0.5, {1, 0.4, 1, 1}));
   set = OneSet(Provider(Tess(FivePoints(), {0, 3, 6}, {Face({Face_::KindTriangles, 0, {1}, 0, {material}})}, true)));
   ASSERT_EQ(set.Colors().size(), 1u);
   ExpectColor(set.Colors()[0], 0, 0, 1, 0.4f);
@@ -134,12 +135,16 @@ TEST(ModelGenProvider, FirstFaceStyleColoursEveryKeptVertex)
 TEST(ModelGenProvider, VertexColoursOfTheFacesColourTheirCorners)
 {
   const auto white = ColorStyle(Rgb(1, 1, 1));
-  const auto tess =
-      Tess(FivePoints(), {0, 3, 6, 6, 9, 12},
-           {Face({Face_::KindTriangles, 0, {1}, 0, {white},
-                  {PRCSchema_MakeColorCell(255, 0, 0), PRCSchema_MakeColorCell(0, 255, 0), PRCSchema_MakeColorCell(255, 0, 0)}}),
-            Face({Face_::KindTriangles, 3, {1}})},
-           true);
+  const auto tess = Tess(FivePoints(), {0, 3, 6, 6, 9, 12},
+                         {Face({Face_::KindTriangles,
+                                0,
+                                {1},
+                                0,
+                                {white},
+                                {PRCSchema_MakeColorCell(255, 0, 0), PRCSchema_MakeColorCell(0, 255, 0),
+                                 PRCSchema_MakeColorCell(255, 0, 0)}}),
+                          Face({Face_::KindTriangles, 3, {1}})},
+                         true);
   ModelData_IndexedTriangleSet set = OneSet(Provider(tess));
   ASSERT_EQ(set.NumberOfCorners(), 6u);
   ModelData_Color color;
@@ -162,8 +167,7 @@ TEST(ModelGenAppearance, FromColourAndMaterialStyles)
   ExpectColor(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(nullptr, 51))).Color(), 0, 0, 0, 1);
 
   // Material styles: four colours with their alphas, shininess × 128.
-  const auto material =
-      Material(Rgb(0.1, 0.1, 0.1), Rgb(1, 1, 0), nullptr, Rgb(1, 1, 1), 0.5, {0.5, 0.25, 1, 0.75});
+  const auto material = Material(Rgb(0.1, 0.1, 0.1), Rgb(1, 1, 0), nullptr, Rgb(1, 1, 1), 0.5, {0.5, 0.25, 1, 0.75});
   appearance = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(material)));
   ASSERT_TRUE(appearance.HasMaterial());
   const ModelData_Material& m = appearance.Material();
@@ -178,9 +182,9 @@ TEST(ModelGenAppearance, FromColourAndMaterialStyles)
   Mut<PRCSchema_GRAPH_TextureApplication>(application).material = material;
   EXPECT_EQ(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(application))), appearance);
   EXPECT_TRUE(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(nullptr))).IsDefault());
-  EXPECT_TRUE(
-      PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(PRCSchema_New<PRCSchema_GRAPH_TextureApplication>())))
-          .IsDefault());
+  EXPECT_TRUE(PRCModelG_AppearanceOf(
+                  Mut<PRCSchema_GRAPH_Style>(MaterialStyle(PRCSchema_New<PRCSchema_GRAPH_TextureApplication>())))
+                  .IsDefault());
 
   // The item's style becomes the set's appearance.
   ModelData_IndexedTriangleSet set = OneSet(Provider(Tess(FivePoints(), {0, 3, 6}), MaterialStyle(material)));
@@ -191,7 +195,8 @@ TEST(ModelGenProvider, KeepsItsEntitiesAliveAfterTheTreeIsReleased)
 {
   ModelData_PolyRepresentation representation;
   {
-    auto tess = Tess(FivePoints(), {0, 3, 6}, {Face({Face_::KindTriangles, 0, {1}, 0, {ColorStyle(Rgb(0, 1, 0))}})}, true);
+    auto tess =
+        Tess(FivePoints(), {0, 3, 6}, {Face({Face_::KindTriangles, 0, {1}, 0, {ColorStyle(Rgb(0, 1, 0))}})}, true);
     auto model = ModelOf(Occurrence("root", PartDefinition("part", {PolyBrep(tess, ColorStyle(Rgb(1, 0, 0)))})));
     representation.AddProvider(Provider(tess, ColorStyle(Rgb(1, 0, 0))));
   }

@@ -90,7 +90,11 @@ TEST(ModelGenTriangles, FacesAreDecodedByTheirDescriptors)
        {{Face_::KindTrianglesTextured, 0, {1}, 2}},
        false,
        {0, 1, 2}},
-      {"textured fan", {99, 0, 99, 3, 99, 6, 99, 9}, {{Face_::KindFansTextured, 0, {1, 4}, 1}}, true, {0, 1, 2, 0, 2, 3}},
+      {"textured fan",
+       {99, 0, 99, 3, 99, 6, 99, 9},
+       {{Face_::KindFansTextured, 0, {1, 4}, 1}},
+       true,
+       {0, 1, 2, 0, 2, 3}},
       {"kinds in the order of their bits: triangles then strips",
        {0, 3, 6, 6, 9, 12, 3},
        {{Face_::KindTriangles | Face_::KindStrips, 0, {1, 1, 4}}},
@@ -102,11 +106,7 @@ TEST(ModelGenTriangles, FacesAreDecodedByTheirDescriptors)
        true,
        {0, 1, 2, 2, 3, 4}},
       {"a wire-only face adds nothing", {0, 3, 6}, {{0, 0, {}}, {Face_::KindTriangles, 0, {1}}}, true, {0, 1, 2}},
-      {"fans of fewer than three vertices make no triangle",
-       {0, 3, 6, 9},
-       {{Face_::KindFans, 0, {2, 2, 2}}},
-       true,
-       {}},
+      {"fans of fewer than three vertices make no triangle", {0, 3, 6, 9}, {{Face_::KindFans, 0, {2, 2, 2}}}, true, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,8 +123,8 @@ TEST(ModelGenTriangles, FacesAreDecodedByTheirDescriptors)
 TEST(ModelGenTriangles, FacesOfUndescribedKindsKeepTheFirstEntriesRule)
 {
   const std::vector<std::uint32_t> pairs = {0, 0, 3, 3, 6, 6};
-  for (std::uint32_t kind : {Face_::KindPolyface, 0x0010u, 0x0080u, Face_::KindPolyfaceTextured, 0x1000u, 0x8000u,
-                             0x10000u}) {
+  for (std::uint32_t kind :
+       {Face_::KindPolyface, 0x0010u, 0x0080u, Face_::KindPolyfaceTextured, 0x1000u, 0x8000u, 0x10000u}) {
     SCOPED_TRACE(kind);
     PRCModelG_DecodedTriangles result;
     const auto tess = Tess(FivePoints(), pairs, {Face({Face_::KindTriangles, 0, {1}}), Face({kind, 0, {1}})});
@@ -184,8 +184,8 @@ TEST(ModelGenTriangles, VertexColoursFollowTheVerticesOfTheirFace)
                                        opaque(green), opaque(white)}));
 
   strip.rgba = true;
-  Decode(Tess(FivePoints(), {0, 3, 6, 9}, {Face({Face_::KindStrips, 0, {1, 4}, 0, {}, {red, green, blue, white}, true})},
-              true),
+  Decode(Tess(FivePoints(), {0, 3, 6, 9},
+              {Face({Face_::KindStrips, 0, {1, 4}, 0, {}, {red, green, blue, white}, true})}, true),
          5, &result);
   EXPECT_EQ(result.corner_colors[1], std::int64_t(green));
 }
