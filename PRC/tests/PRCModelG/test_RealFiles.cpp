@@ -207,7 +207,7 @@ TEST(ModelGenFixtures, GroupsIsAnAssemblyOfTwoPlacedCubes)
   ASSERT_TRUE(left[0].Appearance().HasMaterial());
   ExpectColor(left[0].Appearance().Material().DiffuseColor(), 0, 0, 1, 1);
   ASSERT_TRUE(right[0].Appearance().HasMaterial());
-  const ModelData_Material& yellow = right[0].Appearance().Material();
+  const ModelData_Material yellow = right[0].Appearance().Material();
   ExpectColor(yellow.DiffuseColor(), 1, 1, 0, 1);
   ExpectColor(yellow.EmissiveColor(), 0, 0, 0, 1);
   ExpectColor(yellow.SpecularColor(), 1, 1, 1, 1);
@@ -254,7 +254,7 @@ TEST(ModelGenFixtures, MaterialOpacityHoldsTwoTranslucentCubes)
   }
   ASSERT_TRUE(sets[0].Appearance().HasMaterial());
   ASSERT_TRUE(sets[1].Appearance().HasMaterial());
-  const ModelData_Material& red = sets[0].Appearance().Material();
+  const ModelData_Material red = sets[0].Appearance().Material();
   ExpectColor(red.DiffuseColor(), 1, 0, 0, 0.4f);
   EXPECT_FLOAT_EQ(red.Shininess(), 32);
   ModelData_Color color;
