@@ -15,7 +15,7 @@ public:
 
   PRCSchema_Handle content;
   std::uint32_t color_numbers[4] = {0, 0, 0, 0}; // ambient, diffuse, specular and a fourth, kept as read
-  PRCSchema_Handle direction; // a Vector3D
+  PRCSchema_Handle direction;                    // a Vector3D
   double intensity = 0;
 };
 

@@ -15,7 +15,7 @@ public:
 
   PRCSchema_Handle content;
   std::uint32_t color_numbers[4] = {0, 0, 0, 0}; // ambient, diffuse, specular and a fourth, kept as read
-  PRCSchema_Handle location; // a Vector3D
+  PRCSchema_Handle location;                     // a Vector3D
   double constant_attenuation = 0;
   double linear_attenuation = 0;
   double quadratic_attenuation = 0;

@@ -1,8 +1,8 @@
 #include <PRCSchema_GRAPH_Style.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
-#include <PRCRM_Reading.hxx>
 #include <PRCRM_GRAPH_StyleLinkResolver.hxx>
+#include <PRCRM_Reading.hxx>
 #include <PRCSchema_ContentPRCRefBase.hxx>
 
 namespace quarn::internal {

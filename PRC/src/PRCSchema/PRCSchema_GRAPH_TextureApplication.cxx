@@ -1,8 +1,8 @@
 #include <PRCSchema_GRAPH_TextureApplication.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
-#include <PRCRM_Reading.hxx>
 #include <PRCRM_GRAPH_TextureApplicationLinkResolver.hxx>
+#include <PRCRM_Reading.hxx>
 #include <PRCSchema_ContentPRCRefBase.hxx>
 
 namespace quarn::internal {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <PRCSchema_AbstractBases.hxx>
 #include <Base_Memory.hxx>
+#include <PRCSchema_AbstractBases.hxx>
 
 namespace quarn::internal {
 
@@ -33,7 +33,7 @@ public:
   std::int32_t blend_destination = 0; // stored only when blend_source is not 0
   std::int32_t blend_source_alpha = 0;
   std::int32_t blend_destination_alpha = 0; // stored only when blend_source_alpha is not 0
-  std::uint8_t alpha_test = 0; // application mode; bit 0x02: an alpha test follows
+  std::uint8_t alpha_test = 0;              // application mode; bit 0x02: an alpha test follows
   std::int32_t alpha_test_function = 0;
   double alpha_test_reference = 0;
   std::int32_t wrapping_mode_s = 0;
