@@ -3,6 +3,10 @@
 
 #include <Base_Exception.hxx>
 #include <PRCBase_Exception.hxx>
+#include <Base_ReaderParametersImpl.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_ModelSummary.hxx>
+#include <PRCModelG_Transfer.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCTest_Support.hxx>
 
@@ -101,6 +105,11 @@ TEST(Corpus, EveryFileReadsOrIsRefusedAsItsManifestSays)
       EXPECT_EQ(model->file_structures.size(), entry.file_structures);
       EXPECT_EQ(parser.Context().authoring_version, entry.authoring);
       ExpectSectionsConsumed(*model, entry.file);
+      ModelData_Model host;
+      Base_ProgressStatus status;
+      ASSERT_TRUE(PRCModelG_Transfer(model, host, status, Base_ReaderParametersImpl()));
+      EXPECT_FALSE(host.Roots().empty());
+      ModelData_ModelSummary::Of(host); // feeds every mesh
     } catch (const BaseError_UnsupportedFileVariant&) {
       EXPECT_TRUE(entry.refused) << "refused as a compressed-tessellation file";
       ExpectSectionsConsumed(*parser.Model(), entry.file);
