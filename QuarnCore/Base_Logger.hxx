@@ -6,6 +6,7 @@
 #include <Base_UTF16String.hxx>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -77,7 +78,7 @@ private:
 class QUARN_EXPORT Base_LoggerStreamSink : public Base_LoggerSink
 {
 public:
-  explicit Base_LoggerStreamSink(std::ostream& out);
+  explicit Base_LoggerStreamSink(std::ostream& out = std::cerr);
   void Write(const Base_LogRecord& record) override;
 
 private:

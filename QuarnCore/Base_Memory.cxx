@@ -12,12 +12,11 @@ std::atomic<long> allocationsBeforeFailure{-1};
 void* quarn_malloc(std::size_t size)
 {
   long left = allocationsBeforeFailure.load(std::memory_order_relaxed);
-  if (left >= 0) {
-    while (left > 0 && !allocationsBeforeFailure.compare_exchange_weak(left, left - 1)) {
-    }
-    if (left <= 0) {
-      return nullptr;
-    }
+  // Take one success from the budget; a reset to -1 meanwhile ends the failure mode.
+  while (left > 0 && !allocationsBeforeFailure.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
+  }
+  if (left == 0) {
+    return nullptr;
   }
   return std::malloc(size == 0 ? 1 : size);
 }

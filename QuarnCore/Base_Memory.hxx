@@ -41,6 +41,7 @@ struct Base_Allocator {
   }
   T* allocate(std::size_t n)
   {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "quarn_malloc gives only fundamental alignment");
     if (n > std::size_t(-1) / sizeof(T)) {
       throw std::bad_alloc();
     }
@@ -67,6 +68,7 @@ using Base_String = std::basic_string<char, std::char_traits<char>, Base_Allocat
 template <class T, class... Args>
 T* Base_New(Args&&... args)
 {
+  static_assert(alignof(T) <= alignof(std::max_align_t), "quarn_malloc gives only fundamental alignment");
   void* p = Base_AllocateOrThrow(sizeof(T));
   try {
     return ::new (p) T(std::forward<Args>(args)...);

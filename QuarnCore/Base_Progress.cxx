@@ -1,6 +1,7 @@
 #include <Base_Progress.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -27,6 +28,9 @@ double Base_ProgressStatus::Value() const
 
 void Base_ProgressStatus::SetValue(double value)
 {
+  if (std::isnan(value)) {
+    return;
+  }
   value = std::clamp(value, 0.0, 100.0);
   std::map<ObserverId, Observer> observers;
   {
@@ -89,11 +93,15 @@ Base_ProgressScope::Base_ProgressScope(Base_ProgressScope& parent, double weight
 
 Base_ProgressScope::~Base_ProgressScope()
 {
-  if (myParent) {
-    myParent->Increment(myWeight);
-  } else {
-    myPosition = myRangeMax - myRangeMin;
-    Publish();
+  // Scopes end during unwinding too: an observer that throws must not terminate the program.
+  try {
+    if (myParent) {
+      myParent->Increment(myWeight);
+    } else {
+      myPosition = myRangeMax - myRangeMin;
+      Publish();
+    }
+  } catch (...) {
   }
 }
 

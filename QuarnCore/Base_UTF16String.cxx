@@ -4,51 +4,54 @@ namespace quarn {
 
 namespace {
 
+// Each ill-formed sequence becomes one U+FFFD per maximal subpart (the lead byte and the
+// continuation bytes that could still have completed it), so that a truncated character costs one
+// replacement and never swallows the valid byte that follows it.
 void AppendUTF8(Base_UTF16String::Storage& out, std::string_view in)
 {
   const auto* s = reinterpret_cast<const unsigned char*>(in.data());
   const std::size_t n = in.size();
+  out.reserve(out.size() + n);
   std::size_t i = 0;
   while (i < n) {
-    unsigned char c = s[i];
-    char32_t cp = 0xFFFD;
-    std::size_t len = 1;
+    const unsigned char c = s[i++];
     if (c < 0x80) {
-      cp = c;
-    } else {
-      std::size_t need = 0;
-      char32_t min = 0;
-      if ((c & 0xE0) == 0xC0) {
-        need = 1, cp = c & 0x1F, min = 0x80;
-      } else if ((c & 0xF0) == 0xE0) {
-        need = 2, cp = c & 0x0F, min = 0x800;
-      } else if ((c & 0xF8) == 0xF0) {
-        need = 3, cp = c & 0x07, min = 0x10000;
-      }
-      bool ok = need > 0;
-      if (ok) {
-        for (std::size_t k = 1; k <= need; ++k) {
-          if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
-            ok = false;
-            break;
-          }
-          cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-      }
-      if (ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-        len = need + 1;
-      } else {
-        cp = 0xFFFD;
-      }
+      out.push_back(c);
+      continue;
     }
-    if (cp >= 0x10000) {
+    std::size_t need = 0;
+    char32_t cp = 0;
+    unsigned char low = 0x80; // bounds of the first continuation byte: they exclude overlong
+    unsigned char high = 0xBF; // forms, surrogates and values above U+10FFFF
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2, cp = c & 0x0F;
+      low = c == 0xE0 ? 0xA0 : 0x80;
+      high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3, cp = c & 0x07;
+      low = c == 0xF0 ? 0x90 : 0x80;
+      high = c == 0xF4 ? 0x8F : 0xBF;
+    }
+    bool complete = need > 0;
+    for (std::size_t k = 0; k < need; ++k) {
+      if (i >= n || s[i] < low || s[i] > high) {
+        complete = false;
+        break;
+      }
+      cp = (cp << 6) | (s[i++] & 0x3F);
+      low = 0x80, high = 0xBF;
+    }
+    if (!complete) {
+      out.push_back(u'\uFFFD');
+    } else if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
       out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     } else {
       out.push_back(static_cast<char16_t>(cp));
     }
-    i += len;
   }
 }
 

@@ -1,0 +1,80 @@
+#include <PRC_ReaderImpl.hxx>
+
+#include <Base_AnalyticsCollector.hxx>
+#include <Base_FileSystemHelper.hxx>
+#include <Base_Logger.hxx>
+#include <PRCBase_Exception.hxx>
+#include <PRCRM_Parser.hxx>
+
+#include <boost/iostreams/device/mapped_file.hpp>
+
+#include <exception>
+
+namespace quarn::internal {
+
+namespace {
+
+constexpr int ErrorLevel = 4;
+
+void LogReadError(const Base_UTF16String& message, int line)
+{
+  Base_Logger& logger = Base_Logger::GlobalInstance();
+  if (!logger.CanAccept(ErrorLevel)) {
+    return;
+  }
+  Base_LoggerMessageBuffer buffer;
+  buffer << message;
+  const Base_LoggerMessageConverter converter;
+  logger.ForcedLog(ErrorLevel, converter(buffer),
+                   Base_LoggerLocationInfo("PRC_ReaderImpl.cxx", "PRC_ReaderImpl::ReadFile", line));
+}
+
+} // namespace
+
+PRC_ReaderImpl::PRC_ReaderImpl() = default;
+
+// Members go in reverse order: the model, then the parameters, then the host base.
+PRC_ReaderImpl::~PRC_ReaderImpl() = default;
+
+bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
+{
+  Base_AnalyticsCollector& analytics = Base_AnalyticsCollector::GlobalInstance();
+  analytics.AddParam(AnalyticsToken(), "format", "prc");
+  analytics.AddReaderParameters(AnalyticsToken(), myParameters);
+
+  // Declared before the parser: the mapping outlives it.
+  boost::iostreams::mapped_file_source file;
+  try {
+    file = Base_FileSystemHelper::MapFileForRead(fileName);
+  } catch (const std::exception& error) {
+    LogReadError("PRC_Reader: failed to read the file " + fileName + " due to: " +
+                     Base_UTF16String(static_cast<const char*>(error.what())),
+                 __LINE__);
+    return false;
+  }
+
+  try {
+    PRCRM_Parser parser(file);
+    parser.ProgressStatus() = ProgressStatus();
+    // Replaces the model held before, even by null (no signature, or cancelled).
+    myModel = parser.Parse();
+  } catch (const PRCBase_Exception& error) {
+    LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + error.What(), __LINE__);
+    // The model read before stays, but this read failed: reporting it as held would make the host
+    // transfer the previous file's content as if it were this one's.
+    return false;
+  }
+  return static_cast<bool>(myModel);
+}
+
+float PRC_ReaderImpl::ReadPhaseWeight() const
+{
+  return 90.0f;
+}
+
+Base_Vector<std::uint32_t> PRC_ReaderImpl::FormatIdentifiers() const
+{
+  return {112};
+}
+
+} // namespace quarn::internal

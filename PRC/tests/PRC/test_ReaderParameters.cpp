@@ -1,0 +1,194 @@
+#include <PRC_Reader.hxx>
+#include <PRC_ReaderImpl.hxx>
+#include <PRC_ReaderParameters.hxx>
+#include <PRC_ReaderParametersImpl.hxx>
+
+#include "../QuarnCore/QuarnTest_Helpers.hxx"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/version.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace quarn::internal::test {
+namespace {
+
+// Parameters of some other reader.
+class OtherParametersImpl : public Base_ReaderParametersImpl
+{
+};
+class OtherParameters : public Base_ReaderParameters
+{
+public:
+  OtherParameters() : Base_ReaderParameters(Base_MakeUnique<OtherParametersImpl>()) {}
+};
+
+std::string Save(const PRC_ReaderParametersImpl& impl)
+{
+  std::ostringstream out(std::ios::binary);
+  boost::archive::binary_oarchive archive(out);
+  archive << impl;
+  return out.str();
+}
+
+void Load(const std::string& bytes, PRC_ReaderParametersImpl& impl)
+{
+  std::istringstream in(bytes, std::ios::binary);
+  boost::archive::binary_iarchive archive(in);
+  archive >> impl;
+}
+
+PRC_ReaderParametersImpl& ImplOf(PRC_ReaderParameters& parameters)
+{
+  return dynamic_cast<PRC_ReaderParametersImpl&>(parameters.Impl());
+}
+
+TEST(ReaderParameters, DefaultsAndSharingBetweenCopies)
+{
+  PRC_ReaderParameters parameters;
+  EXPECT_EQ(parameters.UnitScale(), 1.0);
+  EXPECT_TRUE(parameters.ReadHiddenElements());
+  EXPECT_NE(dynamic_cast<PRC_ReaderParametersImpl*>(&parameters.Impl()), nullptr);
+
+  PRC_ReaderParameters copy = parameters;
+  PRC_ReaderParameters assigned;
+  assigned = parameters;
+  copy.SetUnitScale(25.4);
+  EXPECT_EQ(parameters.UnitScale(), 25.4);
+  EXPECT_EQ(assigned.UnitScale(), 25.4);
+  EXPECT_TRUE(assigned.SharesImplWith(parameters));
+  EXPECT_FALSE(PRC_ReaderParameters().SharesImplWith(parameters));
+}
+
+TEST(ReaderParameters, SettersRefuseImpossibleValues)
+{
+  PRC_ReaderParameters parameters;
+  for (double scale : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(parameters.SetUnitScale(scale), std::invalid_argument) << scale;
+  }
+  EXPECT_EQ(parameters.UnitScale(), 1.0);
+}
+
+TEST(ReaderParameters, EqualityComparesSettingsAndClass)
+{
+  PRC_ReaderParameters a;
+  PRC_ReaderParameters b;
+  EXPECT_EQ(a, b);
+  b.SetReadHiddenElements(false);
+  EXPECT_NE(a, b);
+  a.SetReadHiddenElements(false);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(Base_ReaderParameters(PRC_ReaderParameters()), Base_ReaderParameters(OtherParameters()))
+      << "same settings, other reader";
+}
+
+TEST(ReaderParameters, ShareOnlyParametersOfThePRCReader)
+{
+  PRC_ReaderParameters mine;
+  mine.SetUnitScale(2);
+  OtherParameters other;
+  EXPECT_FALSE(mine.ShareFrom(other));
+  EXPECT_EQ(mine.UnitScale(), 2.0);
+  PRC_ReaderParameters given;
+  const Base_ReaderParameters& asBase = given;
+  EXPECT_TRUE(mine.ShareFrom(asBase));
+  given.SetUnitScale(3);
+  EXPECT_EQ(mine.UnitScale(), 3.0);
+}
+
+TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
+{
+  PRC_Reader first;
+  PRC_Reader second;
+  second.Parameters() = first.Parameters();
+  first.Parameters().SetReadHiddenElements(false);
+  EXPECT_FALSE(second.Parameters().ReadHiddenElements());
+}
+
+TEST(ReaderParameters, BinaryArchiveRoundTrip)
+{
+  EXPECT_EQ(boost::serialization::version<PRC_ReaderParametersImpl>::value, 0);
+  EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
+
+  PRC_ReaderParameters defaults;
+  PRC_ReaderParameters loaded;
+  loaded.SetUnitScale(7);
+  Load(Save(ImplOf(defaults)), ImplOf(loaded));
+  EXPECT_EQ(loaded, defaults);
+
+  PRC_ReaderParameters changed;
+  changed.SetUnitScale(0.001);
+  changed.SetReadHiddenElements(false);
+  Load(Save(ImplOf(changed)), ImplOf(loaded));
+  EXPECT_EQ(loaded, changed);
+  EXPECT_EQ(loaded.UnitScale(), 0.001);
+}
+
+TEST(ReaderParameters, SavedAndLoadedThroughAPointerToTheHostClass)
+{
+  PRC_ReaderParameters changed;
+  changed.SetUnitScale(12.5);
+  std::ostringstream out(std::ios::binary);
+  {
+    boost::archive::binary_oarchive archive(out);
+    archive.register_type<PRC_ReaderParametersImpl>();
+    const Base_ReaderParametersImpl* saved = &changed.Impl();
+    archive << saved;
+  }
+  std::istringstream in(out.str(), std::ios::binary);
+  boost::archive::binary_iarchive archive(in);
+  archive.register_type<PRC_ReaderParametersImpl>();
+  Base_ReaderParametersImpl* raw = nullptr;
+  archive >> raw;
+  const Base_UniquePtr<Base_ReaderParametersImpl> loaded(raw);
+  ASSERT_NE(dynamic_cast<PRC_ReaderParametersImpl*>(loaded.get()), nullptr);
+  EXPECT_EQ(*loaded, changed.Impl());
+}
+
+TEST(ReaderParameters, BrokenBytesRaiseArchiveErrorsAndChangeNothing)
+{
+  PRC_ReaderParameters changed;
+  changed.SetUnitScale(2);
+  const std::string bytes = Save(ImplOf(changed));
+
+  PRC_ReaderParameters target;
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    EXPECT_THROW(Load(bytes.substr(0, length), ImplOf(target)), boost::archive::archive_exception) << length;
+  }
+  // Boost reads the signature's length from the bytes first: foreign text fails in std::string.
+  EXPECT_THROW(Load("not an archive at all, just text", ImplOf(target)), std::exception);
+
+  // A stored scale the setter would refuse.
+  std::string negative = bytes;
+  const double two = 2.0;
+  const double minusOne = -1.0;
+  const std::size_t at = negative.find(std::string(reinterpret_cast<const char*>(&two), sizeof two));
+  ASSERT_NE(at, std::string::npos);
+  negative.replace(at, sizeof minusOne, reinterpret_cast<const char*>(&minusOne), sizeof minusOne);
+  EXPECT_THROW(Load(negative, ImplOf(target)), boost::archive::archive_exception);
+  // And a flag byte that is neither 0 nor 1.
+  std::string flag = bytes;
+  flag[at + sizeof two] = 7;
+  EXPECT_THROW(Load(flag, ImplOf(target)), boost::archive::archive_exception);
+  EXPECT_EQ(target, PRC_ReaderParameters());
+}
+
+TEST(ReaderParameters, AllocationFailureRaisesBadAlloc)
+{
+  for (long successes = 0; successes < 2; ++successes) {
+    AllocationFailure failure(successes);
+    EXPECT_THROW(PRC_ReaderParameters(), std::bad_alloc) << successes;
+  }
+}
+
+} // namespace
+} // namespace quarn::internal::test

@@ -1,0 +1,31 @@
+#pragma once
+// File access of the host.
+
+#include <Base_Macros.hxx>
+#include <Base_UTF16String.hxx>
+
+#include <boost/iostreams/device/mapped_file.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace quarn {
+
+// A file could not be opened or mapped; the text names the file and the reason.
+class QUARN_EXPORT BaseError_FileAccess : public std::runtime_error
+{
+public:
+  BaseError_FileAccess(const std::string& fileName, const std::string& reason);
+  ~BaseError_FileAccess() override;
+};
+
+class QUARN_EXPORT Base_FileSystemHelper
+{
+public:
+  // A read-only mapping of the whole file; an empty regular file gives a closed source, whose data()
+  // is null and size() 0. Raises BaseError_FileAccess when the file is missing, is not a regular
+  // file, or cannot be mapped. The mapping assumes that nobody truncates the file while it is mapped.
+  static boost::iostreams::mapped_file_source MapFileForRead(const Base_UTF16String& fileName);
+};
+
+} // namespace quarn

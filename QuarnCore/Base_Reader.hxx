@@ -1,0 +1,56 @@
+#pragma once
+// Public face of every reader: reads a file, then transfers what it read into a host model. It owns
+// the reader's private object (Base_Reader_Private), which does the work.
+
+#include <Base_Macros.hxx>
+#include <Base_Memory.hxx>
+#include <Base_Progress.hxx>
+#include <Base_Reader_Private.hxx>
+#include <Base_UTF16String.hxx>
+
+#include <cstdint>
+#include <istream>
+
+namespace quarn {
+
+class QUARN_EXPORT Base_Reader
+{
+public:
+  virtual ~Base_Reader();
+  Base_Reader(const Base_Reader&) = delete;
+  Base_Reader& operator=(const Base_Reader&) = delete;
+
+  // True when the reader holds what it read. Errors of the format are the reader's to report (log);
+  // other failures raise exceptions.
+  bool ReadFile(const Base_UTF16String& fileName);
+  bool ReadFile(std::istream& stream);
+  bool ReadFile(const Base_StreamProviderFactory& factory, const Base_UTF16String& name);
+
+  // Transfers what the last ReadFile read; false, without calling the reader, unless that ReadFile
+  // returned true.
+  bool Transfer(ModelData_Model& model);
+  bool Transfer(ModelData_BIMModel& model);
+
+  float ReadPhaseWeight() const { return myPrivate->ReadPhaseWeight(); }
+  Base_Vector<std::uint32_t> FormatIdentifiers() const { return myPrivate->FormatIdentifiers(); }
+
+  // Assign a status to this reference to follow or cancel the reader from outside: the two then
+  // share one state.
+  Base_ProgressStatus& ProgressStatus() noexcept { return myPrivate->ProgressStatus(); }
+  const Base_ProgressStatus& ProgressStatus() const noexcept { return myPrivate->ProgressStatus(); }
+
+protected:
+  // Null raises std::invalid_argument.
+  explicit Base_Reader(Base_UniquePtr<Base_Reader_Private> impl);
+
+  Base_Reader_Private& Private() noexcept { return *myPrivate; }
+  const Base_Reader_Private& Private() const noexcept { return *myPrivate; }
+
+private:
+  bool Record(bool read);
+
+  Base_UniquePtr<Base_Reader_Private> myPrivate;
+  bool myHasRead = false;
+};
+
+} // namespace quarn

@@ -1,0 +1,48 @@
+#pragma once
+// Public handle of a reader's parameters. Copies share one implementation object, so a change made
+// through any copy (the reader's, the factory's, a binding's) is seen by all of them.
+
+#include <Base_Macros.hxx>
+#include <Base_Memory.hxx>
+#include <Base_ReaderParametersImpl.hxx>
+
+#include <memory>
+
+namespace quarn {
+
+class QUARN_EXPORT Base_ReaderParameters
+{
+public:
+  Base_ReaderParameters(const Base_ReaderParameters&) = default;
+  Base_ReaderParameters& operator=(const Base_ReaderParameters&) = default;
+  virtual ~Base_ReaderParameters();
+
+  double UnitScale() const { return myImpl->UnitScale(); }
+  void SetUnitScale(double scale) { myImpl->SetUnitScale(scale); }
+  bool ReadHiddenElements() const { return myImpl->ReadHiddenElements(); }
+  void SetReadHiddenElements(bool read) { myImpl->SetReadHiddenElements(read); }
+
+  // Never null.
+  Base_ReaderParametersImpl& Impl() const noexcept { return *myImpl; }
+  const std::shared_ptr<Base_ReaderParametersImpl>& SharedImpl() const noexcept { return myImpl; }
+  bool SharesImplWith(const Base_ReaderParameters& other) const noexcept { return myImpl == other.myImpl; }
+
+  // Equal settings (and implementation class), whether shared or not.
+  friend bool operator==(const Base_ReaderParameters& a, const Base_ReaderParameters& b)
+  {
+    return a.myImpl == b.myImpl || *a.myImpl == *b.myImpl;
+  }
+  friend bool operator!=(const Base_ReaderParameters& a, const Base_ReaderParameters& b) { return !(a == b); }
+
+protected:
+  // Takes shared ownership of an implementation made on the host heap (Base_New); null raises
+  // std::invalid_argument.
+  explicit Base_ReaderParameters(Base_UniquePtr<Base_ReaderParametersImpl> impl);
+  // Shares `impl` from now on; derived handles check that it is of their class first.
+  void ShareImpl(std::shared_ptr<Base_ReaderParametersImpl> impl);
+
+private:
+  std::shared_ptr<Base_ReaderParametersImpl> myImpl;
+};
+
+} // namespace quarn

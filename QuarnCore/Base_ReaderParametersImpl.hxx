@@ -1,0 +1,81 @@
+#pragma once
+// The settings every reader shares: the implementation object behind Base_ReaderParameters.
+// Readers derive from it to tell their parameters apart; the settings themselves live here and are
+// saved with Boost.Serialization.
+
+#include <Base_Macros.hxx>
+#include <Base_Memory.hxx>
+#include <Base_UTF16String.hxx>
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/serialization/access.hpp>
+
+#include <cstddef>
+#include <utility>
+
+namespace quarn {
+
+class QUARN_EXPORT Base_ReaderParametersImpl
+{
+public:
+  using Setting = std::pair<Base_UTF16String, Base_UTF16String>;
+
+  Base_ReaderParametersImpl() = default;
+  Base_ReaderParametersImpl(const Base_ReaderParametersImpl&) = default;
+  Base_ReaderParametersImpl& operator=(const Base_ReaderParametersImpl&) = default;
+  virtual ~Base_ReaderParametersImpl();
+
+  // Archives that load through a pointer make the object with new: that keeps it on the host heap
+  // too, so that Base_Delete releases every such object alike.
+  static void* operator new(std::size_t size) { return Base_AllocateOrThrow(size); }
+  static void operator delete(void* pointer) noexcept { quarn_free(pointer); }
+
+  // Factor that converts the file's lengths into the host model's on transfer (1: keep the file's
+  // unit). Finite and positive; anything else raises std::invalid_argument.
+  double UnitScale() const noexcept { return myUnitScale; }
+  void SetUnitScale(double scale);
+
+  // Whether elements the file marks as hidden are transferred too (default: yes, nothing is lost).
+  bool ReadHiddenElements() const noexcept { return myReadHiddenElements; }
+  void SetReadHiddenElements(bool read) noexcept { myReadHiddenElements = read; }
+
+  // Every setting as name and text, for analytics and diagnostics.
+  Base_Vector<Setting> Settings() const;
+
+  // Equal when of the same class and with the same settings.
+  bool IsEqual(const Base_ReaderParametersImpl& other) const;
+  friend bool operator==(const Base_ReaderParametersImpl& a, const Base_ReaderParametersImpl& b) { return a.IsEqual(b); }
+  friend bool operator!=(const Base_ReaderParametersImpl& a, const Base_ReaderParametersImpl& b) { return !a.IsEqual(b); }
+
+  // The flag is stored as a byte 0 or 1. Loading refuses values the setters would refuse with
+  // boost::archive::archive_exception, and then changes nothing.
+  template <class Archive>
+  void serialize(Archive& archive, unsigned int /*version*/)
+  {
+    if constexpr (Archive::is_saving::value) {
+      unsigned char hidden = myReadHiddenElements ? 1 : 0;
+      archive & myUnitScale;
+      archive & hidden;
+    } else {
+      double scale = 0;
+      unsigned char hidden = 0;
+      archive & scale;
+      archive & hidden;
+      if (!IsValidUnitScale(scale) || hidden > 1) {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                "reader parameters hold an invalid value");
+      }
+      myUnitScale = scale;
+      myReadHiddenElements = hidden != 0;
+    }
+  }
+
+private:
+  friend class boost::serialization::access;
+  static bool IsValidUnitScale(double scale) noexcept;
+
+  double myUnitScale = 1.0;
+  bool myReadHiddenElements = true;
+};
+
+} // namespace quarn

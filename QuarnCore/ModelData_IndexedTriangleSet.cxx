@@ -1,0 +1,165 @@
+#include <ModelData_IndexedTriangleSet.hxx>
+
+#include <Base_Exception.hxx>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+IMPLEMENT_STANDARD_RTTIEXT(quarn::ModelData_IndexedTriangleSetImpl, quarn::ModelData_PolyVertexSetImpl)
+
+namespace quarn {
+namespace {
+
+[[noreturn]] void Fail(const std::string& text)
+{
+  throw Base_Exception(Base_UTF16String("ModelData_IndexedTriangleSet: " + text));
+}
+
+// Checks every index against `limit` before anything is stored, so that a refused call changes nothing.
+void CheckIndices(const std::int32_t* indices, std::size_t count, std::size_t limit, const char* what)
+{
+  for (std::size_t i = 0; i < count; ++i) {
+    if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= limit) {
+      Fail(std::string(what) + " index " + std::to_string(indices[i]) + " at position " + std::to_string(i) +
+           " is outside 0.." + std::to_string(limit) + "-1");
+    }
+  }
+}
+
+} // namespace
+
+ModelData_IndexedTriangleSetImpl::~ModelData_IndexedTriangleSetImpl() = default;
+
+ModelData_IndexedTriangleSet::ModelData_IndexedTriangleSet()
+    : ModelData_PolyVertexSet(new ModelData_IndexedTriangleSetImpl())
+{
+}
+
+ModelData_IndexedTriangleSet::ModelData_IndexedTriangleSet(const ModelData_PolyVertexSet& set)
+    : ModelData_PolyVertexSet(Handle(ModelData_IndexedTriangleSetImpl)::DownCast(set.Impl()))
+{
+}
+
+ModelData_IndexedTriangleSetImpl& ModelData_IndexedTriangleSet::Data() const
+{
+  return static_cast<ModelData_IndexedTriangleSetImpl&>(CheckedImpl());
+}
+
+void ModelData_IndexedTriangleSet::AddCoordinates(const double* coordinates, std::size_t pointCount,
+                                                  const std::int32_t* indices, std::size_t indexCount)
+{
+  auto& data = Data();
+  if ((pointCount != 0 && !coordinates) || (indexCount != 0 && !indices)) {
+    Fail("null buffer with a count of " + std::to_string(pointCount != 0 && !coordinates ? pointCount : indexCount));
+  }
+  const std::size_t keptIndices = indexCount - indexCount % 3;
+  CheckIndices(indices, keptIndices, pointCount, "point");
+  const std::size_t base = NumberOfPoints();
+  if (pointCount > 0 && base + pointCount - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    Fail("more points than 32-bit indices can address");
+  }
+  if (pointCount > (std::numeric_limits<std::size_t>::max() / sizeof(double)) / 3) {
+    throw std::bad_alloc();
+  }
+  data.coordinates.insert(data.coordinates.end(), coordinates, coordinates + pointCount * 3);
+  data.indices.reserve(data.indices.size() + keptIndices);
+  for (std::size_t i = 0; i < keptIndices; ++i) {
+    data.indices.push_back(static_cast<std::int32_t>(base + static_cast<std::size_t>(indices[i])));
+  }
+}
+
+void ModelData_IndexedTriangleSet::AddColors(const ModelData_Color* colors, std::size_t colorCount,
+                                             const std::int32_t* colorIndices, std::size_t indexCount)
+{
+  auto& data = Data();
+  if ((colorCount != 0 && !colors) || (indexCount != 0 && !colorIndices)) {
+    Fail("null buffer with a count of " + std::to_string(colorCount != 0 && !colors ? colorCount : indexCount));
+  }
+  const std::size_t corners = data.indices.size();
+  const std::size_t start = data.color_indices.size();
+  const std::size_t used = corners > start ? std::min(indexCount, corners - start) : 0;
+  CheckIndices(colorIndices, used, colorCount, "colour");
+  const std::size_t base = data.colors.size();
+  if (colorCount > 0 && base + colorCount - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    Fail("more colours than 32-bit indices can address");
+  }
+  data.colors.insert(data.colors.end(), colors, colors + colorCount);
+  data.color_indices.reserve(start + used);
+  for (std::size_t i = 0; i < used; ++i) {
+    data.color_indices.push_back(static_cast<std::int32_t>(base + static_cast<std::size_t>(colorIndices[i])));
+  }
+}
+
+std::size_t ModelData_IndexedTriangleSet::NumberOfPoints() const
+{
+  return Data().coordinates.size() / 3;
+}
+
+std::size_t ModelData_IndexedTriangleSet::NumberOfTriangles() const
+{
+  return Data().indices.size() / 3;
+}
+
+std::size_t ModelData_IndexedTriangleSet::NumberOfCorners() const
+{
+  return Data().indices.size();
+}
+
+gp_XYZ ModelData_IndexedTriangleSet::Point(std::size_t index) const
+{
+  const auto& c = Data().coordinates;
+  if (index >= c.size() / 3) {
+    Fail("no point " + std::to_string(index));
+  }
+  return gp_XYZ(c[index * 3], c[index * 3 + 1], c[index * 3 + 2]);
+}
+
+void ModelData_IndexedTriangleSet::Triangle(std::size_t triangle, std::int32_t& a, std::int32_t& b,
+                                            std::int32_t& c) const
+{
+  const auto& indices = Data().indices;
+  if (triangle >= indices.size() / 3) {
+    Fail("no triangle " + std::to_string(triangle));
+  }
+  a = indices[triangle * 3];
+  b = indices[triangle * 3 + 1];
+  c = indices[triangle * 3 + 2];
+}
+
+const Base_Vector<double>& ModelData_IndexedTriangleSet::Coordinates() const
+{
+  return Data().coordinates;
+}
+
+const Base_Vector<std::int32_t>& ModelData_IndexedTriangleSet::Indices() const
+{
+  return Data().indices;
+}
+
+bool ModelData_IndexedTriangleSet::HasColors() const
+{
+  return !Data().color_indices.empty();
+}
+
+const Base_Vector<ModelData_Color>& ModelData_IndexedTriangleSet::Colors() const
+{
+  return Data().colors;
+}
+
+const Base_Vector<std::int32_t>& ModelData_IndexedTriangleSet::ColorIndices() const
+{
+  return Data().color_indices;
+}
+
+bool ModelData_IndexedTriangleSet::CornerColor(std::size_t corner, ModelData_Color& color) const
+{
+  const auto& data = Data();
+  if (corner >= data.color_indices.size()) {
+    return false;
+  }
+  color = data.colors[static_cast<std::size_t>(data.color_indices[corner])];
+  return true;
+}
+
+} // namespace quarn

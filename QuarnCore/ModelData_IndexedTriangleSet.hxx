@@ -1,0 +1,75 @@
+#pragma once
+// A triangle mesh: points (double precision) and triangles as triples of point indices, with optional
+// colours per triangle corner.
+//
+// Invariants: every stored index addresses a stored point; the index list holds whole triangles; every
+// stored colour index addresses a stored colour. Copies share their data (see ModelData_PolyVertexSet).
+
+#include <ModelData_PolyVertexSet.hxx>
+
+#include <gp_XYZ.hxx>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quarn {
+
+class QUARN_EXPORT ModelData_IndexedTriangleSetImpl : public ModelData_PolyVertexSetImpl
+{
+public:
+  ~ModelData_IndexedTriangleSetImpl() override;
+
+  Base_Vector<double> coordinates;         // x, y, z of point 0, then of point 1, ...
+  Base_Vector<std::int32_t> indices;       // three per triangle, into the points
+  Base_Vector<ModelData_Color> colors;     // palette
+  Base_Vector<std::int32_t> color_indices; // per corner (position in `indices`), into `colors`; may be shorter
+
+  DEFINE_STANDARD_RTTIEXT(ModelData_IndexedTriangleSetImpl, ModelData_PolyVertexSetImpl)
+};
+
+class QUARN_EXPORT ModelData_IndexedTriangleSet : public ModelData_PolyVertexSet
+{
+public:
+  // A new empty set.
+  ModelData_IndexedTriangleSet();
+  // The same data seen as a triangle set; null when `set` is null or another kind of set.
+  explicit ModelData_IndexedTriangleSet(const ModelData_PolyVertexSet& set);
+
+  // Appends `pointCount` points, taken three doubles each from `coordinates` (x0, y0, z0, x1, ...), and the
+  // triangles of `indices` (`indexCount` values, three per triangle), which address the points of this
+  // call from 0: they are stored shifted past the points already held. A trailing incomplete triangle
+  // (indexCount not a multiple of 3) is ignored. An index outside 0..pointCount-1 raises Base_Exception
+  // and leaves the set unchanged. Null pointers are allowed with a count of 0.
+  void AddCoordinates(const double* coordinates, std::size_t pointCount, const std::int32_t* indices,
+                      std::size_t indexCount);
+
+  // Appends `colorCount` colours and assigns them to triangle corners: `colorIndices` (`indexCount` values,
+  // addressing the colours of this call from 0) colour the corners in order, starting at the first corner
+  // that has no colour yet. Indices beyond the last corner are ignored; corners left without an index
+  // have no colour. An index outside 0..colorCount-1 raises Base_Exception and leaves the set unchanged.
+  void AddColors(const ModelData_Color* colors, std::size_t colorCount, const std::int32_t* colorIndices,
+                 std::size_t indexCount);
+
+  std::size_t NumberOfPoints() const;
+  std::size_t NumberOfTriangles() const;
+  // Corners are positions in the index list: three per triangle.
+  std::size_t NumberOfCorners() const;
+  bool IsEmpty() const { return NumberOfTriangles() == 0 && NumberOfPoints() == 0; }
+
+  gp_XYZ Point(std::size_t index) const;
+  // Point indices of triangle `triangle`.
+  void Triangle(std::size_t triangle, std::int32_t& a, std::int32_t& b, std::int32_t& c) const;
+  const Base_Vector<double>& Coordinates() const;
+  const Base_Vector<std::int32_t>& Indices() const;
+
+  bool HasColors() const;
+  const Base_Vector<ModelData_Color>& Colors() const;
+  const Base_Vector<std::int32_t>& ColorIndices() const;
+  // The colour of a corner; false when it has none.
+  bool CornerColor(std::size_t corner, ModelData_Color& color) const;
+
+private:
+  ModelData_IndexedTriangleSetImpl& Data() const;
+};
+
+} // namespace quarn
