@@ -41,6 +41,7 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   Base_AnalyticsCollector& analytics = Base_AnalyticsCollector::GlobalInstance();
   analytics.AddParam(AnalyticsToken(), "format", "prc");
   analytics.AddReaderParameters(AnalyticsToken(), myParameters);
+  ClearConformance();
 
   // Declared before the parser: the mapping outlives it.
   boost::iostreams::mapped_file_source file;
@@ -56,9 +57,11 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   try {
     PRCRM_Parser parser(file);
     parser.ProgressStatus() = ProgressStatus();
+    const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
     // Replaces the model held before, even by null (no signature, or cancelled).
     myModel = parser.Parse();
   } catch (const PRCBase_Exception& error) {
+    RecordFailure(error.What());
     LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + error.What(), __LINE__);
     // The model read before stays, but this read failed: reporting it as held would make the host
     // transfer the previous file's content as if it were this one's.

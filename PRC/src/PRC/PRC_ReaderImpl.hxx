@@ -4,13 +4,14 @@
 #include <Base_Macros.hxx>
 #include <Base_Reader_Private.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCExport_ReaderConformance.hxx>
 #include <PRC_ReaderParameters.hxx>
 
 #include <memory>
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRC_ReaderImpl : public Base_Reader_Private
+class QUARN_EXPORT PRC_ReaderImpl : public Base_Reader_Private, public PRCExport_ReaderConformance
 {
 public:
   PRC_ReaderImpl();
