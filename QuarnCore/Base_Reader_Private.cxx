@@ -7,11 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <ios>
-#include <random>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace quarn {
@@ -22,25 +21,23 @@ namespace {
 class TemporaryFile
 {
 public:
-  TemporaryFile()
+  TemporaryFile() : myPath((std::filesystem::temp_directory_path() / "quarn-stream-XXXXXX").string())
   {
-    const std::filesystem::path directory = std::filesystem::temp_directory_path();
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 16 && !myFile; ++attempt) {
-      myPath = directory / ("quarn-stream-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()) + ".tmp");
-      // "x": fails if the name exists, so a file of someone else's is never written over.
-      myFile = std::fopen(myPath.c_str(), "wbx");
-    }
-    if (!myFile) {
-      throw std::runtime_error("Base_Reader: cannot create a temporary file in " + directory.string() + ": " +
-                               std::strerror(errno));
+    // mkstemp: a new name, created exclusively, readable by the user alone.
+    const int descriptor = ::mkstemp(myPath.data());
+    if (descriptor < 0 || !(myFile = ::fdopen(descriptor, "wb"))) {
+      const int error = errno;
+      if (descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(myPath.c_str());
+      }
+      throw std::runtime_error("Base_Reader: cannot create a temporary file " + myPath + ": " + std::strerror(error));
     }
   }
   ~TemporaryFile()
   {
     Close();
-    std::error_code ignored;
-    std::filesystem::remove(myPath, ignored);
+    ::unlink(myPath.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -48,8 +45,7 @@ public:
   void Write(const char* data, std::size_t size)
   {
     if (std::fwrite(data, 1, size, myFile) != size) {
-      throw std::runtime_error("Base_Reader: cannot write the temporary file " + myPath.string() + ": " +
-                               std::strerror(errno));
+      throw std::runtime_error("Base_Reader: cannot write the temporary file " + myPath + ": " + std::strerror(errno));
     }
   }
   void Finish()
@@ -57,11 +53,10 @@ public:
     const bool failed = std::fclose(myFile) != 0;
     myFile = nullptr;
     if (failed) {
-      throw std::runtime_error("Base_Reader: cannot write the temporary file " + myPath.string() + ": " +
-                               std::strerror(errno));
+      throw std::runtime_error("Base_Reader: cannot write the temporary file " + myPath + ": " + std::strerror(errno));
     }
   }
-  const std::filesystem::path& Path() const { return myPath; }
+  const std::string& Path() const { return myPath; }
 
 private:
   void Close()
@@ -72,7 +67,7 @@ private:
     }
   }
 
-  std::filesystem::path myPath;
+  std::string myPath; // mkstemp fills in the name in place
   std::FILE* myFile = nullptr;
 };
 
@@ -103,7 +98,7 @@ bool Base_Reader_Private::ReadFile(std::istream& stream)
     throw std::ios_base::failure("Base_Reader: the input stream failed after " + std::to_string(copied) + " bytes");
   }
   file.Finish();
-  return ReadFile(Base_UTF16String(std::string_view(file.Path().string())));
+  return ReadFile(Base_UTF16String(std::string_view(file.Path())));
 }
 
 bool Base_Reader_Private::ReadFile(const Base_UTF16String& /*fileName*/)

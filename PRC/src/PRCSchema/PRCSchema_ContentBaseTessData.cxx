@@ -5,7 +5,11 @@
 
 namespace quarn::internal {
 
-void PRCSchema_ContentBaseTessData::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_ContentBaseTessData::Read(PRCRM_BitView& view, PRCRM_ParserContext&)
+{
+  is_calculated = PRCRM_ReadBoolean(view);
+  PRCRM_ReadValueArray(view, coordinates);
+}
 
 void PRCSchema_ContentBaseTessData::Accept(PRCBase_EntityVisitor& visitor) const
 {

@@ -4,6 +4,8 @@
 
 namespace quarn::internal {
 
+// The point block shared by tessellations.
+
 class QUARN_EXPORT PRCSchema_ContentBaseTessData : public PRCSchema_BaseEntity
 {
 public:
@@ -11,6 +13,10 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  bool is_calculated = false;
+  // x, y, z of each point in turn.
+  Base_Vector<double> coordinates;
 };
 
 } // namespace quarn::internal

@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// A fill of dots at a given pitch.
 class QUARN_EXPORT PRCSchema_GRAPH_DottingPattern : public PRCSchema_GRAPH_FillPattern
 {
 public:
@@ -11,6 +12,12 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  std::uint32_t next_pattern_number = 0;
+  double pitch = 0;
+  bool zigzag = false;
+  std::int32_t color_number = 0; // kept as read
 };
 
 } // namespace quarn::internal

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <PRCSchema_AbstractBases.hxx>
+#include <Base_Memory.hxx>
 
 namespace quarn::internal {
 
+// A dash pattern: dash and gap lengths from a phase.
 class QUARN_EXPORT PRCSchema_GRAPH_LinePattern : public PRCSchema_GRAPH
 {
 public:
@@ -11,6 +13,11 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  Base_Vector<double> lengths;
+  double phase = 0;
+  bool is_real_length = false;
 };
 
 } // namespace quarn::internal

@@ -2,10 +2,18 @@
 
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
+#include <PRCSchema_ContentPRCBase.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_GRAPH_Picture::Read(PRCRM_BitView&, PRCRM_ParserContext&) {}
+void PRCSchema_GRAPH_Picture::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  content = PRCRM_ReadEmbedded<PRCSchema_ContentPRCBase>(view, context);
+  format = PRCRM_ReadUnsigned(view);
+  uncompressed_file_index = PRCRM_ReadUnsigned(view);
+  pixel_width = PRCRM_ReadUnsigned(view);
+  pixel_height = PRCRM_ReadUnsigned(view);
+}
 
 void PRCSchema_GRAPH_Picture::Accept(PRCBase_EntityVisitor& visitor) const
 {

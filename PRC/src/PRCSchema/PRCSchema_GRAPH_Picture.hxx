@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// An image of the file's uncompressed files, with its format and size in pixels.
 class QUARN_EXPORT PRCSchema_GRAPH_Picture : public PRCSchema_GRAPH
 {
 public:
@@ -11,6 +12,12 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content; // a ContentPRCBase
+  std::uint32_t format = 0;
+  std::uint32_t uncompressed_file_index = 0;
+  std::uint32_t pixel_width = 0;
+  std::uint32_t pixel_height = 0;
 };
 
 } // namespace quarn::internal

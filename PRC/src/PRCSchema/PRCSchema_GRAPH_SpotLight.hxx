@@ -4,6 +4,7 @@
 
 namespace quarn::internal {
 
+// A point light limited to a cone around a direction.
 class QUARN_EXPORT PRCSchema_GRAPH_SpotLight : public PRCSchema_GRAPH
 {
 public:
@@ -11,6 +12,16 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  std::uint32_t color_numbers[4] = {0, 0, 0, 0}; // ambient, diffuse, specular and a fourth, kept as read
+  PRCSchema_Handle location; // a Vector3D
+  double constant_attenuation = 0;
+  double linear_attenuation = 0;
+  double quadratic_attenuation = 0;
+  PRCSchema_Handle direction; // a Vector3D
+  double fall_off_angle = 0;
+  double fall_off_exponent = 0;
 };
 
 } // namespace quarn::internal

@@ -4,6 +4,8 @@
 
 namespace quarn::internal {
 
+// A coordinate system item; files also keep their reference coordinate systems as these.
+
 class QUARN_EXPORT PRCSchema_RI_CoordinateSystem : public PRCSchema_RI_RepresentationItem
 {
 public:
@@ -11,6 +13,9 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  PRCSchema_Handle axis_set; // a transformation, read as a typed entity
 };
 
 } // namespace quarn::internal

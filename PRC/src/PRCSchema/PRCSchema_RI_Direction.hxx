@@ -4,6 +4,8 @@
 
 namespace quarn::internal {
 
+// A direction item: a vector, optionally with an origin.
+
 class QUARN_EXPORT PRCSchema_RI_Direction : public PRCSchema_RI_RepresentationItem
 {
 public:
@@ -11,6 +13,11 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  bool has_origin = false;
+  PRCSchema_Handle origin; // null without origin
+  PRCSchema_Handle direction;
 };
 
 } // namespace quarn::internal

@@ -4,6 +4,8 @@
 
 namespace quarn::internal {
 
+// A plane item: an exact plane named by context and body numbers.
+
 class QUARN_EXPORT PRCSchema_RI_Plane : public PRCSchema_RI_RepresentationItem
 {
 public:
@@ -11,6 +13,12 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  bool has_brep_data = false;
+  // Stored as read; no link is made from them.
+  std::uint32_t context_id = 0;
+  std::uint32_t body_id = 0;
 };
 
 } // namespace quarn::internal

@@ -4,6 +4,8 @@
 
 namespace quarn::internal {
 
+// A point cloud item.
+
 class QUARN_EXPORT PRCSchema_RI_PointSet : public PRCSchema_RI_RepresentationItem
 {
 public:
@@ -11,6 +13,9 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  PRCSchema_HandleList points;
 };
 
 } // namespace quarn::internal

@@ -4,6 +4,8 @@
 
 namespace quarn::internal {
 
+// A polygonal solid or shell item: its tessellation is its whole shape.
+
 class QUARN_EXPORT PRCSchema_RI_PolyBrepModel : public PRCSchema_RI_RepresentationItem
 {
 public:
@@ -11,6 +13,9 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
+  bool is_closed = false;
 };
 
 } // namespace quarn::internal

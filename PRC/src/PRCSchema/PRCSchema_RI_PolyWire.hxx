@@ -4,6 +4,8 @@
 
 namespace quarn::internal {
 
+// A polyline item: its wire tessellation is its whole shape.
+
 class QUARN_EXPORT PRCSchema_RI_PolyWire : public PRCSchema_RI_RepresentationItem
 {
 public:
@@ -11,6 +13,8 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
+  PRCSchema_Handle content;
 };
 
 } // namespace quarn::internal

@@ -1,0 +1,122 @@
+#include <PRCModelG_PartConverter.hxx>
+
+#include <PRCModelG_PolyRepresentationProvider.hxx>
+#include <PRCModelG_ProductStructureConverter.hxx>
+#include <PRCSchema_ASM_FileStructureGlobals.hxx>
+#include <PRCSchema_RI_BrepModel.hxx>
+#include <PRCSchema_RI_CoordinateSystem.hxx>
+#include <PRCSchema_RI_PolyBrepModel.hxx>
+#include <PRCSchema_RI_Set.hxx>
+#include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
+#include <PRCSchema_RepresentationItemContent.hxx>
+#include <PRCSchema_TESS_3D.hxx>
+#include <PRCSchema_TESS_3D_Compressed.hxx>
+
+namespace quarn::internal {
+
+PartConverter::PartConverter(ModelData_PolyRepresentation& representation, const std::array<double, 3>& scale,
+                             const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals)
+    : myRepresentation(representation), myScale(&scale), myPartDefinition(partDefinition), myGlobals(globals)
+{
+}
+
+PartConverter::~PartConverter() = default;
+
+bool PartConverter::VisitEnter(const PRCSchema_TESS_3D_Compressed& entity)
+{
+  if (current_provider) {
+    current_provider->compressed_tessellation = PRCSchema_Handle(const_cast<PRCSchema_TESS_3D_Compressed*>(&entity));
+  }
+  return false;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_TESS_3D& entity)
+{
+  if (current_provider) {
+    current_provider->tessellation = PRCSchema_Handle(const_cast<PRCSchema_TESS_3D*>(&entity));
+  }
+  return false;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_Set& entity)
+{
+  StartItem(entity.content);
+  return true;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_PolyBrepModel& entity)
+{
+  StartItem(entity.content);
+  return true;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
+{
+  StartItem(entity.content);
+  return true;
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_Set&)
+{
+  FinishItem();
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_PolyBrepModel&)
+{
+  FinishItem();
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_BrepModel&)
+{
+  FinishItem();
+}
+
+std::optional<ModelData_Transformation> PartConverter::LocalCoordinateSystem(const PRCSchema_Handle& content) const
+{
+  const auto* block = PRCSchema_As<PRCSchema_RepresentationItemContent>(content);
+  if (!block || block->index_local_coordinate_system == 0 || !myGlobals) {
+    return std::nullopt;
+  }
+  const std::size_t entry = block->index_local_coordinate_system - 1;
+  if (entry >= myGlobals->reference_coordinate_systems.size()) {
+    return std::nullopt;
+  }
+  const auto* system = PRCSchema_As<PRCSchema_RI_CoordinateSystem>(myGlobals->reference_coordinate_systems[entry]);
+  if (!system) {
+    return std::nullopt;
+  }
+  return PRCModelG_ProductStructureConverter::ConvertPlacement(system->axis_set);
+}
+
+void PartConverter::StartItem(const PRCSchema_Handle& content)
+{
+  auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(*myScale);
+  const auto* block = PRCSchema_As<PRCSchema_RepresentationItemContent>(content);
+  const auto* graphics = block ? PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(block->base) : nullptr;
+  if (graphics) {
+    provider->style = graphics->style;
+  }
+  // A set's system places everything inside it: L_set · L_item.
+  const std::optional<ModelData_Transformation> outer =
+      myOpenItems.empty() ? std::nullopt : myOpenItems.back().placement;
+  const std::optional<ModelData_Transformation> own = LocalCoordinateSystem(content);
+  if (outer && own) {
+    provider->placement = outer->Multiplied(*own);
+  } else {
+    provider->placement = outer ? outer : own;
+  }
+  myOpenItems.push_back({provider, provider->placement});
+  current_provider = std::move(provider);
+}
+
+void PartConverter::FinishItem()
+{
+  if (myOpenItems.empty()) {
+    return;
+  }
+  myRepresentation.AddProvider(myOpenItems.back().provider);
+  myOpenItems.pop_back();
+  current_provider = myOpenItems.empty() ? nullptr : myOpenItems.back().provider;
+}
+
+} // namespace quarn::internal

@@ -1,0 +1,60 @@
+#pragma once
+// Walks the representation items of one part definition and registers one mesh provider per set,
+// polygonal B-rep model and B-rep model with the part's poly representation. A tessellation met in the
+// walk belongs to the provider of the nearest enclosing item.
+
+#include <Base_Memory.hxx>
+#include <ModelData_PolyRepresentation.hxx>
+#include <ModelData_Transformation.hxx>
+#include <PRCBase_VoidEntityVisitor.hxx>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace quarn::internal {
+
+class PRCModelG_PolyRepresentationProvider;
+class PRCSchema_ASM_FileStructureGlobals;
+
+class QUARN_EXPORT PartConverter : public PRCBase_VoidEntityVisitor<1>
+{
+public:
+  // `scale` must outlive the converter. `globals` are those of the file structure the part definition
+  // was read in: items name their local coordinate systems in them (null: no item has one).
+  PartConverter(ModelData_PolyRepresentation& representation, const std::array<double, 3>& scale,
+                const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals);
+  ~PartConverter() override;
+
+  using PRCBase_VoidEntityVisitor<1>::VisitEnter;
+  using PRCBase_VoidEntityVisitor<1>::VisitLeave;
+
+  bool VisitEnter(const PRCSchema_TESS_3D_Compressed& entity) override;
+  bool VisitEnter(const PRCSchema_TESS_3D& entity) override;
+  bool VisitEnter(const PRCSchema_RI_Set& entity) override;
+  bool VisitEnter(const PRCSchema_RI_PolyBrepModel& entity) override;
+  bool VisitEnter(const PRCSchema_RI_BrepModel& entity) override;
+  void VisitLeave(const PRCSchema_RI_Set& entity) override;
+  void VisitLeave(const PRCSchema_RI_PolyBrepModel& entity) override;
+  void VisitLeave(const PRCSchema_RI_BrepModel& entity) override;
+
+private:
+  struct OpenItem {
+    std::shared_ptr<PRCModelG_PolyRepresentationProvider> provider;
+    std::optional<ModelData_Transformation> placement;
+  };
+
+  void StartItem(const PRCSchema_Handle& content);
+  void FinishItem();
+  std::optional<ModelData_Transformation> LocalCoordinateSystem(const PRCSchema_Handle& content) const;
+
+  ModelData_PolyRepresentation& myRepresentation;
+  std::shared_ptr<PRCModelG_PolyRepresentationProvider> current_provider;
+  const std::array<double, 3>* myScale;
+  PRCSchema_Handle myPartDefinition;
+  const PRCSchema_ASM_FileStructureGlobals* myGlobals;
+  // The items being walked, innermost last.
+  Base_Vector<OpenItem> myOpenItems;
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,34 @@
+#pragma once
+// The mesh of one representation item: builds a host triangle set from the item's PRC triangle
+// tessellation when the host asks the representation for its shapes. Its entity handles keep the
+// tessellation and style alive after the PRC model is released.
+
+#include <ModelData_PolyRepresentation.hxx>
+#include <ModelData_Transformation.hxx>
+#include <PRCSchema_BaseEntity.hxx>
+
+#include <array>
+#include <optional>
+
+namespace quarn::internal {
+
+class QUARN_EXPORT PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
+{
+public:
+  explicit PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector);
+  ~PRCModelG_PolyRepresentationProvider() override;
+
+  // Adds one triangle set when a tessellation is set (an empty one for a compressed tessellation),
+  // nothing otherwise.
+  void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
+
+  PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D
+  PRCSchema_Handle compressed_tessellation; // PRCSchema_TESS_3D_Compressed
+  PRCSchema_Handle style;                   // PRCSchema_GRAPH_Style of the item, or null
+  std::array<double, 3> scale;              // x, y, z factors applied last
+  // The item's local coordinate system (composed with those of its enclosing sets): takes the
+  // tessellation's points into part coordinates before the scale applies. None: identity.
+  std::optional<ModelData_Transformation> placement;
+};
+
+} // namespace quarn::internal

@@ -1,0 +1,214 @@
+#include <PRCModelG_ProductStructureConverter.hxx>
+
+#include <ModelData_Instance.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_PolyRepresentation.hxx>
+#include <PRCBase_Model.hxx>
+#include <PRCModelG_PartConverter.hxx>
+#include <PRCSchema_ASM_FileStructureGlobals.hxx>
+#include <PRCSchema_ASM_FileStructureTree.hxx>
+#include <PRCSchema_ASM_PartDefinition.hxx>
+#include <PRCSchema_ASM_ProductOccurrence.hxx>
+#include <PRCSchema_MISC_CartesianTransformation.hxx>
+#include <PRCSchema_MISC_GeneralTransformation.hxx>
+#include <PRCSchema_Transformation3D.hxx>
+#include <PRCSchema_Vector3D.hxx>
+
+#include <TCollection_ExtendedString.hxx>
+
+namespace quarn::internal {
+
+namespace {
+
+TCollection_ExtendedString HostName(const Base_String& name)
+{
+  // One character per byte: names are stored as bytes without an encoding of their own.
+  return TCollection_ExtendedString(name.c_str(), Standard_False);
+}
+
+double PartDefinitionCount(const PRCBase_Model& model)
+{
+  if (model.file_structures.empty()) {
+    return 0;
+  }
+  const auto* tree = PRCSchema_As<PRCSchema_ASM_FileStructureTree>(model.file_structures.front().tree);
+  return tree ? static_cast<double>(tree->part_definitions.size()) : 0;
+}
+
+bool Vector(const PRCSchema_Handle& handle, gp_XYZ& vector)
+{
+  const auto* v = PRCSchema_As<PRCSchema_Vector3D>(handle);
+  if (!v) {
+    return false;
+  }
+  vector.SetCoord(v->x, v->y, v->z);
+  return true;
+}
+
+// X, Y and Z as the columns of the rotation part, given row by row.
+void SetColumns(ModelData_Transformation& t, const gp_XYZ& x, const gp_XYZ& y, const gp_XYZ& z)
+{
+  t.SetRotationPart(x.X(), y.X(), z.X(), x.Y(), y.Y(), z.Y(), x.Z(), y.Z(), z.Z());
+}
+
+ModelData_Transformation CartesianPlacement(const PRCSchema_Transformation3D& op)
+{
+  namespace B = PRCSchema_TransformationBehaviour;
+  ModelData_Transformation t;
+  gp_XYZ x, y, z;
+  if ((op.behaviour & B::Translate) != 0 && Vector(op.origin, x)) {
+    t.SetTranslationPart(x);
+  }
+  if ((op.behaviour & B::NonOrthogonal) != 0 && Vector(op.axes[0], x) && Vector(op.axes[1], y) &&
+      Vector(op.axes[2], z)) {
+    SetColumns(t, x, y, z);
+  }
+  if ((op.behaviour & B::Rotate) != 0 && Vector(op.rotation_axes[0], x) && Vector(op.rotation_axes[1], y)) {
+    z = x.Crossed(y);
+    if (op.mirror) {
+      z.Reverse();
+    }
+    SetColumns(t, x, y, z);
+  }
+  if (op.scale != 0) {
+    t.SetScaleFactor(op.scale);
+  }
+  return t;
+}
+
+// Rows 0 to 2 of the column-major matrix; the fourth row is ignored. The 3×3 part is kept as stored:
+// a matrix with a shear, a non-uniform scale or no inverse places its points exactly as it says.
+ModelData_Transformation GeneralPlacement(const PRCSchema_MISC_GeneralTransformation& general)
+{
+  const double* m = general.matrix;
+  ModelData_Transformation t;
+  t.SetRotationPart(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]);
+  t.SetTranslationPart(m[12], m[13], m[14]);
+  return t;
+}
+
+} // namespace
+
+PRCModelG_ProductStructureConverter::PRCModelG_ProductStructureConverter(ModelData_Model& model,
+                                                                         Base_ProgressStatus& status,
+                                                                         PRCBase_Model& prcModel)
+    : ModelG_ModelBuilder(model), myScope(status, -1), myPRCModel(prcModel)
+{
+  myScope.SetRange(0, PartDefinitionCount(prcModel));
+}
+
+PRCModelG_ProductStructureConverter::~PRCModelG_ProductStructureConverter() = default;
+
+ModelData_Transformation PRCModelG_ProductStructureConverter::ConvertPlacement(const PRCSchema_Handle& location)
+{
+  if (const auto* general = PRCSchema_As<PRCSchema_MISC_GeneralTransformation>(location)) {
+    return GeneralPlacement(*general);
+  }
+  if (const auto* cartesian = PRCSchema_As<PRCSchema_MISC_CartesianTransformation>(location)) {
+    if (const auto* op = PRCSchema_As<PRCSchema_Transformation3D>(cartesian->operator_)) {
+      return CartesianPlacement(*op);
+    }
+  }
+  return ModelData_Transformation();
+}
+
+std::array<double, 3> PRCModelG_ProductStructureConverter::CurrentScale() const
+{
+  std::array<double, 3> scale{1, 1, 1};
+  for (const auto& entry : scale_stack) {
+    for (int i = 0; i < 3; ++i) {
+      scale[i] *= entry[i];
+    }
+  }
+  return scale;
+}
+
+Handle(ModelData_ElementTarget) PRCModelG_ProductStructureConverter::CreateOccurrenceInstance(
+    const PRCSchema_ASM_ProductOccurrence& occurrence, bool& pushedScale)
+{
+  pushedScale = false;
+  Handle(ModelData_ElementTarget) element = CreateInstance(HostName(occurrence.Name()));
+  if (!occurrence.has_location) {
+    return element;
+  }
+  const double unit = occurrence.unit == 0 ? 1.0 : occurrence.unit;
+  scale_stack.push_back({unit, unit, unit});
+  pushedScale = true;
+  if (const auto instance = Handle(ModelData_Instance)::DownCast(element)) {
+    instance->SetTransformation(ConvertPlacement(occurrence.location));
+  }
+  return element;
+}
+
+bool PRCModelG_ProductStructureConverter::EnterOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence,
+                                                          const Handle(ModelData_ElementTarget) & instance,
+                                                          bool isFirstVisit)
+{
+  VisitEnterInstance(instance, isFirstVisit);
+  if (!isFirstVisit) {
+    return false;
+  }
+  VisitEnterAssembly(CreateAssembly(HostName(occurrence.Name())), true);
+  return true;
+}
+
+void PRCModelG_ProductStructureConverter::LeaveOccurrence(bool pushedScale)
+{
+  if (pushedScale && !scale_stack.empty()) {
+    scale_stack.pop_back();
+  }
+  VisitLeave();
+  if (!IsCurrentAssembly()) {
+    VisitLeaveInstance();
+  }
+}
+
+const PRCSchema_ASM_FileStructureGlobals*
+PRCModelG_ProductStructureConverter::GlobalsOf(const PRCSchema_ASM_PartDefinition& partDefinition)
+{
+  if (!myGlobalsIndexed) {
+    myGlobalsIndexed = true;
+    for (const PRCBase_FileStructureRecord& record : myPRCModel.file_structures) {
+      const auto* tree = PRCSchema_As<PRCSchema_ASM_FileStructureTree>(record.tree);
+      const auto* globals = PRCSchema_As<PRCSchema_ASM_FileStructureGlobals>(record.globals);
+      if (!tree || !globals) {
+        continue;
+      }
+      for (const PRCSchema_Handle& part : tree->part_definitions) {
+        if (part) {
+          myGlobalsOfParts.emplace(part.get(), globals);
+        }
+      }
+    }
+  }
+  const auto found = myGlobalsOfParts.find(&partDefinition);
+  return found == myGlobalsOfParts.end() ? nullptr : found->second;
+}
+
+Handle(ModelData_ElementTarget)
+    PRCModelG_ProductStructureConverter::ConvertPartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition)
+{
+  Handle(ModelData_ElementTarget) element = CreatePart(HostName(partDefinition.Name()));
+  const std::array<double, 3> scale = CurrentScale();
+  ModelData_PolyRepresentation representation;
+  {
+    // The walk holds the definition through a handle; the count lives in the entity, not in its constness.
+    PartConverter converter(representation, scale,
+                            PRCSchema_Handle(const_cast<PRCSchema_ASM_PartDefinition*>(&partDefinition)),
+                            GlobalsOf(partDefinition));
+    partDefinition.Accept(converter);
+  }
+  const auto part = Handle(ModelData_Part)::DownCast(element);
+  if (!part.IsNull()) {
+    part->AddRepresentation(representation);
+  }
+  {
+    Base_ProgressScope partScope(myScope, 1);
+  }
+  if (part.IsNull() || representation.IsNull() || representation.Get().Size() == 0) {
+    return Handle(ModelData_ElementTarget)();
+  }
+  return element;
+}
+
+} // namespace quarn::internal

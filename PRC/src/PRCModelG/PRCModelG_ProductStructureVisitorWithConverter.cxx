@@ -1,0 +1,78 @@
+#include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
+
+#include <PRCBase_Exception.hxx>
+#include <PRCModelG_ProductStructureConverter.hxx>
+#include <PRCSchema_ASM_PartDefinition.hxx>
+#include <PRCSchema_ASM_ProductOccurrence.hxx>
+
+#include <string>
+
+namespace quarn::internal {
+
+namespace {
+
+constexpr std::size_t kMapBlockSize = 24600;
+constexpr std::size_t kInitialBuckets = 8;
+
+} // namespace
+
+PRCModelG_ProductStructureVisitorWithConverter::PRCModelG_ProductStructureVisitorWithConverter(
+    PRCModelG_ProductStructureConverter& converter)
+    : converted_elements(kInitialBuckets, EntityHash(), std::equal_to<const PRCSchema_BaseEntity*>(),
+                         NCollection_StdAllocator<Entry>(new NCollection_IncAllocator(kMapBlockSize))),
+      myConverter(&converter)
+{
+  converted_elements.max_load_factor(1.0f);
+}
+
+PRCModelG_ProductStructureVisitorWithConverter::~PRCModelG_ProductStructureVisitorWithConverter() = default;
+
+bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_ASM_ProductOccurrence& occurrence)
+{
+  if (myPushedScales.size() >= MaxOccurrenceDepth) {
+    throw PRCBase_Exception("PRC product structure: occurrences nested deeper than " +
+                            std::to_string(MaxOccurrenceDepth) + " levels");
+  }
+  bool pushedScale = false;
+  bool isFirstVisit = false;
+  Handle(ModelData_ElementTarget) instance;
+  const auto found = converted_elements.find(&occurrence);
+  if (found == converted_elements.end()) {
+    instance = myConverter->CreateOccurrenceInstance(occurrence, pushedScale);
+    converted_elements.emplace(&occurrence, instance);
+    isFirstVisit = true;
+  } else {
+    instance = found->second;
+  }
+  myPushedScales.push_back(pushedScale);
+  return myConverter->EnterOccurrence(occurrence, instance, isFirstVisit);
+}
+
+bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_ASM_PartDefinition& partDefinition)
+{
+  Handle(ModelData_ElementTarget) part;
+  bool isFirstVisit = false;
+  const auto found = converted_elements.find(&partDefinition);
+  if (found == converted_elements.end()) {
+    part = myConverter->ConvertPartDefinition(partDefinition);
+    converted_elements.emplace(&partDefinition, part);
+    isFirstVisit = true;
+  } else {
+    part = found->second;
+  }
+  myConverter->VisitEnterPart(part, isFirstVisit);
+  myConverter->VisitLeavePart();
+  return false;
+}
+
+void PRCModelG_ProductStructureVisitorWithConverter::VisitLeave(const PRCSchema_ASM_ProductOccurrence&)
+{
+  bool pushedScale = false;
+  if (!myPushedScales.empty()) {
+    pushedScale = myPushedScales.back();
+    myPushedScales.pop_back();
+  }
+  myConverter->LeaveOccurrence(pushedScale);
+}
+
+} // namespace quarn::internal

@@ -1,0 +1,24 @@
+#pragma once
+// The transfer of a parsed PRC model into a host document model: what PRC_ReaderImpl::Transfer does.
+
+#include <Base_Macros.hxx>
+
+#include <memory>
+
+namespace quarn {
+class Base_ProgressStatus;
+class Base_ReaderParametersImpl;
+class ModelData_Model;
+} // namespace quarn
+
+namespace quarn::internal {
+
+class PRCBase_Model;
+
+// Converts the product structure reached from each file structure's root occurrence into `target`,
+// then finalizes the import. True when it ran; false, with `target` untouched, when there is no model.
+// Exceptions of the conversion pass through.
+QUARN_EXPORT bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_Model& target,
+                                     Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters);
+
+} // namespace quarn::internal

@@ -1,0 +1,42 @@
+#pragma once
+// Turns the triangle data of a 3D tessellation into point-index triangles.
+//
+// With face descriptors whose kinds are all triangles, fans or strips (plain or textured), each face is
+// decoded by its own descriptor: vertices start at its `start_triangulated` and are, in turn, a normal
+// index (absent when the tessellation's normals are to be recalculated), the face's texture indices
+// (textured kinds only) and the point index (a position in the coordinate list, times 3). Otherwise the
+// layout is guessed from the first entries of `triangulated_indexes` and every three chosen values are
+// one triangle. Either way every index is checked: a triangle that names a point past the coordinates,
+// or whose data runs past the list, is dropped.
+
+#include <Base_Memory.hxx>
+#include <PRCSchema_VertexColors.hxx>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quarn::internal {
+
+class PRCSchema_TESS_3D;
+
+struct QUARN_EXPORT PRCModelG_DecodedTriangles {
+  // Three point indices per kept triangle, each below the point count given to the decoder.
+  Base_Vector<std::int32_t> indices;
+  // Empty, or one entry per index: the vertex colour of that corner (alpha 255 when the face stores
+  // none), or -1 when its face has no vertex colour for it. Filled only when some corner has one.
+  Base_Vector<std::int64_t> corner_colors;
+  bool by_face_descriptors = false;
+  // Triangles refused for an index past the points.
+  std::size_t dropped_triangles = 0;
+  // Faces whose sizes or data ended before their kinds did; what they held up to there is kept.
+  std::size_t truncated_faces = 0;
+};
+
+// `pointCount` is the number of whole points of the tessellation's coordinates.
+QUARN_EXPORT PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& tessellation,
+                                                                  std::size_t pointCount);
+
+// Whether the face descriptors of `tessellation` describe all of its triangle data (see above).
+QUARN_EXPORT bool PRCModelG_IsDecodableByFaces(const PRCSchema_TESS_3D& tessellation);
+
+} // namespace quarn::internal

@@ -1,0 +1,286 @@
+#include <Base_AnalyticsCollector.hxx>
+#include <Base_FileSystemHelper.hxx>
+#include <PRCBase_Exception.hxx>
+#include <PRCRM_Parser.hxx>
+#include <PRC_Reader.hxx>
+#include <PRC_ReaderImpl.hxx>
+
+#include "../QuarnCore/QuarnTest_Helpers.hxx"
+#include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_Support.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quarn::internal::test {
+namespace {
+
+const char* const Fixtures[] = {"groups.prc",    "material_opacity.prc", "nurbs_sphere.prc", "tess_cube.prc",
+                                "triangles.prc", "vertex_colors.prc",    "wire.prc"};
+
+Base_UTF16String Name(const std::string& path)
+{
+  return Base_UTF16String(std::string_view(path));
+}
+
+// A file whose tree section holds an entity of a type code that has no driver.
+std::vector<std::uint8_t> FileWithUnknownEntity()
+{
+  FileStructureSpec spec;
+  spec.tree = BitWriter();
+  spec.tree.Typed(999).Content().Unsigned(0).Unsigned(0);
+  return FileBuilder().Add(spec).Build();
+}
+
+std::vector<std::uint8_t> GoodFile()
+{
+  return FileBuilder().Add({}).Build();
+}
+
+TEST(Reader, ReadsASyntheticFileAndReportsProgressToTheReadersStatus)
+{
+  const TempFile file(GoodFile());
+  LogCapture log;
+  PRC_ReaderImpl reader;
+  Base_ProgressStatus outside;
+  std::vector<double> seen;
+  outside.Register([&seen](double value) { seen.push_back(value); });
+  reader.ProgressStatus() = outside;
+
+  ASSERT_TRUE(reader.ReadFile(Name(file.Path())));
+  ASSERT_TRUE(reader.Model());
+  ASSERT_EQ(reader.Model()->file_structures.size(), 1u);
+  EXPECT_TRUE(reader.Model()->file_structures[0].tree);
+  EXPECT_TRUE(log.Records().empty());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 100);
+}
+
+TEST(Reader, FileWithoutTheSignatureGivesFalseAndNoLog)
+{
+  const std::vector<std::uint8_t> contents[] = {{}, {'P', 'R'}, {'%', 'P', 'D', 'F', '-', '1', '.', '7'}};
+  for (const auto& content : contents) {
+    const TempFile file(content);
+    LogCapture log;
+    PRC_ReaderImpl reader;
+    EXPECT_FALSE(reader.ReadFile(Name(file.Path()))) << content.size();
+    EXPECT_FALSE(reader.Model());
+    EXPECT_TRUE(log.Records().empty());
+  }
+}
+
+TEST(Reader, UnmappablePathIsLoggedOnceAndAnalyticsStillSayPRC)
+{
+  const std::string path = ::testing::TempDir() + "/quarn-missing-" + std::to_string(::getpid()) + ".prc";
+  LogCapture log;
+  PRC_ReaderImpl reader;
+  EXPECT_FALSE(reader.ReadFile(Name(path)));
+
+  const auto records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, 4);
+  const std::string message = records[0].message.ToUTF8();
+  EXPECT_TRUE(StartsWith(message, "PRC_Reader: failed to read the file " + path + " due to: ")) << message;
+  EXPECT_GT(message.size(), ("PRC_Reader: failed to read the file " + path + " due to: ").size());
+  EXPECT_EQ(records[0].location.function, "PRC_ReaderImpl::ReadFile");
+
+  const Base_AnalyticsCollector& analytics = Base_AnalyticsCollector::GlobalInstance();
+  EXPECT_EQ(analytics.Value(reader.AnalyticsToken(), "format"), Base_UTF16String("prc"));
+  EXPECT_EQ(analytics.Value(reader.AnalyticsToken(), "parameters.unit_scale"), Base_UTF16String("1"));
+}
+
+TEST(Reader, EntityWithoutADriverIsAParseFailure)
+{
+  const TempFile file(FileWithUnknownEntity());
+  LogCapture log;
+  PRC_ReaderImpl reader;
+  EXPECT_FALSE(reader.ReadFile(Name(file.Path())));
+  EXPECT_FALSE(reader.Model());
+  const auto records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, 4);
+  const std::string message = records[0].message.ToUTF8();
+  EXPECT_TRUE(StartsWith(message, "PRC_Parser: failed to parse the file " + file.Path() + " due to: ")) << message;
+  EXPECT_TRUE(EndsWith(message, "Failed to read the entity")) << message;
+  EXPECT_EQ(records[0].location.function, "PRC_ReaderImpl::ReadFile");
+}
+
+TEST(Reader, NothingIsLoggedWhenTheLoggerRefusesErrors)
+{
+  const TempFile file(FileWithUnknownEntity());
+  LogCapture log(5);
+  PRC_ReaderImpl reader;
+  EXPECT_FALSE(reader.ReadFile(Name(file.Path())));
+  EXPECT_FALSE(reader.ReadFile(Name(file.Path() + ".missing")));
+  EXPECT_TRUE(log.Records().empty());
+}
+
+// After a failed parse the model read before stays, but the failed read is reported as such.
+TEST(Reader, ModelHeldBeforeStaysAfterAParseFailureAndGoesWithANonPRCFile)
+{
+  const TempFile good(GoodFile());
+  const TempFile bad(FileWithUnknownEntity());
+  const TempFile foreign({'n', 'o', 't', ' ', 'P', 'R', 'C'});
+  LogCapture log;
+  PRC_ReaderImpl reader;
+  ASSERT_TRUE(reader.ReadFile(Name(good.Path())));
+  const std::shared_ptr<PRCBase_Model> first = reader.Model();
+
+  EXPECT_FALSE(reader.ReadFile(Name(bad.Path())));
+  EXPECT_EQ(reader.Model(), first);
+  EXPECT_FALSE(reader.ReadFile(Name(bad.Path() + ".missing")));
+  EXPECT_EQ(reader.Model(), first);
+
+  ASSERT_TRUE(reader.ReadFile(Name(good.Path())));
+  EXPECT_NE(reader.Model(), first) << "each read gives a new model";
+  EXPECT_FALSE(reader.ReadFile(Name(foreign.Path())));
+  EXPECT_FALSE(reader.Model());
+}
+
+TEST(Reader, CancelledReadGivesFalseNoModelAndNoLog)
+{
+  const TempFile good(GoodFile());
+  LogCapture log;
+  PRC_ReaderImpl reader;
+  ASSERT_TRUE(reader.ReadFile(Name(good.Path())));
+  reader.ProgressStatus().Cancel();
+  EXPECT_FALSE(reader.ReadFile(Name(good.Path())));
+  EXPECT_FALSE(reader.Model());
+  EXPECT_TRUE(log.Records().empty());
+}
+
+TEST(Reader, InflationErrorsPassOutUnchanged)
+{
+  std::vector<std::uint8_t> bytes = GoodFile();
+  // The tree section follows the 107-byte header, the 43-byte file-structure header and globals.
+  const std::size_t globals = Compress(EmptyGlobalsSection().Bytes()).size();
+  const std::size_t tree = 107 + 43 + globals;
+  ASSERT_EQ(bytes.at(tree), 0x78) << "a zlib header";
+  bytes[tree] = 0x00; // "incorrect header check"
+  const TempFile file(bytes);
+  LogCapture log;
+  PRC_ReaderImpl reader;
+  try {
+    reader.ReadFile(Name(file.Path()));
+    ADD_FAILURE() << "no exception";
+  } catch (const PRCBase_Exception& error) {
+    ADD_FAILURE() << "parser error: " << error.what();
+  } catch (const std::exception&) {
+  }
+  EXPECT_TRUE(log.Records().empty());
+}
+
+// Whatever runs out of memory, the read ends in std::bad_alloc or in a result: never in a crash, a
+// leak or another error.
+TEST(Reader, AllocationFailureAnywhereEndsInBadAlloc)
+{
+  const TempFile file(GoodFile());
+  LogCapture log(5);
+  bool read = false;
+  long successes = 0;
+  for (; successes < 20000 && !read; ++successes) {
+    PRC_ReaderImpl reader;
+    AllocationFailure failure(successes);
+    try {
+      read = reader.ReadFile(Name(file.Path()));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  EXPECT_TRUE(read) << "still failing after " << successes << " allocations";
+}
+
+TEST(Reader, PublicReaderForwardsAndAnswersTheHostsQuestions)
+{
+  const TempFile good(GoodFile());
+  PRC_Reader reader;
+  EXPECT_TRUE(reader.ReadFile(Name(good.Path())));
+  EXPECT_EQ(reader.ReadPhaseWeight(), 90.0f);
+  EXPECT_EQ(reader.FormatIdentifiers(), Base_Vector<std::uint32_t>{112});
+  EXPECT_EQ(&reader.Parameters(), &static_cast<const PRC_Reader&>(reader).Parameters());
+  EXPECT_EQ(reader.Parameters(), PRC_ReaderParameters());
+  {
+    AllocationFailure failure(0);
+    EXPECT_THROW(PRC_Reader(), std::bad_alloc);
+  }
+}
+
+TEST(Reader, FixturesHoldOneFileStructureWithSixSectionOffsets)
+{
+  for (const char* fixture : Fixtures) {
+    const auto mapping = Base_FileSystemHelper::MapFileForRead(Name(DataPath(fixture)));
+    PRCRM_Parser parser(mapping);
+    try {
+      parser.Parse();
+    } catch (const PRCBase_Exception&) {
+      // Entities past the header may not be readable yet; the header is.
+    }
+    EXPECT_EQ(parser.Context().authoring_version, 8137u) << fixture;
+    EXPECT_EQ(parser.Context().file_structure_count, 1u) << fixture;
+    ASSERT_EQ(parser.Descriptions().size(), 1u) << fixture;
+    EXPECT_EQ(parser.Descriptions()[0].section_offsets.size(), 6u) << fixture;
+  }
+}
+
+// Every length through the headers and the start of the first section, about 150 spread over the
+// sections, and the last few bytes.
+std::vector<std::size_t> CutLengths(std::size_t size)
+{
+  std::vector<std::size_t> lengths;
+  const std::size_t dense = std::min<std::size_t>(size, 200);
+  for (std::size_t length = 0; length < dense; ++length) {
+    lengths.push_back(length);
+  }
+  const std::size_t step = std::max<std::size_t>(1, (size - dense) / 150);
+  for (std::size_t length = dense; length < size; length += step) {
+    lengths.push_back(length);
+  }
+  for (std::size_t back = 1; back <= 8 && back <= size; ++back) {
+    lengths.push_back(size - back);
+  }
+  return lengths;
+}
+
+// Every fixture cut short is refused cleanly: the parser over exactly the bytes that remain (so
+// that the sanitizer sees any read past them), and ReadFile over the cut file, end in a result or a
+// std::exception, and no parser error escapes ReadFile.
+TEST(Reader, TruncatedFixturesAreRefusedCleanly)
+{
+  LogCapture log(5);
+  const TempFile cut;
+  for (const char* fixture : Fixtures) {
+    const std::vector<std::uint8_t> whole = ReadFileBytes(DataPath(fixture));
+    bool wholeReads = false;
+    {
+      PRC_ReaderImpl reader;
+      try {
+        wholeReads = reader.ReadFile(Name(DataPath(fixture)));
+      } catch (const std::exception&) {
+      }
+    }
+    for (const std::size_t length : CutLengths(whole.size())) {
+      const std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+      try {
+        PRCRM_Parser parser(Base_ByteView(bytes.data(), bytes.size()));
+        parser.Parse();
+      } catch (const std::exception&) {
+      }
+
+      cut.Write(bytes);
+      PRC_ReaderImpl reader;
+      try {
+        const bool read = reader.ReadFile(Name(cut.Path()));
+        EXPECT_TRUE(!read || wholeReads) << fixture << " cut at " << length << " reads, the whole file does not";
+      } catch (const PRCBase_Exception& error) {
+        ADD_FAILURE() << fixture << " cut at " << length << ": parser error escaped: " << error.what();
+      } catch (const std::exception&) {
+      }
+    }
+  }
+}
+
+} // namespace
+} // namespace quarn::internal::test
