@@ -390,18 +390,14 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
       structure = section.file_structure;
       out << "  file structure " << structure << "\n";
     }
-    char name[16];
-    std::snprintf(name, sizeof name, "%-13s", (section.section + ":").c_str());
+    char name[32];
+    std::snprintf(name, sizeof name, "%-14s", (section.section + ":").c_str());
     out << "    " << name;
     if (!section.read) {
       if (!section.error.IsEmpty()) {
         ++errors;
         failureShown = true;
-        out << "ERROR: reading failed";
-        if (section.entity_code != 0) {
-          out << " in entity " << section.entity_code;
-        }
-        out << ": " << section.error.ToUTF8() << "\n";
+        out << "ERROR: reading failed: " << section.error.ToUTF8() << "\n";
       } else if (!report.error.IsEmpty() || !outcome.ok) {
         out << "not reached\n";
       } else {

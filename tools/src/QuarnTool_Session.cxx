@@ -38,9 +38,12 @@ public:
         text.replace(at, myPath.size(), myLabel);
       }
     }
-    std::fprintf(stderr, "\r\033[Kquarn: %s\n", text.c_str());
+    // On a terminal, the line first clears what the progress bar drew.
+    std::fprintf(stderr, "%squarn: %s\n", myClearLine ? "\r\033[K" : "", text.c_str());
     myLast = std::move(text);
   }
+
+  explicit QuarnTool_LogSink(bool clearLine) : myClearLine(clearLine) {}
 
   void Begin(const QuarnTool_Stream& stream)
   {
@@ -57,6 +60,7 @@ public:
   }
 
 private:
+  const bool myClearLine;
   mutable std::mutex myMutex;
   std::string myPath;
   std::string myLabel;
@@ -197,7 +201,7 @@ QuarnTool_Input::~QuarnTool_Input()
 }
 
 QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
-    : mySettings(settings), myLog(std::make_shared<QuarnTool_LogSink>())
+    : mySettings(settings), myLog(std::make_shared<QuarnTool_LogSink>(settings.progress))
 {
   myDirectories = settings.plugin_dirs;
   if (const char* path = std::getenv("QUARN_PLUGIN_PATH")) {

@@ -6,6 +6,7 @@
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Pdf.hxx>
 #include <QuarnTool_Report.hxx>
+#include <QuarnTool_Session.hxx>
 
 #include <ModelData_Appearance.hxx>
 #include <ModelData_Assembly.hxx>
@@ -331,6 +332,54 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   EXPECT_THROW(QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 10), QuarnTool_Error);
   QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 20);
   ExpectValidGltf(work / "deep.glb");
+}
+
+TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
+{
+  QuarnTool_Outcome outcome;
+  outcome.label = "x.prc";
+  outcome.has_conformance = true;
+  outcome.conformance.has_layout = true;
+  outcome.conformance.file_structures = 2;
+  const auto section = [](std::size_t structure, const char* name, std::uint64_t bits, bool ones) {
+    Base_SectionConformance s;
+    s.file_structure = structure;
+    s.section = name;
+    s.read = true;
+    s.entity_code = 303;
+    s.inflated_bytes = 100;
+    s.bits_left = bits;
+    s.ones_left = ones;
+    return s;
+  };
+  outcome.conformance.sections = {section(0, "globals", 3, false), section(0, "tree", 24, false),
+                                  section(0, "tessellation", 9, true), section(1, "globals", 0, false)};
+  Base_SectionConformance failed;
+  failed.file_structure = 1;
+  failed.section = "tree";
+  failed.error = "file structure 1, tree section, entity 999, bit 12: Failed to read the entity";
+  outcome.conformance.sections.push_back(failed);
+  Base_SectionConformance unreached;
+  unreached.file_structure = 1;
+  unreached.section = "tessellation";
+  outcome.conformance.sections.push_back(unreached);
+  outcome.conformance.error = failed.error;
+  outcome.error = "PRC_Parser: failed";
+
+  std::ostringstream out;
+  EXPECT_EQ(QuarnTool_PrintCheck(out, outcome), 2u);
+  EXPECT_EQ(out.str(), "x.prc: 2 file structures\n"
+                       "  file structure 0\n"
+                       "    globals:      entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
+                       "    tree:         entity 303, 100 bytes, read to its end; padding: 3 zero bytes after the entity\n"
+                       "    tessellation: entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
+                       "reading went out of step (the entity ends at bit 791)\n"
+                       "  file structure 1\n"
+                       "    globals:      entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
+                       "    tree:         ERROR: reading failed: file structure 1, tree section, entity 999, bit 12: "
+                       "Failed to read the entity\n"
+                       "    tessellation: not reached\n"
+                       "result: 2 errors\n");
 }
 
 std::string DataFile(const char* name)

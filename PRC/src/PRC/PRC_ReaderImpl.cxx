@@ -4,6 +4,7 @@
 #include <Base_FileSystemHelper.hxx>
 #include <Base_Logger.hxx>
 #include <PRCBase_Exception.hxx>
+#include <PRCModelG_Transfer.hxx>
 #include <PRCRM_Parser.hxx>
 
 #include <boost/iostreams/device/mapped_file.hpp>
@@ -78,6 +79,11 @@ float PRC_ReaderImpl::ReadPhaseWeight() const
 Base_Vector<std::uint32_t> PRC_ReaderImpl::FormatIdentifiers() const
 {
   return {112};
+}
+
+bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
+{
+  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl());
 }
 
 } // namespace quarn::internal

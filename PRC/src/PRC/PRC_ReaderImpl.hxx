@@ -26,6 +26,10 @@ public:
   float ReadPhaseWeight() const override;
   Base_Vector<std::uint32_t> FormatIdentifiers() const override;
 
+  using Base_Reader_Private::Transfer;
+  // Converts the held model into `model` (PRCModelG_Transfer); false when no model is held.
+  bool Transfer(ModelData_Model& model) override;
+
   PRC_ReaderParameters& Parameters() noexcept { return myParameters; }
   const PRC_ReaderParameters& Parameters() const noexcept { return myParameters; }
   // What the last successful ReadFile read; null before it and after a cancelled read.
