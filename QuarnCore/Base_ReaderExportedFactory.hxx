@@ -118,10 +118,7 @@ public:
 
   bool HasWriterParameters() const override { return false; }
 
-  std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const override
-  {
-    return Base_MakeShared<Recognizer>();
-  }
+  std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const override { return Base_MakeShared<Recognizer>(); }
 
   // The factory's current parameters (tests and bindings).
   const Params& Parameters() const noexcept { return myParameters; }

@@ -50,8 +50,7 @@ const ExportFormat* FormatOf(const std::string& path)
   return nullptr;
 }
 
-template <class T>
-T* NewArray(std::size_t count)
+template <class T> T* NewArray(std::size_t count)
 {
   return new T[count]();
 }
@@ -274,9 +273,9 @@ private:
     }
     for (std::size_t v = 0; v < vertices; ++v) {
       const std::size_t point = perCorner ? static_cast<std::size_t>(pointIndices[v]) : v;
-      mesh->mVertices[v] = aiVector3D(ToFloat(coordinates[3 * point], partName),
-                                      ToFloat(coordinates[3 * point + 1], partName),
-                                      ToFloat(coordinates[3 * point + 2], partName));
+      mesh->mVertices[v] =
+          aiVector3D(ToFloat(coordinates[3 * point], partName), ToFloat(coordinates[3 * point + 1], partName),
+                     ToFloat(coordinates[3 * point + 2], partName));
       if (perCorner) {
         ModelData_Color color(1.0f, 1.0f, 1.0f, 1.0f);
         set.CornerColor(v, color);
@@ -290,8 +289,8 @@ private:
       face.mNumIndices = 3;
       face.mIndices = NewArray<unsigned>(3);
       for (std::size_t k = 0; k < 3; ++k) {
-        face.mIndices[k] = perCorner ? static_cast<unsigned>(3 * t + k)
-                                     : static_cast<unsigned>(pointIndices[3 * t + k]);
+        face.mIndices[k] =
+            perCorner ? static_cast<unsigned>(3 * t + k) : static_cast<unsigned>(pointIndices[3 * t + k]);
       }
     }
     return mesh;
@@ -308,12 +307,11 @@ private:
       const std::size_t node = myBuilder.NewNode(QuarnTool_Name(instance->Name()), myStack.back().node);
       const auto matrix = instance->Transformation().Matrix();
       aiMatrix4x4& m = myBuilder.myNodes[node].node->mTransformation;
-      m = aiMatrix4x4(static_cast<ai_real>(matrix[0]), static_cast<ai_real>(matrix[1]),
-                      static_cast<ai_real>(matrix[2]), static_cast<ai_real>(matrix[3]),
-                      static_cast<ai_real>(matrix[4]), static_cast<ai_real>(matrix[5]),
-                      static_cast<ai_real>(matrix[6]), static_cast<ai_real>(matrix[7]),
-                      static_cast<ai_real>(matrix[8]), static_cast<ai_real>(matrix[9]),
-                      static_cast<ai_real>(matrix[10]), static_cast<ai_real>(matrix[11]), 0, 0, 0, 1);
+      m = aiMatrix4x4(static_cast<ai_real>(matrix[0]), static_cast<ai_real>(matrix[1]), static_cast<ai_real>(matrix[2]),
+                      static_cast<ai_real>(matrix[3]), static_cast<ai_real>(matrix[4]), static_cast<ai_real>(matrix[5]),
+                      static_cast<ai_real>(matrix[6]), static_cast<ai_real>(matrix[7]), static_cast<ai_real>(matrix[8]),
+                      static_cast<ai_real>(matrix[9]), static_cast<ai_real>(matrix[10]),
+                      static_cast<ai_real>(matrix[11]), 0, 0, 0, 1);
       myStack.push_back({node, true});
       return true;
     }

@@ -96,8 +96,8 @@ public:
       if (const auto& local = myLocalBoxes[index]) {
         const Box& b = *local;
         for (int corner = 0; corner < 8; ++corner) {
-          Extend(myFigures.box, world.Transformed(gp_XYZ(b[(corner & 1) ? 3 : 0], b[(corner & 2) ? 4 : 1],
-                                                         b[(corner & 4) ? 5 : 2])));
+          Extend(myFigures.box,
+                 world.Transformed(gp_XYZ(b[(corner & 1) ? 3 : 0], b[(corner & 2) ? 4 : 1], b[(corner & 4) ? 5 : 2])));
         }
       }
       return;

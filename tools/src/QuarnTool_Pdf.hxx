@@ -9,9 +9,9 @@
 namespace quarn::tool {
 
 struct QuarnTool_PdfStream {
-  std::size_t page = 0;       // 1-based
-  std::size_t annotation = 0; // 1-based position in the page's /Annots
-  std::string object;         // "12 0", the stream's object number and generation
+  std::size_t page = 0;           // 1-based
+  std::size_t annotation = 0;     // 1-based position in the page's /Annots
+  std::string object;             // "12 0", the stream's object number and generation
   std::vector<std::uint8_t> data; // decoded
 };
 
@@ -24,6 +24,6 @@ bool QuarnTool_IsPdf(const std::string& path);
 // A stream that several annotations show is listed once. Raises QuarnTool_Error when the file cannot be
 // read as a PDF, or when a stream cannot be decoded or decodes to more than `maxBytes`.
 std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path,
-                                                          std::size_t maxBytes = std::size_t(1) << 31);
+                                                           std::size_t maxBytes = std::size_t(1) << 31);
 
 } // namespace quarn::tool

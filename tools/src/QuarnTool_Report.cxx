@@ -33,7 +33,8 @@ std::string PlacementText(const ModelData_Transformation& t)
   std::string text;
   const gp_XYZ& translation = t.TranslationPart();
   if (translation.X() != 0 || translation.Y() != 0 || translation.Z() != 0) {
-    text += "translation (" + Short(translation.X()) + ", " + Short(translation.Y()) + ", " + Short(translation.Z()) + ")";
+    text +=
+        "translation (" + Short(translation.X()) + ", " + Short(translation.Y()) + ", " + Short(translation.Z()) + ")";
   }
   const auto& r = t.RotationPart();
   if (r != std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) {
@@ -284,9 +285,9 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
           << (mesh.is_triangle_set ? "" : " (not a triangle set)") << "\n";
     }
   }
-  out << "Totals: " << figures->instances << " instances, " << figures->assemblies << " assemblies, "
-      << figures->parts << " parts, " << figures->meshes << " triangle sets, " << figures->triangles
-      << " triangles, " << figures->points << " points\n";
+  out << "Totals: " << figures->instances << " instances, " << figures->assemblies << " assemblies, " << figures->parts
+      << " parts, " << figures->meshes << " triangle sets, " << figures->triangles << " triangles, " << figures->points
+      << " points\n";
   if (figures->box) {
     const auto& b = *figures->box;
     out << "Bounding box: (" << Short(b[0]) << ", " << Short(b[1]) << ", " << Short(b[2]) << ") to (" << Short(b[3])
@@ -371,8 +372,8 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
 std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& outcome)
 {
   if (!outcome.has_conformance) {
-    out << outcome.label << ": refused: " << (outcome.ok ? "its reader cannot report how it read the file" : outcome.error)
-        << "\n";
+    out << outcome.label
+        << ": refused: " << (outcome.ok ? "its reader cannot report how it read the file" : outcome.error) << "\n";
     return 1;
   }
   const Base_ConformanceReport& report = outcome.conformance;
@@ -406,7 +407,8 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
       }
       continue;
     }
-    const std::uint64_t entityEnd = section.inflated_bytes * 8 - std::min(section.bits_left, section.inflated_bytes * 8);
+    const std::uint64_t entityEnd =
+        section.inflated_bytes * 8 - std::min(section.bits_left, section.inflated_bytes * 8);
     out << "entity " << section.entity_code << ", " << section.inflated_bytes << " bytes, ";
     if (section.ones_left) {
       ++errors;

@@ -58,7 +58,7 @@ private:
 struct QuarnTool_Outcome {
   std::string label;
   bool ok = false;
-  std::string error; // why the file was refused
+  std::string error;         // why the file was refused
   bool error_logged = false; // the reason is a log record, already shown on standard error
   ModelData_Model model;
   bool has_conformance = false;

@@ -23,10 +23,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace quarn::tool::test {
@@ -368,18 +368,19 @@ TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
 
   std::ostringstream out;
   EXPECT_EQ(QuarnTool_PrintCheck(out, outcome), 2u);
-  EXPECT_EQ(out.str(), "x.prc: 2 file structures\n"
-                       "  file structure 0\n"
-                       "    globals:      entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
-                       "    tree:         entity 303, 100 bytes, read to its end; padding: 3 zero bytes after the entity\n"
-                       "    tessellation: entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
-                       "reading went out of step (the entity ends at bit 791)\n"
-                       "  file structure 1\n"
-                       "    globals:      entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
-                       "    tree:         ERROR: reading failed: file structure 1, tree section, entity 999, bit 12: "
-                       "Failed to read the entity\n"
-                       "    tessellation: not reached\n"
-                       "result: 2 errors\n");
+  EXPECT_EQ(out.str(),
+            "x.prc: 2 file structures\n"
+            "  file structure 0\n"
+            "    globals:      entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
+            "    tree:         entity 303, 100 bytes, read to its end; padding: 3 zero bytes after the entity\n"
+            "    tessellation: entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
+            "reading went out of step (the entity ends at bit 791)\n"
+            "  file structure 1\n"
+            "    globals:      entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
+            "    tree:         ERROR: reading failed: file structure 1, tree section, entity 999, bit 12: "
+            "Failed to read the entity\n"
+            "    tessellation: not reached\n"
+            "result: 2 errors\n");
 }
 
 std::string DataFile(const char* name)
@@ -397,8 +398,8 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
 {
   const fs::path work = WorkDirectory("pdf");
   const fs::path pdf = work / "model.pdf";
-  MakePdf(pdf, "prc:" + DataFile("tess_cube.prc") + " same link u3d:" + DataFile("wire.prc") + " page ref:" +
-                   DataFile("triangles.prc") + " prc:" + DataFile("groups.prc"));
+  MakePdf(pdf, "prc:" + DataFile("tess_cube.prc") + " same link u3d:" + DataFile("wire.prc") +
+                   " page ref:" + DataFile("triangles.prc") + " prc:" + DataFile("groups.prc"));
   EXPECT_TRUE(QuarnTool_IsPdf(pdf.string()));
   const std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(pdf.string());
   ASSERT_EQ(streams.size(), 3u);

@@ -188,7 +188,7 @@ TEST(Factory, RecognizesTheExtensionOfTheLastPathComponent)
       {"model.pdf", false},
       {"model", false},
       {"model.", false},
-      {".prc", false},         // a hidden file without an extension
+      {".prc", false},            // a hidden file without an extension
       {"models.prc/file", false}, // the extension of a directory does not count
       {"models.prc/", false},
       {"", false},

@@ -105,7 +105,9 @@ TEST(Plugin, RegistryFindsTheReaderOfAFileInItsDirectories)
   fs::create_symlink(library, shadow.Path() / library.filename());
   // A non-plug-in library and a file that only looks like one are passed over.
   fs::create_symlink(LibraryOf(reinterpret_cast<const void*>(&quarn_malloc)), shadow.Path() / "libHost.so");
-  { std::ofstream(shadow.Path() / "libBroken.so") << "not a library"; }
+  {
+    std::ofstream(shadow.Path() / "libBroken.so") << "not a library";
+  }
 
   Base_PluginRegistry registry;
   EXPECT_EQ(registry.LoadDirectory(library.parent_path().string()), 1u);
