@@ -1,6 +1,7 @@
 #include <Base_PluginLoader.hxx>
 
 #include <Base_Memory.hxx>
+#include <Base_Reader.hxx>
 
 #include <dlfcn.h>
 
@@ -51,6 +52,21 @@ std::shared_ptr<Base_Plugin> Base_Plugin::Load(const std::string& libraryPath)
   return Base_MakeShared<Base_Plugin>(libraryPath, library, factory);
 }
 
+std::shared_ptr<Base_Reader> Base_Plugin::CreateReader()
+{
+  std::shared_ptr<Base_Reader> reader = myFactory->CreateReader();
+  if (!reader) {
+    return nullptr;
+  }
+  // The deleter releases the reader (whose code is the plug-in's) before the plug-in itself.
+  auto release = [reader, plugin = shared_from_this()](Base_Reader*) mutable {
+    reader.reset();
+    plugin.reset();
+  };
+  Base_Reader* const raw = reader.get();
+  return std::shared_ptr<Base_Reader>(raw, std::move(release), Base_Allocator<Base_Reader>());
+}
+
 std::size_t Base_PluginRegistry::LoadDirectory(const std::string& directory)
 {
   namespace fs = std::filesystem;
@@ -65,6 +81,13 @@ std::size_t Base_PluginRegistry::LoadDirectory(const std::string& directory)
   std::sort(candidates.begin(), candidates.end());
   std::size_t loaded = 0;
   for (const std::string& path : candidates) {
+    const std::string name = fs::path(path).filename().string();
+    const bool shadowed = std::any_of(myPlugins.begin(), myPlugins.end(), [&](const auto& plugin) {
+      return fs::path(plugin->Path()).filename().string() == name;
+    });
+    if (shadowed) {
+      continue;
+    }
     // Only libraries that export the entry point are plug-ins; look before loading for real.
     void* probe = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!probe) {

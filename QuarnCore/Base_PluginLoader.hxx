@@ -19,7 +19,11 @@ public:
 
 // One loaded plug-in: owns the library and the factory it returned, and destroys the factory
 // before the library is closed.
-class QUARN_EXPORT Base_Plugin
+//
+// Whatever the plug-in made runs the plug-in's code until it is gone: its readers, and the lazily fed
+// meshes of a model it transferred. Readers made through CreateReader keep the plug-in loaded; a model
+// must not outlive the plug-in that filled it.
+class QUARN_EXPORT Base_Plugin : public std::enable_shared_from_this<Base_Plugin>
 {
 public:
   // Throws Base_PluginError when the library cannot be opened or has no CreateConverterFactory.
@@ -29,6 +33,9 @@ public:
   Base_Plugin& operator=(const Base_Plugin&) = delete;
 
   Base_ConverterExportedFactory& Factory() const { return *myFactory; }
+  // A reader of the factory that keeps this plug-in loaded as long as it lives; null when the factory
+  // makes none.
+  std::shared_ptr<Base_Reader> CreateReader();
   const std::string& Path() const { return myPath; }
 
   // Takes over an opened library and the factory it made; use Load.
@@ -45,7 +52,8 @@ class QUARN_EXPORT Base_PluginRegistry
 {
 public:
   // Loads every "lib*.so" of `directory` that exports CreateConverterFactory; others are passed
-  // over. Returns how many were loaded.
+  // over, and so is a library whose file name an earlier directory already gave (the first directory
+  // that has it wins, as on a search path). Returns how many were loaded.
   std::size_t LoadDirectory(const std::string& directory);
   void Add(std::shared_ptr<Base_Plugin> plugin);
   // The first plug-in whose factory recognises the file for reading, or null.

@@ -6,6 +6,7 @@
 #include <Base_FileSystemHelper.hxx>
 #include <Base_Logger.hxx>
 #include <PRCBase_Exception.hxx>
+#include <PRCModelG_Transfer.hxx>
 #include <PRCRM_Parser.hxx>
 
 #include <boost/iostreams/device/mapped_file.hpp>
@@ -43,6 +44,7 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   Base_AnalyticsCollector& analytics = Base_AnalyticsCollector::GlobalInstance();
   analytics.AddParam(AnalyticsToken(), "format", "prc");
   analytics.AddReaderParameters(AnalyticsToken(), myParameters);
+  ClearConformance();
 
   // Declared before the parser: the mapping outlives it.
   boost::iostreams::mapped_file_source file;
@@ -58,9 +60,11 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   try {
     PRCRM_Parser parser(file);
     parser.ProgressStatus() = ProgressStatus();
+    const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
     // Replaces the model held before, even by null (no signature, or cancelled).
     myModel = parser.Parse();
   } catch (const PRCBase_Exception& error) {
+    RecordFailure(error.What());
     LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + error.What(), __LINE__);
     // The model read before stays, but this read failed: reporting it as held would make the host
     // transfer the previous file's content as if it were this one's.
@@ -82,6 +86,11 @@ bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
 Base_Vector<std::uint32_t> PRC_ReaderImpl::FormatIdentifiers() const
 {
   return {112};
+}
+
+bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
+{
+  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl());
 }
 
 } // namespace quarn::internal

@@ -4,13 +4,14 @@
 #include <Base_Macros.hxx>
 #include <Base_Reader_Private.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCExport_ReaderConformance.hxx>
 #include <PRC_ReaderParameters.hxx>
 
 #include <memory>
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRC_ReaderImpl : public Base_Reader_Private
+class QUARN_EXPORT PRC_ReaderImpl : public Base_Reader_Private, public PRCExport_ReaderConformance
 {
 public:
   PRC_ReaderImpl();
@@ -28,6 +29,10 @@ public:
 
   float ReadPhaseWeight() const override;
   Base_Vector<std::uint32_t> FormatIdentifiers() const override;
+
+  using Base_Reader_Private::Transfer;
+  // Converts the held model into `model` (PRCModelG_Transfer); false when no model is held.
+  bool Transfer(ModelData_Model& model) override;
 
   PRC_ReaderParameters& Parameters() noexcept { return myParameters; }
   const PRC_ReaderParameters& Parameters() const noexcept { return myParameters; }

@@ -1,0 +1,238 @@
+#include <PRCExport_ConverterExportedFactory.hxx>
+
+#include <Base_Memory.hxx>
+#include <Base_PluginLoader.hxx>
+#include <Base_Reader.hxx>
+#include <Base_ReaderConformance.hxx>
+
+#include "../QuarnCore/QuarnTest_Helpers.hxx"
+#include <PRCTest_FileBuilder.hxx>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quarn::internal::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file of the loaded library that holds `symbol`.
+std::string LibraryOf(const void* symbol)
+{
+  Dl_info info{};
+  if (!dladdr(symbol, &info) || !info.dli_fname) {
+    throw std::runtime_error("no library holds the symbol");
+  }
+  return fs::canonical(info.dli_fname).string();
+}
+
+std::string PluginLibrary()
+{
+  return LibraryOf(reinterpret_cast<const void*>(&CreateConverterFactory));
+}
+
+// A directory of the test's own, removed with the object.
+class TempDirectory
+{
+public:
+  TempDirectory()
+  {
+    std::string pattern = (fs::path(::testing::TempDir()) / "quarn-plugins-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      throw std::runtime_error("cannot make a temporary directory");
+    }
+    myPath = pattern;
+  }
+  ~TempDirectory()
+  {
+    std::error_code ignored;
+    fs::remove_all(myPath, ignored);
+  }
+  const fs::path& Path() const { return myPath; }
+
+private:
+  fs::path myPath;
+};
+
+TEST(Plugin, LoadsTheBuiltLibraryAndFindsItsFactory)
+{
+  const std::string path = PluginLibrary();
+  std::shared_ptr<Base_Plugin> plugin = Base_Plugin::Load(path);
+  ASSERT_TRUE(plugin);
+  EXPECT_EQ(plugin->Path(), path);
+  EXPECT_TRUE(plugin->Factory().RecognizeFileToRead("part.PRC"));
+  EXPECT_FALSE(plugin->Factory().RecognizeFileToRead("part.step"));
+
+  std::weak_ptr<Base_Plugin> watch = plugin;
+  std::shared_ptr<Base_Reader> reader = plugin->CreateReader();
+  ASSERT_TRUE(reader);
+  // The reader keeps its plug-in loaded after the last other reference goes.
+  plugin.reset();
+  EXPECT_FALSE(watch.expired());
+  const TempFile file(FileBuilder().Add({}).Build());
+  EXPECT_TRUE(reader->ReadFile(file.Path().c_str()));
+  reader.reset();
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(Plugin, RefusesWhatIsNotAPlugin)
+{
+  try {
+    Base_Plugin::Load("/nonexistent/libNothing.so");
+    FAIL() << "loaded a missing library";
+  } catch (const Base_PluginError& e) {
+    EXPECT_TRUE(StartsWith(e.what(), "cannot load plug-in /nonexistent/libNothing.so: ")) << e.what();
+  }
+  // The host library is a shared library without the entry point.
+  const std::string host = LibraryOf(reinterpret_cast<const void*>(&quarn_malloc));
+  try {
+    Base_Plugin::Load(host);
+    FAIL() << "took the host library for a plug-in";
+  } catch (const Base_PluginError& e) {
+    EXPECT_TRUE(EndsWith(e.what(), "is not a converter plug-in: it exports no CreateConverterFactory")) << e.what();
+  }
+}
+
+TEST(Plugin, RegistryFindsTheReaderOfAFileInItsDirectories)
+{
+  const fs::path library = PluginLibrary();
+  TempDirectory shadow;
+  fs::create_symlink(library, shadow.Path() / library.filename());
+  // A non-plug-in library and a file that only looks like one are passed over.
+  fs::create_symlink(LibraryOf(reinterpret_cast<const void*>(&quarn_malloc)), shadow.Path() / "libHost.so");
+  {
+    std::ofstream(shadow.Path() / "libBroken.so") << "not a library";
+  }
+
+  Base_PluginRegistry registry;
+  EXPECT_EQ(registry.LoadDirectory(library.parent_path().string()), 1u);
+  // The second directory's library of the same name is shadowed by the first one's.
+  EXPECT_EQ(registry.LoadDirectory(shadow.Path().string()), 0u);
+  EXPECT_EQ(registry.LoadDirectory("/nonexistent/directory"), 0u);
+  ASSERT_EQ(registry.Plugins().size(), 1u);
+
+  const auto found = registry.FindReaderFor("dir/model.Prc");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Path(), library.string());
+  EXPECT_FALSE(registry.FindReaderFor("model.pdf"));
+
+  TempDirectory alone;
+  fs::create_symlink(library, alone.Path() / library.filename());
+  Base_PluginRegistry other;
+  EXPECT_EQ(other.LoadDirectory(alone.Path().string()), 1u);
+  EXPECT_TRUE(other.FindReaderFor("x.prc"));
+
+  EXPECT_EQ(Base_PluginRegistry::SplitSearchPath("/a::/b:"), (std::vector<std::string>{"/a", "/b"}));
+  EXPECT_TRUE(Base_PluginRegistry::SplitSearchPath("").empty());
+}
+
+// The conformance report of a reader the loaded plug-in made, as the host sees it.
+class Conformance : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    plugin = Base_Plugin::Load(PluginLibrary());
+    reader = plugin->CreateReader();
+    ASSERT_TRUE(reader);
+    conformance = Base_ReaderConformance::Of(*reader);
+    ASSERT_NE(conformance, nullptr);
+  }
+
+  Base_ConformanceReport Read(const std::vector<std::uint8_t>& bytes, bool expected)
+  {
+    const TempFile file(bytes);
+    EXPECT_EQ(reader->ReadFile(file.Path().c_str()), expected);
+    return conformance->ConformanceReport();
+  }
+
+  std::shared_ptr<Base_Plugin> plugin;
+  std::shared_ptr<Base_Reader> reader;
+  const Base_ReaderConformance* conformance = nullptr;
+};
+
+TEST_F(Conformance, CleanFileReportsEverySectionRead)
+{
+  EXPECT_FALSE(conformance->ConformanceReport().has_layout);
+  const Base_ConformanceReport report = Read(FileBuilder().Add({}).Add({}).Build(), true);
+  EXPECT_TRUE(report.has_layout);
+  EXPECT_TRUE(report.error.IsEmpty());
+  EXPECT_EQ(report.file_structures, 2u);
+  ASSERT_EQ(report.sections.size(), 6u);
+  const char* names[] = {"globals", "tree", "tessellation"};
+  const std::uint32_t codes[] = {303, 304, 305}; // the three section entities
+  for (std::size_t i = 0; i < report.sections.size(); ++i) {
+    const Base_SectionConformance& section = report.sections[i];
+    EXPECT_EQ(section.file_structure, i / 3);
+    EXPECT_EQ(section.section, names[i % 3]);
+    EXPECT_TRUE(section.read);
+    EXPECT_EQ(section.entity_code, codes[i % 3]);
+    EXPECT_GT(section.inflated_bytes, 0u);
+    EXPECT_FALSE(section.ones_left);
+    EXPECT_TRUE(section.error.IsEmpty());
+  }
+}
+
+TEST_F(Conformance, UnreadBitsAreReportedPerSection)
+{
+  FileStructureSpec spec;
+  spec.tree.Bits(0, 24);           // three zero bytes of padding after the tree
+  spec.tessellation.Bits(0x81, 8); // a byte with ones after the tessellation
+  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(spec)).Build(), true);
+  ASSERT_EQ(report.sections.size(), 3u);
+  EXPECT_FALSE(report.sections[0].ones_left);
+  EXPECT_GE(report.sections[1].bits_left, 24u);
+  EXPECT_LT(report.sections[1].bits_left, 32u);
+  EXPECT_FALSE(report.sections[1].ones_left);
+  EXPECT_GE(report.sections[2].bits_left, 8u);
+  EXPECT_TRUE(report.sections[2].ones_left);
+}
+
+TEST_F(Conformance, FailedReadKeepsWhatWasReadAndWhereItStopped)
+{
+  FileStructureSpec spec;
+  spec.tree = BitWriter();
+  spec.tree.Typed(999); // no such entity
+  const LogCapture log;
+  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(spec)).Build(), false);
+  EXPECT_TRUE(report.has_layout);
+  const std::string error = report.error.ToUTF8();
+  EXPECT_NE(error.find("file structure 0, tree section, entity 999"), std::string::npos) << error;
+  ASSERT_EQ(report.sections.size(), 3u);
+  EXPECT_TRUE(report.sections[0].read);
+  EXPECT_TRUE(report.sections[0].error.IsEmpty());
+  EXPECT_FALSE(report.sections[1].read);
+  EXPECT_EQ(report.sections[1].entity_code, 999u);
+  EXPECT_EQ(report.sections[1].error, report.error);
+  EXPECT_FALSE(report.sections[2].read);
+  EXPECT_TRUE(report.sections[2].error.IsEmpty());
+  EXPECT_EQ(log.Records().size(), 1u);
+
+  // The next read replaces the report.
+  const Base_ConformanceReport next = Read(FileBuilder().Add({}).Build(), true);
+  EXPECT_TRUE(next.error.IsEmpty());
+  ASSERT_EQ(next.sections.size(), 3u);
+  EXPECT_TRUE(next.sections[1].read);
+}
+
+TEST_F(Conformance, FailureInsideTheHeaderHasNoSections)
+{
+  std::vector<std::uint8_t> bytes = FileBuilder().Add({}).Build();
+  bytes.resize(20); // inside the file identifiers
+  const LogCapture log;
+  const Base_ConformanceReport report = Read(bytes, false);
+  EXPECT_TRUE(report.sections.empty());
+  EXPECT_FALSE(report.error.IsEmpty());
+
+  const Base_ConformanceReport notPRC = Read({'%', 'P', 'D', 'F', '-', '1'}, false);
+  EXPECT_FALSE(notPRC.has_layout);
+  EXPECT_TRUE(notPRC.error.IsEmpty());
+}
+
+} // namespace
+} // namespace quarn::internal::test

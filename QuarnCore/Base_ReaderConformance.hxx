@@ -1,0 +1,54 @@
+#pragma once
+// How the last read of a reader matched the layout of its file, section by section: for people who write
+// files and want to know whether a reader sees exactly the data they wrote. A reader that can tell derives
+// its private object from this class; the host finds it with Base_ReaderConformance::Of, without knowing
+// the reader's classes.
+
+#include <Base_Macros.hxx>
+#include <Base_Memory.hxx>
+#include <Base_UTF16String.hxx>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quarn {
+
+class Base_Reader;
+
+// One section of one file structure (or whatever the format calls its parts).
+struct QUARN_EXPORT Base_SectionConformance {
+  std::size_t file_structure = 0;
+  std::string section;              // name of the section, as the format calls it
+  bool read = false;                // its entity was read to its end
+  std::uint32_t entity_code = 0;    // type code of the section's entity, 0 when not reached
+  std::uint64_t inflated_bytes = 0; // size of the section's data
+  std::uint64_t bits_left = 0;      // data bits after the entity (when read)
+  bool ones_left = false;           // some bit after the entity is 1: the reading went out of step
+  Base_UTF16String error;           // why reading stopped in this section; empty when it did not
+};
+
+struct QUARN_EXPORT Base_ConformanceReport {
+  // Whether the last read got as far as the file's layout (false for a file that could not be opened, or
+  // is not of the format at all).
+  bool has_layout = false;
+  std::size_t file_structures = 0;
+  // Every section the file lists, in file order, also those that a failed read did not reach.
+  Base_Vector<Base_SectionConformance> sections;
+  // Why the read failed; empty when it did not. Also set when the failure lies outside every section.
+  Base_UTF16String error;
+};
+
+class QUARN_EXPORT Base_ReaderConformance
+{
+public:
+  virtual ~Base_ReaderConformance();
+
+  // Of the last ReadFile, whether it succeeded or not; empty before the first.
+  virtual Base_ConformanceReport ConformanceReport() const = 0;
+
+  // The conformance side of `reader`'s private object, or null when its reader cannot tell.
+  static const Base_ReaderConformance* Of(const Base_Reader& reader);
+};
+
+} // namespace quarn

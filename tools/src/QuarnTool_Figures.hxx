@@ -1,0 +1,75 @@
+#pragma once
+// Figures of a document model for the quarn tool: distinct elements, the meshes of the distinct parts
+// and the world-space bounding box of every placed part. Unlike a plain walk, it bounds the work a
+// model read from an untrusted file can ask for: a product structure that reuses assemblies can place
+// exponentially many occurrences.
+
+#include <ModelData_Color.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_PolyVertexSet.hxx>
+
+#include <TCollection_ExtendedString.hxx>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quarn::tool {
+
+// A failure the tool reports to its user as it stands.
+class QuarnTool_Error : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// An element's name as UTF-8.
+std::string QuarnTool_Name(const TCollection_ExtendedString& name);
+
+struct QuarnTool_Limits {
+  // Instances entered by one walk, reused ones counted each time they are placed.
+  std::size_t max_placements = 4000000;
+};
+
+// One vertex set of a part.
+struct QuarnTool_MeshFigures {
+  ModelData_PolyVertexSet set;
+  bool is_triangle_set = false;
+  std::size_t triangles = 0;
+  std::size_t points = 0;
+  // The vertex colour the set was given: the colour of its first coloured corner.
+  std::optional<ModelData_Color> color;
+};
+
+struct QuarnTool_PartFigures {
+  Handle(ModelData_Part) part;
+  std::vector<QuarnTool_MeshFigures> meshes;
+};
+
+struct QuarnTool_Figures {
+  std::size_t instances = 0;
+  std::size_t assemblies = 0;
+  std::size_t parts = 0;
+  std::size_t meshes = 0;
+  std::size_t triangles = 0;
+  std::size_t points = 0;
+  // The distinct parts in the order the walk first meets them (for a model built by a reader's walk of
+  // its product structure, the order of creation).
+  std::vector<QuarnTool_PartFigures> distinct_parts;
+  std::unordered_map<const ModelData_Part*, std::size_t> part_index;
+  // xmin, ymin, zmin, xmax, ymax, zmax; empty when no part has a point.
+  std::optional<std::array<double, 6>> box;
+  // Deepest chain of instances from a root.
+  std::size_t depth = 0;
+
+  // Feeds the meshes of every part. Raises QuarnTool_Error when the model places more occurrences than
+  // `limits` allow.
+  static QuarnTool_Figures Of(const ModelData_Model& model, const QuarnTool_Limits& limits = {});
+};
+
+} // namespace quarn::tool

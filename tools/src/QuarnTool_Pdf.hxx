@@ -1,0 +1,29 @@
+#pragma once
+// PRC streams of a PDF file: the 3D artwork of its 3D annotations, read through qpdf.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarn::tool {
+
+struct QuarnTool_PdfStream {
+  std::size_t page = 0;           // 1-based
+  std::size_t annotation = 0;     // 1-based position in the page's /Annots
+  std::string object;             // "12 0", the stream's object number and generation
+  std::vector<std::uint8_t> data; // decoded
+};
+
+// Whether the file is a PDF: named *.pdf, or beginning with the PDF header within its first kilobyte
+// (as readers of PDF allow).
+bool QuarnTool_IsPdf(const std::string& path);
+
+// Every PRC stream of the 3D annotations (/Subtype /3D) of every page, in page and annotation order:
+// the annotation's /3DD is a stream with /Subtype /PRC, or a 3D reference dictionary whose /3DD is one.
+// A stream that several annotations show is listed once. Raises QuarnTool_Error when the file cannot be
+// read as a PDF, or when a stream cannot be decoded or decodes to more than `maxBytes`.
+std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path,
+                                                           std::size_t maxBytes = std::size_t(1) << 31);
+
+} // namespace quarn::tool

@@ -1,0 +1,434 @@
+#include <QuarnTool_Report.hxx>
+
+#include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_ModelVisitor.hxx>
+
+#include <cstdio>
+#include <string>
+
+namespace quarn::tool {
+
+namespace {
+
+const std::array<double, 12> Identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+
+std::string Short(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value == 0.0 ? 0.0 : value);
+  return text;
+}
+
+std::string ColorText(const ModelData_Color& color)
+{
+  return "(" + Short(color.Red()) + ", " + Short(color.Green()) + ", " + Short(color.Blue()) + ", " +
+         Short(color.Alpha()) + ")";
+}
+
+std::string PlacementText(const ModelData_Transformation& t)
+{
+  if (t.IsIdentity()) {
+    return "identity";
+  }
+  std::string text;
+  const gp_XYZ& translation = t.TranslationPart();
+  if (translation.X() != 0 || translation.Y() != 0 || translation.Z() != 0) {
+    text +=
+        "translation (" + Short(translation.X()) + ", " + Short(translation.Y()) + ", " + Short(translation.Z()) + ")";
+  }
+  const auto& r = t.RotationPart();
+  if (r != std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) {
+    text += text.empty() ? "" : ", ";
+    text += "rotation [" + Short(r[0]) + " " + Short(r[1]) + " " + Short(r[2]) + "; " + Short(r[3]) + " " +
+            Short(r[4]) + " " + Short(r[5]) + "; " + Short(r[6]) + " " + Short(r[7]) + " " + Short(r[8]) + "]";
+  }
+  if (t.ScaleFactor() != 1.0) {
+    text += text.empty() ? "" : ", ";
+    text += "scale " + Short(t.ScaleFactor());
+  }
+  return text;
+}
+
+std::string AppearanceText(const QuarnTool_MeshFigures& mesh)
+{
+  if (mesh.set.IsNull() || !mesh.set.HasAppearance()) {
+    return "none";
+  }
+  const ModelData_Appearance appearance = mesh.set.Appearance();
+  if (appearance.HasColor()) {
+    return "colour " + ColorText(appearance.Color());
+  }
+  if (appearance.HasMaterial()) {
+    const ModelData_Material& m = appearance.Material();
+    return "material (ambient " + ColorText(m.AmbientColor()) + ", diffuse " + ColorText(m.DiffuseColor()) +
+           ", emissive " + ColorText(m.EmissiveColor()) + ", specular " + ColorText(m.SpecularColor()) +
+           ", shininess " + Short(m.Shininess()) + ")";
+  }
+  return "default";
+}
+
+void ColorJson(QuarnTool_JsonWriter& json, const ModelData_Color& color)
+{
+  json.BeginArray();
+  for (const float value : color.Values()) {
+    json.Number(value);
+  }
+  json.EndArray();
+}
+
+void AppearanceJson(QuarnTool_JsonWriter& json, const QuarnTool_MeshFigures& mesh)
+{
+  if (mesh.set.IsNull() || !mesh.set.HasAppearance()) {
+    json.Null();
+    return;
+  }
+  const ModelData_Appearance appearance = mesh.set.Appearance();
+  json.BeginObject();
+  if (appearance.HasColor()) {
+    json.Key("color");
+    ColorJson(json, appearance.Color());
+  } else if (appearance.HasMaterial()) {
+    const ModelData_Material& m = appearance.Material();
+    json.Key("material").BeginObject();
+    json.Key("ambient");
+    ColorJson(json, m.AmbientColor());
+    json.Key("diffuse");
+    ColorJson(json, m.DiffuseColor());
+    json.Key("emissive");
+    ColorJson(json, m.EmissiveColor());
+    json.Key("specular");
+    ColorJson(json, m.SpecularColor());
+    json.Key("shininess").Number(m.Shininess());
+    json.EndObject();
+  }
+  json.EndObject();
+}
+
+void MatrixJson(QuarnTool_JsonWriter& json, const std::array<double, 12>& matrix)
+{
+  json.BeginArray();
+  for (const double value : matrix) {
+    json.Number(value);
+  }
+  json.EndArray();
+}
+
+// The tree of placements as JSON NODE objects, written as the walk goes (no recursion, whatever the
+// depth). An assembly or a part at the top, placed by no instance, stands as a NODE with a null instance.
+class TreeJson : public ModelData_ModelVisitor
+{
+public:
+  TreeJson(QuarnTool_JsonWriter& json, const QuarnTool_Figures& figures) : myJson(json), myFigures(figures) {}
+
+  bool VisitEnter(const Handle(ModelData_Instance) & instance, const ModelData_Transformation&, bool) override
+  {
+    myJson.BeginObject();
+    myJson.Key("instance").String(QuarnTool_Name(instance->Name()));
+    myJson.Key("transform");
+    MatrixJson(myJson, instance->Transformation().Matrix());
+    myOpen.push_back(Open::Instance);
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Instance) &) override
+  {
+    myOpen.pop_back();
+    myJson.EndObject();
+  }
+  bool VisitEnter(const Handle(ModelData_Assembly) & assembly, const ModelData_Transformation&, bool) override
+  {
+    const bool placed = !myOpen.empty() && myOpen.back() == Open::Instance;
+    if (!placed) {
+      BeginUnplaced();
+    }
+    myJson.Key("assembly").String(QuarnTool_Name(assembly->Name()));
+    myJson.Key("children").BeginArray();
+    myOpen.push_back(placed ? Open::Assembly : Open::TopAssembly);
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Assembly) &) override
+  {
+    myJson.EndArray();
+    if (myOpen.back() == Open::TopAssembly) {
+      myJson.EndObject();
+    }
+    myOpen.pop_back();
+  }
+  void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation&, bool) override
+  {
+    const bool placed = !myOpen.empty() && myOpen.back() == Open::Instance;
+    if (!placed) {
+      BeginUnplaced();
+    }
+    myJson.Key("part").Unsigned(myFigures.part_index.at(part.get()));
+    if (!placed) {
+      myJson.EndObject();
+    }
+  }
+
+private:
+  enum class Open { Instance, Assembly, TopAssembly };
+
+  void BeginUnplaced()
+  {
+    myJson.BeginObject();
+    myJson.Key("instance").Null();
+    myJson.Key("transform");
+    MatrixJson(myJson, Identity);
+  }
+
+  QuarnTool_JsonWriter& myJson;
+  const QuarnTool_Figures& myFigures;
+  std::vector<Open> myOpen;
+};
+
+class TreeText : public ModelData_ModelVisitor
+{
+public:
+  TreeText(std::ostream& out, const QuarnTool_Figures& figures) : myOut(out), myFigures(figures) {}
+
+  bool VisitEnter(const Handle(ModelData_Instance) & instance, const ModelData_Transformation&, bool first) override
+  {
+    Line() << "instance \"" << QuarnTool_Name(instance->Name()) << "\" at " << PlacementText(instance->Transformation())
+           << (first ? "" : " (placed again)");
+    myPending = true;
+    ++myDepth;
+    myInstanceOpen.push_back(true);
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Instance) &) override
+  {
+    if (myPending) {
+      myOut << ", places nothing\n";
+      myPending = false;
+    }
+    --myDepth;
+    myInstanceOpen.pop_back();
+  }
+  bool VisitEnter(const Handle(ModelData_Assembly) & assembly, const ModelData_Transformation&, bool) override
+  {
+    Start() << "assembly \"" << QuarnTool_Name(assembly->Name()) << "\", " << assembly->NumberOfInstances()
+            << (assembly->NumberOfInstances() == 1 ? " instance\n" : " instances\n");
+    myInstanceOpen.push_back(false);
+    ++myDepth;
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Assembly) &) override
+  {
+    --myDepth;
+    myInstanceOpen.pop_back();
+  }
+  void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation&, bool) override
+  {
+    Start() << "part " << myFigures.part_index.at(part.get()) << " \"" << QuarnTool_Name(part->Name()) << "\"\n";
+  }
+
+private:
+  // What an instance places goes on the instance's line; an element placed by none gets a line.
+  std::ostream& Start()
+  {
+    const bool placed = !myInstanceOpen.empty() && myInstanceOpen.back() && myPending;
+    myPending = false;
+    if (placed) {
+      return myOut << ": ";
+    }
+    return Line();
+  }
+
+  // Deep trees are indented up to a point, then carry their depth.
+  std::ostream& Line()
+  {
+    constexpr std::size_t MaxIndent = 32;
+    myOut << std::string(2 + 2 * std::min(myDepth, MaxIndent), ' ');
+    if (myDepth > MaxIndent) {
+      myOut << "[depth " << myDepth << "] ";
+    }
+    return myOut;
+  }
+
+  std::ostream& myOut;
+  const QuarnTool_Figures& myFigures;
+  std::size_t myDepth = 0;
+  bool myPending = false;
+  std::vector<bool> myInstanceOpen;
+};
+
+std::size_t FileStructures(const QuarnTool_Outcome& outcome)
+{
+  return outcome.has_conformance ? outcome.conformance.file_structures : 0;
+}
+
+} // namespace
+
+void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures)
+{
+  if (!outcome.ok || !figures) {
+    out << outcome.label << ": refused: " << outcome.error << "\n";
+    return;
+  }
+  const std::size_t structures = FileStructures(outcome);
+  out << outcome.label << ": " << structures << (structures == 1 ? " file structure\n" : " file structures\n");
+  out << "Assembly tree:\n";
+  if (outcome.model.IsEmpty()) {
+    out << "  (empty)\n";
+  }
+  TreeText tree(out, *figures);
+  outcome.model.Accept(tree);
+
+  out << "Parts:" << (figures->distinct_parts.empty() ? " none\n" : "\n");
+  for (std::size_t k = 0; k < figures->distinct_parts.size(); ++k) {
+    const QuarnTool_PartFigures& part = figures->distinct_parts[k];
+    out << "  " << k << " \"" << QuarnTool_Name(part.part->Name()) << "\": " << part.meshes.size()
+        << (part.meshes.size() == 1 ? " triangle set\n" : " triangle sets\n");
+    for (const QuarnTool_MeshFigures& mesh : part.meshes) {
+      out << "      " << mesh.triangles << " triangles, " << mesh.points << " points, colour "
+          << (mesh.color ? ColorText(*mesh.color) : std::string("none")) << ", appearance " << AppearanceText(mesh)
+          << (mesh.is_triangle_set ? "" : " (not a triangle set)") << "\n";
+    }
+  }
+  out << "Totals: " << figures->instances << " instances, " << figures->assemblies << " assemblies, " << figures->parts
+      << " parts, " << figures->meshes << " triangle sets, " << figures->triangles << " triangles, " << figures->points
+      << " points\n";
+  if (figures->box) {
+    const auto& b = *figures->box;
+    out << "Bounding box: (" << Short(b[0]) << ", " << Short(b[1]) << ", " << Short(b[2]) << ") to (" << Short(b[3])
+        << ", " << Short(b[4]) << ", " << Short(b[5]) << ")\n";
+  } else {
+    out << "Bounding box: none (no points)\n";
+  }
+}
+
+void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outcome& outcome,
+                                const QuarnTool_Figures* figures)
+{
+  json.BeginObject();
+  const bool ok = outcome.ok && figures;
+  json.Key("ok").Bool(ok);
+  json.Key("error");
+  if (ok) {
+    json.Null();
+  } else {
+    json.String(outcome.error);
+  }
+  if (outcome.has_conformance && outcome.conformance.has_layout) {
+    json.Key("file_structures").Unsigned(outcome.conformance.file_structures);
+  } else if (ok) {
+    json.Key("file_structures").Null();
+  }
+  if (!ok) {
+    json.EndObject();
+    return;
+  }
+  json.Key("totals").BeginObject();
+  json.Key("instances").Unsigned(figures->instances);
+  json.Key("assemblies").Unsigned(figures->assemblies);
+  json.Key("parts").Unsigned(figures->parts);
+  json.Key("meshes").Unsigned(figures->meshes);
+  json.Key("triangles").Unsigned(figures->triangles);
+  json.Key("points").Unsigned(figures->points);
+  json.EndObject();
+
+  json.Key("parts").BeginArray();
+  for (const QuarnTool_PartFigures& part : figures->distinct_parts) {
+    json.BeginObject();
+    json.Key("name").String(QuarnTool_Name(part.part->Name()));
+    json.Key("meshes").BeginArray();
+    for (const QuarnTool_MeshFigures& mesh : part.meshes) {
+      json.BeginObject();
+      json.Key("triangles").Unsigned(mesh.triangles);
+      json.Key("points").Unsigned(mesh.points);
+      json.Key("color");
+      if (mesh.color) {
+        ColorJson(json, *mesh.color);
+      } else {
+        json.Null();
+      }
+      json.Key("appearance");
+      AppearanceJson(json, mesh);
+      json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+
+  json.Key("roots").BeginArray();
+  TreeJson tree(json, *figures);
+  outcome.model.Accept(tree);
+  json.EndArray();
+
+  json.Key("bbox");
+  if (figures->box) {
+    json.BeginArray();
+    for (const double value : *figures->box) {
+      json.Number(value);
+    }
+    json.EndArray();
+  } else {
+    json.Null();
+  }
+  json.EndObject();
+}
+
+std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& outcome)
+{
+  if (!outcome.has_conformance) {
+    out << outcome.label
+        << ": refused: " << (outcome.ok ? "its reader cannot report how it read the file" : outcome.error) << "\n";
+    return 1;
+  }
+  const Base_ConformanceReport& report = outcome.conformance;
+  if (!report.has_layout) {
+    out << outcome.label << ": refused: " << (outcome.ok ? "the file lists no file structure" : outcome.error) << "\n";
+    return 1;
+  }
+  out << outcome.label << ": " << report.file_structures
+      << (report.file_structures == 1 ? " file structure\n" : " file structures\n");
+  std::size_t errors = 0;
+  bool failureShown = false;
+  std::size_t structure = std::size_t(-1);
+  for (const Base_SectionConformance& section : report.sections) {
+    if (section.file_structure != structure) {
+      structure = section.file_structure;
+      out << "  file structure " << structure << "\n";
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%-14s", (section.section + ":").c_str());
+    out << "    " << name;
+    if (!section.read) {
+      if (!section.error.IsEmpty()) {
+        ++errors;
+        failureShown = true;
+        out << "ERROR: reading failed: " << section.error.ToUTF8() << "\n";
+      } else if (!report.error.IsEmpty() || !outcome.ok) {
+        out << "not reached\n";
+      } else {
+        ++errors;
+        out << "ERROR: listed but not read\n";
+      }
+      continue;
+    }
+    const std::uint64_t entityEnd =
+        section.inflated_bytes * 8 - std::min(section.bits_left, section.inflated_bytes * 8);
+    out << "entity " << section.entity_code << ", " << section.inflated_bytes << " bytes, ";
+    if (section.ones_left) {
+      ++errors;
+      out << "ERROR: " << section.bits_left << " bits left after the entity hold a 1: the reading went out of step "
+          << "(the entity ends at bit " << entityEnd << ")\n";
+    } else if (section.bits_left >= 8) {
+      const std::uint64_t padding = section.bits_left / 8;
+      out << "read to its end; padding: " << padding << (padding == 1 ? " zero byte" : " zero bytes")
+          << " after the entity\n";
+    } else {
+      out << "read to its end (" << section.bits_left << " zero bits to the byte)\n";
+    }
+  }
+  if (!failureShown && (!report.error.IsEmpty() || !outcome.ok)) {
+    ++errors;
+    out << "  ERROR: reading failed: " << (report.error.IsEmpty() ? outcome.error : report.error.ToUTF8()) << "\n";
+  }
+  out << (errors == 0 ? "result: conforms\n"
+                      : "result: " + std::to_string(errors) + (errors == 1 ? " error\n" : " errors\n"));
+  return errors;
+}
+
+} // namespace quarn::tool

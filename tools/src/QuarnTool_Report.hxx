@@ -1,0 +1,26 @@
+#pragma once
+// What the quarn tool prints: the summary of a read for a person or as JSON, and the conformance check.
+
+#include <QuarnTool_Figures.hxx>
+#include <QuarnTool_Json.hxx>
+#include <QuarnTool_Session.hxx>
+
+#include <ostream>
+
+namespace quarn::tool {
+
+// The assembly tree with names and placements, the parts with their triangle sets, the totals and the
+// bounding box. `figures` is null when the outcome is a refusal.
+void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures);
+
+// {"ok", "error", "file_structures", "totals", "parts", "roots", "bbox"}; on a refusal only "ok",
+// "error" and, when the reader got as far, "file_structures".
+void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outcome& outcome,
+                                const QuarnTool_Figures* figures);
+
+// Every section of every file structure with what reading left of it. Returns the number of errors:
+// sections read out of step, sections whose read failed or that were not read, and a failure outside
+// every section.
+std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& outcome);
+
+} // namespace quarn::tool

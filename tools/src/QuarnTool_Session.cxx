@@ -1,0 +1,340 @@
+#include <QuarnTool_Session.hxx>
+
+#include <QuarnTool_Pdf.hxx>
+
+#include <Base_Exception.hxx>
+#include <Base_Progress.hxx>
+#include <Base_Reader.hxx>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quarn::tool {
+
+namespace fs = std::filesystem;
+
+// Shows the host's error records (level 4 and above) on standard error, naming a PDF's stream by its
+// label rather than by its temporary file, and keeps the last one for the outcome of the read.
+class QuarnTool_LogSink : public Base_LoggerSink
+{
+public:
+  void Write(const Base_LogRecord& record) override
+  {
+    if (record.level < 4) {
+      return;
+    }
+    std::string text = record.message.ToUTF8();
+    const std::lock_guard<std::mutex> lock(myMutex);
+    if (!myPath.empty() && myPath != myLabel) {
+      for (std::size_t at = text.find(myPath); at != std::string::npos; at = text.find(myPath, at + myLabel.size())) {
+        text.replace(at, myPath.size(), myLabel);
+      }
+    }
+    // On a terminal, the line first clears what the progress bar drew.
+    std::fprintf(stderr, "%squarn: %s\n", myClearLine ? "\r\033[K" : "", text.c_str());
+    myLast = std::move(text);
+  }
+
+  explicit QuarnTool_LogSink(bool clearLine) : myClearLine(clearLine) {}
+
+  void Begin(const QuarnTool_Stream& stream)
+  {
+    const std::lock_guard<std::mutex> lock(myMutex);
+    myPath = stream.path;
+    myLabel = stream.label;
+    myLast.clear();
+  }
+
+  std::string Last() const
+  {
+    const std::lock_guard<std::mutex> lock(myMutex);
+    return myLast;
+  }
+
+private:
+  const bool myClearLine;
+  mutable std::mutex myMutex;
+  std::string myPath;
+  std::string myLabel;
+  std::string myLast;
+};
+
+// A bar on standard error that follows a progress status, drawn again only when the whole percentage
+// changes. The status's 0 to 100 maps onto `from` to `to` of the whole job.
+class QuarnTool_ProgressBar
+{
+public:
+  QuarnTool_ProgressBar(Base_ProgressStatus& status, const char* phase, double from, double to)
+      : myStatus(status), myPhase(phase), myFrom(from), myTo(to)
+  {
+    myId = myStatus.Register([this](double value) { Draw(value); });
+  }
+  ~QuarnTool_ProgressBar()
+  {
+    myStatus.Unregister(myId);
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+  }
+  QuarnTool_ProgressBar(const QuarnTool_ProgressBar&) = delete;
+  QuarnTool_ProgressBar& operator=(const QuarnTool_ProgressBar&) = delete;
+
+private:
+  void Draw(double value)
+  {
+    const double whole = myFrom + (myTo - myFrom) * std::clamp(value, 0.0, 100.0) / 100.0;
+    const int percent = static_cast<int>(whole);
+    if (percent == myShown) {
+      return;
+    }
+    myShown = percent;
+    constexpr int Width = 40;
+    const int filled = percent * Width / 100;
+    char bar[Width + 1];
+    for (int i = 0; i < Width; ++i) {
+      bar[i] = i < filled ? '#' : '.';
+    }
+    bar[Width] = '\0';
+    std::fprintf(stderr, "\r%-10s [%s] %3d%%", myPhase, bar, percent);
+    std::fflush(stderr);
+  }
+
+  Base_ProgressStatus& myStatus;
+  const char* myPhase;
+  double myFrom;
+  double myTo;
+  Base_ProgressStatus::ObserverId myId = 0;
+  int myShown = -1;
+};
+
+namespace {
+
+std::string ProgramDirectory()
+{
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
+}
+
+// A directory only this user can enter, for the streams taken out of a PDF.
+fs::path MakePrivateDirectory()
+{
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = (fs::path(base && *base ? base : "/tmp") / "quarn-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    throw QuarnTool_Error(std::string("cannot make a temporary directory: ") + std::strerror(errno));
+  }
+  return pattern;
+}
+
+void WritePrivateFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    throw QuarnTool_Error("cannot write " + path.string() + ": " + std::strerror(errno));
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      const int saved = errno;
+      ::close(fd);
+      throw QuarnTool_Error("cannot write " + path.string() + ": " + std::strerror(saved));
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    throw QuarnTool_Error("cannot write " + path.string() + ": " + std::strerror(errno));
+  }
+}
+
+} // namespace
+
+QuarnTool_Input::QuarnTool_Input(const std::string& path)
+{
+  {
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+      throw QuarnTool_Error("cannot open " + path + ": " + std::strerror(errno));
+    }
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+      throw QuarnTool_Error("cannot read " + path + ": it is a directory");
+    }
+  }
+  myIsPdf = QuarnTool_IsPdf(path);
+  if (!myIsPdf) {
+    myStreams.push_back({path, path});
+    return;
+  }
+  std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(path);
+  if (streams.empty()) {
+    throw QuarnTool_Error(path + " holds no PRC stream: none of its 3D annotations has PRC artwork");
+  }
+  myTemporary = MakePrivateDirectory();
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    const fs::path file = myTemporary / ("stream-" + std::to_string(i + 1) + ".prc");
+    WritePrivateFile(file, streams[i].data);
+    streams[i].data = {};
+    myStreams.push_back({path + ", PRC stream " + std::to_string(i + 1) + " (page " + std::to_string(streams[i].page) +
+                             ", object " + streams[i].object + ")",
+                         file.string()});
+  }
+}
+
+QuarnTool_Input::~QuarnTool_Input()
+{
+  if (!myTemporary.empty()) {
+    std::error_code ignored;
+    fs::remove_all(myTemporary, ignored);
+  }
+}
+
+QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
+    : mySettings(settings), myLog(std::make_shared<QuarnTool_LogSink>(settings.progress))
+{
+  myDirectories = settings.plugin_dirs;
+  if (const char* path = std::getenv("QUARN_PLUGIN_PATH")) {
+    for (const std::string& directory : Base_PluginRegistry::SplitSearchPath(path)) {
+      myDirectories.push_back(directory);
+    }
+  }
+  const std::string own = ProgramDirectory();
+  if (!own.empty()) {
+    myDirectories.push_back(own);
+  }
+  for (const std::string& directory : myDirectories) {
+    myRegistry.LoadDirectory(directory);
+  }
+  Base_Logger& logger = Base_Logger::GlobalInstance();
+  myPreviousLevel = logger.Level();
+  logger.SetLevel(4);
+  logger.AddSink(myLog);
+}
+
+QuarnTool_Session::~QuarnTool_Session()
+{
+  Base_Logger& logger = Base_Logger::GlobalInstance();
+  logger.RemoveSink(myLog);
+  logger.SetLevel(myPreviousLevel);
+}
+
+std::string QuarnTool_Session::NoReaderMessage(const QuarnTool_Stream& stream) const
+{
+  std::string message = "no reader plug-in recognises " + stream.label;
+  if (myRegistry.Plugins().empty()) {
+    message += " (no plug-in was found in";
+    for (const std::string& directory : myDirectories) {
+      message += " " + directory;
+    }
+    message += "; name a directory with --plugin-dir or QUARN_PLUGIN_PATH)";
+    return message;
+  }
+  message += " (readers:";
+  for (const auto& plugin : myRegistry.Plugins()) {
+    message += " " + fs::path(plugin->Path()).filename().string();
+    if (const auto recognizer = plugin->Factory().CreateRecognizer()) {
+      for (const std::string& extension : recognizer->ReadExtensions()) {
+        message += " " + extension;
+      }
+    }
+  }
+  message += ")";
+  return message;
+}
+
+namespace {
+
+std::string Describe(const std::exception& error)
+{
+  if (const auto* variant = dynamic_cast<const BaseError_UnsupportedFileVariant*>(&error)) {
+    return "BaseError_UnsupportedFileVariant: the file uses \"" + variant->FileVariant().ToUTF8() +
+           "\", the reader supports \"" + variant->SupportedVariant().ToUTF8() + "\"";
+  }
+  return error.what();
+}
+
+// An error that escaped the reader is where the read ended too.
+void AttachFailure(Base_ConformanceReport& report, const std::string& error)
+{
+  if (!report.error.IsEmpty() || error.empty()) {
+    return;
+  }
+  report.error = Base_UTF16String(error);
+  for (Base_SectionConformance& section : report.sections) {
+    if (!section.read) {
+      section.error = report.error;
+      break;
+    }
+  }
+}
+
+} // namespace
+
+QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool transfer)
+{
+  QuarnTool_Outcome outcome;
+  outcome.label = stream.label;
+  const std::shared_ptr<Base_Plugin> plugin = myRegistry.FindReaderFor(stream.path.c_str());
+  if (!plugin) {
+    outcome.error = NoReaderMessage(stream);
+    return outcome;
+  }
+  const std::shared_ptr<Base_Reader> reader = plugin->CreateReader();
+  if (!reader) {
+    outcome.error = plugin->Path() + " made no reader";
+    return outcome;
+  }
+  const double readShare = std::clamp(static_cast<double>(reader->ReadPhaseWeight()), 0.0, 100.0);
+  myLog->Begin(stream);
+
+  bool read = false;
+  try {
+    std::unique_ptr<QuarnTool_ProgressBar> bar;
+    if (mySettings.progress) {
+      bar = std::make_unique<QuarnTool_ProgressBar>(reader->ProgressStatus(), "reading", 0.0, readShare);
+    }
+    read = reader->ReadFile(stream.path.c_str());
+  } catch (const std::exception& error) {
+    outcome.error = "reading failed: " + Describe(error);
+  }
+  if (const Base_ReaderConformance* conformance = Base_ReaderConformance::Of(*reader)) {
+    outcome.has_conformance = true;
+    outcome.conformance = conformance->ConformanceReport();
+    AttachFailure(outcome.conformance, outcome.error);
+  }
+  if (!read && outcome.error.empty()) {
+    outcome.error = myLog->Last();
+    outcome.error_logged = !outcome.error.empty();
+    if (outcome.error.empty()) {
+      outcome.error = "not a file of the reader's format: its content does not begin with the format's signature";
+    }
+  }
+  if (read && transfer) {
+    try {
+      std::unique_ptr<QuarnTool_ProgressBar> bar;
+      if (mySettings.progress) {
+        bar = std::make_unique<QuarnTool_ProgressBar>(reader->ProgressStatus(), "converting", readShare, 100.0);
+      }
+      if (!reader->Transfer(outcome.model)) {
+        outcome.error = "the reader transferred nothing into a model";
+      }
+    } catch (const std::exception& error) {
+      outcome.error = "transfer failed: " + Describe(error);
+    }
+  }
+  outcome.ok = outcome.error.empty();
+  return outcome;
+}
+
+} // namespace quarn::tool

@@ -1,0 +1,98 @@
+#pragma once
+// What one run of the quarn tool holds: the reader plug-ins, the log of the host shown on standard
+// error, the progress bar, and the reading of input files (PRC files, or the PRC streams of a PDF).
+//
+// The plug-ins stay loaded as long as the session: the models they transfer feed their meshes through
+// the plug-ins' code, so a session outlives every model read through it.
+
+#include <QuarnTool_Figures.hxx>
+
+#include <Base_Logger.hxx>
+#include <Base_PluginLoader.hxx>
+#include <Base_ReaderConformance.hxx>
+#include <ModelData_Model.hxx>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarn {
+class Base_Reader;
+}
+
+namespace quarn::tool {
+
+struct QuarnTool_Settings {
+  std::vector<std::string> plugin_dirs; // --plugin-dir, in order
+  bool quiet = false;
+  bool progress = false; // draw the progress bar (standard error is a terminal and not quiet)
+};
+
+// One PRC stream to read: a file of its own, or a stream of a PDF saved to a private temporary file.
+struct QuarnTool_Stream {
+  std::string label; // how messages name it
+  std::string path;  // what the reader is given
+};
+
+// The streams of one input file. For a PDF, the streams live in a private temporary directory that goes
+// with the object.
+class QuarnTool_Input
+{
+public:
+  // Raises QuarnTool_Error for a file that cannot be opened, or a PDF without a PRC stream.
+  explicit QuarnTool_Input(const std::string& path);
+  ~QuarnTool_Input();
+  QuarnTool_Input(const QuarnTool_Input&) = delete;
+  QuarnTool_Input& operator=(const QuarnTool_Input&) = delete;
+
+  bool IsPdf() const { return myIsPdf; }
+  const std::vector<QuarnTool_Stream>& Streams() const { return myStreams; }
+
+private:
+  bool myIsPdf = false;
+  std::filesystem::path myTemporary;
+  std::vector<QuarnTool_Stream> myStreams;
+};
+
+struct QuarnTool_Outcome {
+  std::string label;
+  bool ok = false;
+  std::string error;         // why the file was refused
+  bool error_logged = false; // the reason is a log record, already shown on standard error
+  ModelData_Model model;
+  bool has_conformance = false;
+  Base_ConformanceReport conformance;
+};
+
+class QuarnTool_LogSink;
+class QuarnTool_ProgressBar;
+
+class QuarnTool_Session
+{
+public:
+  // Loads the plug-ins of the --plugin-dir directories, then of QUARN_PLUGIN_PATH, then of the
+  // program's own directory; a library name found in an earlier directory shadows later ones.
+  explicit QuarnTool_Session(const QuarnTool_Settings& settings);
+  ~QuarnTool_Session();
+  QuarnTool_Session(const QuarnTool_Session&) = delete;
+  QuarnTool_Session& operator=(const QuarnTool_Session&) = delete;
+
+  // Reads the stream and, if asked, transfers it into a model. Never raises for a refused file: the
+  // outcome says why.
+  QuarnTool_Outcome Read(const QuarnTool_Stream& stream, bool transfer);
+
+  const std::vector<std::string>& SearchedDirectories() const { return myDirectories; }
+  const Base_PluginRegistry& Plugins() const { return myRegistry; }
+
+private:
+  std::string NoReaderMessage(const QuarnTool_Stream& stream) const;
+
+  QuarnTool_Settings mySettings;
+  std::vector<std::string> myDirectories;
+  Base_PluginRegistry myRegistry;
+  std::shared_ptr<QuarnTool_LogSink> myLog;
+  int myPreviousLevel;
+};
+
+} // namespace quarn::tool

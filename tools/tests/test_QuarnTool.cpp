@@ -1,0 +1,428 @@
+// The quarn tool's summary, JSON, writers and PDF input on models and files made here, independent of
+// any reader.
+
+#include <QuarnTool_Export.hxx>
+#include <QuarnTool_Figures.hxx>
+#include <QuarnTool_Json.hxx>
+#include <QuarnTool_Pdf.hxx>
+#include <QuarnTool_Report.hxx>
+#include <QuarnTool_Session.hxx>
+
+#include <ModelData_Appearance.hxx>
+#include <ModelData_Assembly.hxx>
+#include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_PolyRepresentation.hxx>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace quarn::tool::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path WorkDirectory(const std::string& name)
+{
+  const fs::path directory = fs::path(::testing::TempDir()) / ("quarn-tool-" + name);
+  fs::remove_all(directory);
+  fs::create_directories(directory);
+  return directory;
+}
+
+std::string FileText(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The unit cube's 8 points and 12 triangles.
+ModelData_IndexedTriangleSet Cube()
+{
+  const double points[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+  const std::int32_t triangles[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                    1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+  ModelData_IndexedTriangleSet set;
+  set.AddCoordinates(points, 8, triangles, 36);
+  return set;
+}
+
+Handle(ModelData_Instance) Place(const char* name, const Handle(ModelData_ElementTarget) & element, double x)
+{
+  Handle(ModelData_Instance) instance = new ModelData_Instance(name);
+  if (const auto assembly = Handle(ModelData_Assembly)::DownCast(element)) {
+    instance->SetReference(assembly);
+  } else {
+    instance->SetReference(Handle(ModelData_Part)::DownCast(element));
+  }
+  ModelData_Transformation t;
+  t.SetTranslationPart(x, 0, 0);
+  instance->SetTransformation(t);
+  return instance;
+}
+
+// root → assembly "top" → "left" (a blue cube at x −2) and "right" (a cube with a yellow material,
+// scaled by 0.5, at x 2), and "again": the left instance placed a second time. The left cube's second
+// triangle set has per-vertex colours that differ on a shared point.
+ModelData_Model TwoCubes()
+{
+  ModelData_IndexedTriangleSet blue = Cube();
+  const ModelData_Color blueColor(0, 0, 1, 1);
+  const std::vector<std::int32_t> zeros(36, 0);
+  blue.AddColors(&blueColor, 1, zeros.data(), zeros.size());
+  blue.SetAppearance(ModelData_Appearance(blueColor));
+  ModelData_IndexedTriangleSet painted;
+  const double points[] = {0, 0, 2, 1, 0, 2, 0, 1, 2, 1, 1, 2};
+  const std::int32_t triangles[] = {0, 1, 2, 1, 3, 2};
+  painted.AddCoordinates(points, 4, triangles, 6);
+  const ModelData_Color palette[] = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+  const std::int32_t corners[] = {0, 0, 0, 1, 1, 1}; // point 1 and 2 get both colours
+  painted.AddColors(palette, 2, corners, 6);
+  ModelData_PolyRepresentation leftShapes;
+  leftShapes.Add(blue);
+  leftShapes.Add(painted);
+  Handle(ModelData_Part) left = new ModelData_Part("left cube");
+  left->AddRepresentation(leftShapes);
+
+  ModelData_IndexedTriangleSet yellow = Cube();
+  const ModelData_Material material({0.2f, 0.2f, 0, 1}, {1, 1, 0, 0.5f}, {0, 0, 0, 1}, {1, 1, 1, 1}, 64);
+  yellow.SetAppearance(ModelData_Appearance(material));
+  ModelData_PolyRepresentation rightShapes;
+  rightShapes.Add(yellow);
+  Handle(ModelData_Part) right = new ModelData_Part("right cube");
+  right->AddRepresentation(rightShapes);
+
+  Handle(ModelData_Assembly) top = new ModelData_Assembly("top");
+  const Handle(ModelData_Instance) leftInstance = Place("left", left, -2);
+  top->AddInstance(leftInstance);
+  Handle(ModelData_Instance) rightInstance = Place("right", right, 2);
+  ModelData_Transformation scaled = rightInstance->Transformation();
+  scaled.SetScaleFactor(0.5);
+  rightInstance->SetTransformation(scaled);
+  top->AddInstance(rightInstance);
+  top->AddInstance(leftInstance);
+  Handle(ModelData_Instance) root = Place("root", top, 0);
+  ModelData_Model model;
+  model.AddRoot(root);
+  return model;
+}
+
+json SummaryJson(const ModelData_Model& model)
+{
+  QuarnTool_Outcome outcome;
+  outcome.ok = true;
+  outcome.model = model;
+  outcome.has_conformance = true;
+  outcome.conformance.has_layout = true;
+  outcome.conformance.file_structures = 1;
+  const QuarnTool_Figures figures = QuarnTool_Figures::Of(model);
+  std::ostringstream text;
+  QuarnTool_JsonWriter writer(text);
+  QuarnTool_WriteSummaryJson(writer, outcome, &figures);
+  return json::parse(text.str());
+}
+
+TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
+{
+  const json summary = SummaryJson(TwoCubes());
+  EXPECT_EQ(summary["ok"], true);
+  EXPECT_TRUE(summary["error"].is_null());
+  EXPECT_EQ(summary["file_structures"], 1);
+  // Distinct elements: the left instance placed twice counts once.
+  EXPECT_EQ(summary["totals"], json::parse(R"({"instances": 3, "assemblies": 1, "parts": 2, "meshes": 3,
+                                              "triangles": 26, "points": 20})"));
+  ASSERT_EQ(summary["parts"].size(), 2u);
+  const json& left = summary["parts"][0];
+  EXPECT_EQ(left["name"], "left cube");
+  ASSERT_EQ(left["meshes"].size(), 2u);
+  EXPECT_EQ(left["meshes"][0], json::parse(R"({"triangles": 12, "points": 8, "color": [0, 0, 1, 1],
+                                              "appearance": {"color": [0, 0, 1, 1]}})"));
+  EXPECT_EQ(left["meshes"][1]["color"], json::parse("[1, 0, 0, 1]"));
+  EXPECT_TRUE(left["meshes"][1]["appearance"].is_null());
+  const json& material = summary["parts"][1]["meshes"][0]["appearance"]["material"];
+  EXPECT_EQ(material["diffuse"], json::parse("[1, 1, 0, 0.5]"));
+  EXPECT_EQ(material["ambient"], json::parse("[0.2, 0.2, 0, 1]")); // floats printed as floats
+  EXPECT_EQ(material["shininess"], 64);
+
+  ASSERT_EQ(summary["roots"].size(), 1u);
+  const json& root = summary["roots"][0];
+  EXPECT_EQ(root["instance"], "root");
+  EXPECT_EQ(root["assembly"], "top");
+  ASSERT_EQ(root["children"].size(), 3u);
+  EXPECT_EQ(root["children"][0], json::parse(R"({"instance": "left", "part": 0,
+                                               "transform": [1, 0, 0, -2, 0, 1, 0, 0, 0, 0, 1, 0]})"));
+  EXPECT_EQ(root["children"][1]["transform"], json::parse("[0.5, 0, 0, 2, 0, 0.5, 0, 0, 0, 0, 0.5, 0]"));
+  EXPECT_EQ(root["children"][1]["part"], 1);
+  EXPECT_EQ(root["children"][2], root["children"][0]);
+  EXPECT_EQ(summary["bbox"], json::parse("[-2, 0, 0, 2.5, 1, 2]"));
+}
+
+TEST(QuarnToolSummary, EmptyModelAndRefusal)
+{
+  const json empty = SummaryJson(ModelData_Model());
+  EXPECT_EQ(empty["totals"]["instances"], 0);
+  EXPECT_TRUE(empty["roots"].empty());
+  EXPECT_TRUE(empty["bbox"].is_null());
+
+  QuarnTool_Outcome refused;
+  refused.error = "PRC_Parser: failed to parse the file x.prc due to: \xff bad";
+  std::ostringstream text;
+  QuarnTool_JsonWriter writer(text);
+  QuarnTool_WriteSummaryJson(writer, refused, nullptr);
+  const json parsed = json::parse(text.str());
+  EXPECT_EQ(parsed["ok"], false);
+  EXPECT_EQ(parsed["error"], "PRC_Parser: failed to parse the file x.prc due to: \xef\xbf\xbd bad");
+  EXPECT_FALSE(parsed.contains("totals"));
+}
+
+TEST(QuarnToolSummary, ReusedAssembliesCannotMakeTheWalkExplode)
+{
+  // Thirty levels, each placing the next twice: 2^30 placements from 31 elements.
+  Handle(ModelData_Part) part = new ModelData_Part("leaf");
+  Handle(ModelData_ElementTarget) below = part;
+  for (int level = 0; level < 30; ++level) {
+    Handle(ModelData_Assembly) assembly = new ModelData_Assembly("level");
+    const Handle(ModelData_Instance) instance = Place("twice", below, 1);
+    assembly->AddInstance(instance);
+    assembly->AddInstance(instance);
+    below = assembly;
+  }
+  ModelData_Model model;
+  model.AddRoot(below);
+  QuarnTool_Limits small;
+  small.max_placements = 100;
+  EXPECT_THROW(QuarnTool_Figures::Of(model, small), QuarnTool_Error);
+}
+
+TEST(QuarnToolJson, EscapesAndNumbers)
+{
+  std::ostringstream text;
+  QuarnTool_JsonWriter writer(text);
+  writer.BeginArray().String("a\"b\\c\n\x01").Number(0.1).Number(-0.0).Number(1e300 * 1e300).Number(0.8f);
+  writer.BeginObject().Key("k").Unsigned(3).EndObject().EndArray();
+  EXPECT_EQ(text.str(), R"(["a\"b\\c\n\u0001", 0.1, 0, null, 0.8, {"k": 3}])");
+}
+
+// Validates a glTF file with the Khronos validator; a missing node or validator fails the test.
+void ExpectValidGltf(const fs::path& file)
+{
+  const std::string command = "node '" + std::string(QUARN_VALIDATOR) + "' '" + file.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_NE(status, -1);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+}
+
+TEST(QuarnToolExport, GltfSharesThePartMeshesAndValidates)
+{
+  const fs::path work = WorkDirectory("gltf");
+  const std::vector<QuarnTool_NamedModel> models{{"cubes", TwoCubes()}};
+  const QuarnTool_ExportFigures figures = QuarnTool_Export(models, (work / "cubes.gltf").string());
+  EXPECT_EQ(figures.meshes, 3u); // one per triangle set of each distinct part
+  EXPECT_EQ(figures.triangles, 26u);
+  ExpectValidGltf(work / "cubes.gltf");
+  ASSERT_TRUE(fs::exists(work / "cubes.bin"));
+
+  const json gltf = json::parse(FileText(work / "cubes.gltf"));
+  // One glTF mesh per part (a primitive per triangle set), shared by the nodes of its instances.
+  ASSERT_EQ(gltf["meshes"].size(), 2u);
+  // Nodes in the order of the walk: the file's root, "root", then left, right and left again (the
+  // exporter makes the second name unique).
+  const json& nodes = gltf["nodes"];
+  ASSERT_EQ(nodes.size(), 5u);
+  EXPECT_EQ(nodes[1]["name"], "root");
+  EXPECT_EQ(nodes[1]["children"], json::parse("[2, 3, 4]"));
+  EXPECT_EQ(nodes[2]["name"], "left");
+  EXPECT_EQ(nodes[2]["mesh"], nodes[4]["mesh"]);
+  EXPECT_NE(nodes[2]["mesh"], nodes[3]["mesh"]);
+  EXPECT_EQ(nodes[3]["matrix"], json::parse("[0.5, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0.5, 0, 2, 0, 0, 1]"));
+  EXPECT_EQ(nodes[4]["matrix"], json::parse("[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 0, 0, 1]"));
+  EXPECT_FALSE(gltf.contains("extensionsUsed") &&
+               gltf["extensionsUsed"].dump().find("SpecularGlossiness") != std::string::npos);
+  const json& left = gltf["meshes"][nodes[2]["mesh"].get<int>()];
+  ASSERT_EQ(left["primitives"].size(), 2u);
+  EXPECT_FALSE(left["primitives"][0]["attributes"].contains("COLOR_0")); // one colour: in the material
+  EXPECT_TRUE(left["primitives"][1]["attributes"].contains("COLOR_0"));  // colours per corner
+  bool blended = false;
+  bool blue = false;
+  for (const json& material : gltf["materials"]) {
+    const json& pbr = material["pbrMetallicRoughness"];
+    blue = blue || pbr["baseColorFactor"] == json::parse("[0, 0, 1, 1]");
+    if (material.value("alphaMode", "") == "BLEND") {
+      blended = true;
+      EXPECT_EQ(pbr["baseColorFactor"][3], 0.5);
+      EXPECT_NEAR(pbr["roughnessFactor"].get<double>(), std::sqrt(2.0 / 66.0), 1e-6);
+    }
+  }
+  EXPECT_TRUE(blended);
+  EXPECT_TRUE(blue);
+
+  QuarnTool_Export(models, (work / "cubes.glb").string());
+  ExpectValidGltf(work / "cubes.glb");
+}
+
+TEST(QuarnToolExport, StlPlacesEveryTriangleAndObjHasMaterials)
+{
+  const fs::path work = WorkDirectory("stl");
+  const std::vector<QuarnTool_NamedModel> models{{"cubes", TwoCubes()}};
+  QuarnTool_Export(models, (work / "cubes.STL").string());
+  const std::string stl = FileText(work / "cubes.STL");
+  ASSERT_GE(stl.size(), 84u);
+  std::uint32_t count = 0;
+  std::memcpy(&count, stl.data() + 80, 4);
+  EXPECT_EQ(count, 14u + 12u + 14u); // the left part placed twice
+  EXPECT_EQ(stl.size(), 84u + 50u * count);
+
+  QuarnTool_Export(models, (work / "cubes.obj").string());
+  const std::string obj = FileText(work / "cubes.obj");
+  EXPECT_NE(obj.find("mtllib"), std::string::npos);
+  EXPECT_TRUE(fs::exists(work / "cubes.mtl"));
+}
+
+TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
+{
+  const fs::path work = WorkDirectory("refusals");
+  EXPECT_EQ(QuarnTool_ExportFormatOf("x.step"), "");
+  EXPECT_EQ(QuarnTool_ExportFormatOf("dir.glb/x"), "");
+  EXPECT_EQ(QuarnTool_ExportFormatOf("X.GLB"), "glb2");
+  EXPECT_THROW(QuarnTool_Export({{"m", TwoCubes()}}, (work / "x.step").string()), QuarnTool_Error);
+  EXPECT_THROW(QuarnTool_Export({{"m", ModelData_Model()}}, (work / "empty.glb").string()), QuarnTool_Error);
+
+  ModelData_IndexedTriangleSet far;
+  const double points[] = {0, 0, 0, 1e39, 0, 0, 0, 1, 0};
+  const std::int32_t triangle[] = {0, 1, 2};
+  far.AddCoordinates(points, 3, triangle, 3);
+  ModelData_PolyRepresentation shapes;
+  shapes.Add(far);
+  Handle(ModelData_Part) part = new ModelData_Part("far");
+  part->AddRepresentation(shapes);
+  ModelData_Model model;
+  model.AddRoot(part);
+  try {
+    QuarnTool_Export({{"m", model}}, (work / "far.glb").string());
+    FAIL() << "wrote a point that single precision cannot hold";
+  } catch (const QuarnTool_Error& e) {
+    EXPECT_NE(std::string(e.what()).find("part \"far\""), std::string::npos) << e.what();
+  }
+
+  ModelData_PolyRepresentation cube;
+  cube.Add(Cube());
+  Handle(ModelData_Part) leaf = new ModelData_Part("deep");
+  leaf->AddRepresentation(cube);
+  Handle(ModelData_ElementTarget) below = leaf;
+  for (int level = 0; level < 20; ++level) {
+    Handle(ModelData_Assembly) assembly = new ModelData_Assembly("level");
+    assembly->AddInstance(Place("down", below, 0));
+    below = assembly;
+  }
+  ModelData_Model deep;
+  deep.AddRoot(below);
+  EXPECT_THROW(QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 10), QuarnTool_Error);
+  QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 20);
+  ExpectValidGltf(work / "deep.glb");
+}
+
+TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
+{
+  QuarnTool_Outcome outcome;
+  outcome.label = "x.prc";
+  outcome.has_conformance = true;
+  outcome.conformance.has_layout = true;
+  outcome.conformance.file_structures = 2;
+  const auto section = [](std::size_t structure, const char* name, std::uint64_t bits, bool ones) {
+    Base_SectionConformance s;
+    s.file_structure = structure;
+    s.section = name;
+    s.read = true;
+    s.entity_code = 303;
+    s.inflated_bytes = 100;
+    s.bits_left = bits;
+    s.ones_left = ones;
+    return s;
+  };
+  outcome.conformance.sections = {section(0, "globals", 3, false), section(0, "tree", 24, false),
+                                  section(0, "tessellation", 9, true), section(1, "globals", 0, false)};
+  Base_SectionConformance failed;
+  failed.file_structure = 1;
+  failed.section = "tree";
+  failed.error = "file structure 1, tree section, entity 999, bit 12: Failed to read the entity";
+  outcome.conformance.sections.push_back(failed);
+  Base_SectionConformance unreached;
+  unreached.file_structure = 1;
+  unreached.section = "tessellation";
+  outcome.conformance.sections.push_back(unreached);
+  outcome.conformance.error = failed.error;
+  outcome.error = "PRC_Parser: failed";
+
+  std::ostringstream out;
+  EXPECT_EQ(QuarnTool_PrintCheck(out, outcome), 2u);
+  EXPECT_EQ(out.str(),
+            "x.prc: 2 file structures\n"
+            "  file structure 0\n"
+            "    globals:      entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
+            "    tree:         entity 303, 100 bytes, read to its end; padding: 3 zero bytes after the entity\n"
+            "    tessellation: entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
+            "reading went out of step (the entity ends at bit 791)\n"
+            "  file structure 1\n"
+            "    globals:      entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
+            "    tree:         ERROR: reading failed: file structure 1, tree section, entity 999, bit 12: "
+            "Failed to read the entity\n"
+            "    tessellation: not reached\n"
+            "result: 2 errors\n");
+}
+
+std::string DataFile(const char* name)
+{
+  return std::string(QUARN_TEST_DATA_DIR) + "/" + name;
+}
+
+void MakePdf(const fs::path& out, const std::string& items)
+{
+  const std::string command = std::string("'") + QUARN_MAKE_PDF + "' '" + out.string() + "' " + items;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
+{
+  const fs::path work = WorkDirectory("pdf");
+  const fs::path pdf = work / "model.pdf";
+  MakePdf(pdf, "prc:" + DataFile("tess_cube.prc") + " same link u3d:" + DataFile("wire.prc") +
+                   " page ref:" + DataFile("triangles.prc") + " prc:" + DataFile("groups.prc"));
+  EXPECT_TRUE(QuarnTool_IsPdf(pdf.string()));
+  const std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(pdf.string());
+  ASSERT_EQ(streams.size(), 3u);
+  const char* files[] = {"tess_cube.prc", "triangles.prc", "groups.prc"};
+  const std::size_t pages[] = {1, 2, 2};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string expected = FileText(DataFile(files[i]));
+    EXPECT_EQ(std::string(streams[i].data.begin(), streams[i].data.end()), expected) << files[i];
+    EXPECT_EQ(streams[i].page, pages[i]);
+  }
+  EXPECT_EQ(streams[1].annotation, 1u);
+  EXPECT_EQ(streams[2].annotation, 2u);
+
+  // A limit on the decoded size stops an inflation bomb.
+  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(pdf.string(), 100), QuarnTool_Error);
+
+  const fs::path none = work / "none.pdf";
+  MakePdf(none, "u3d:" + DataFile("wire.prc") + " link");
+  EXPECT_TRUE(QuarnTool_PrcStreamsOfPdf(none.string()).empty());
+
+  EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
+  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(DataFile("groups.prc")), QuarnTool_Error);
+}
+
+} // namespace
+} // namespace quarn::tool::test
