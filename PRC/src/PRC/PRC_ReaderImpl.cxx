@@ -1,7 +1,5 @@
 #include <PRC_ReaderImpl.hxx>
 
-#include <PRCModelG_Transfer.hxx>
-
 #include <Base_AnalyticsCollector.hxx>
 #include <Base_FileSystemHelper.hxx>
 #include <Base_Logger.hxx>
@@ -76,11 +74,6 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
 float PRC_ReaderImpl::ReadPhaseWeight() const
 {
   return 90.0f;
-}
-
-bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
-{
-  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl());
 }
 
 Base_Vector<std::uint32_t> PRC_ReaderImpl::FormatIdentifiers() const

@@ -22,10 +22,6 @@ public:
   // and no model; a file that cannot be mapped or parsed is logged at level 4, gives false and
   // leaves the model read before in place. Other errors raise their exceptions.
   bool ReadFile(const Base_UTF16String& fileName) override;
-  using Base_Reader_Private::Transfer;
-  // Builds the host's assemblies, instances and parts from the model read last, then finalizes the
-  // import. False, with `model` untouched, when no model is held.
-  bool Transfer(ModelData_Model& model) override;
 
   float ReadPhaseWeight() const override;
   Base_Vector<std::uint32_t> FormatIdentifiers() const override;
