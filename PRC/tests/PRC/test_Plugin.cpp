@@ -180,10 +180,10 @@ TEST_F(Conformance, CleanFileReportsEverySectionRead)
 
 TEST_F(Conformance, UnreadBitsAreReportedPerSection)
 {
-  FileStructureSpec spec;
-  spec.tree.Bits(0, 24);           // three zero bytes of padding after the tree
-  spec.tessellation.Bits(0x81, 8); // a byte with ones after the tessellation
-  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(spec)).Build(), true);
+  FileStructureLayout layout;
+  layout.tree.Bits(0, 24);           // three zero bytes of padding after the tree
+  layout.tessellation.Bits(0x81, 8); // a byte with ones after the tessellation
+  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(layout)).Build(), true);
   ASSERT_EQ(report.sections.size(), 3u);
   EXPECT_FALSE(report.sections[0].ones_left);
   EXPECT_GE(report.sections[1].bits_left, 24u);
@@ -195,11 +195,11 @@ TEST_F(Conformance, UnreadBitsAreReportedPerSection)
 
 TEST_F(Conformance, FailedReadKeepsWhatWasReadAndWhereItStopped)
 {
-  FileStructureSpec spec;
-  spec.tree = BitWriter();
-  spec.tree.Typed(999); // no such entity
+  FileStructureLayout layout;
+  layout.tree = BitWriter();
+  layout.tree.Typed(999); // no such entity
   const LogCapture log;
-  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(spec)).Build(), false);
+  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(layout)).Build(), false);
   EXPECT_TRUE(report.has_layout);
   const std::string error = report.error.ToUTF8();
   EXPECT_NE(error.find("file structure 0, tree section, entity 999"), std::string::npos) << error;

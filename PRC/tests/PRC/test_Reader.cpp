@@ -30,10 +30,10 @@ Base_UTF16String Name(const std::string& path)
 // A file whose tree section holds an entity of a type code that has no driver.
 std::vector<std::uint8_t> FileWithUnknownEntity()
 {
-  FileStructureSpec spec;
-  spec.tree = BitWriter();
-  spec.tree.Typed(999).Content().Unsigned(0).Unsigned(0);
-  return FileBuilder().Add(spec).Build();
+  FileStructureLayout layout;
+  layout.tree = BitWriter();
+  layout.tree.Typed(999).Content().Unsigned(0).Unsigned(0);
+  return FileBuilder().Add(layout).Build();
 }
 
 std::vector<std::uint8_t> GoodFile()

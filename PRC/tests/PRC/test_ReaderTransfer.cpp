@@ -27,10 +27,10 @@ TEST(ReaderTransfer, ReadsAndTransfersAFixtureThroughTheHostReader)
 
 TEST(ReaderTransfer, FileStructuresWithoutTreesTransferToAnEmptyModel)
 {
-  FileStructureSpec spec;
-  spec.tree = BitWriter();
-  spec.tree.Typed(2022).Double(1).Double(2).Double(3); // a tree section holding no tree
-  const std::vector<std::uint8_t> bytes = FileBuilder().Add(std::move(spec)).Build();
+  FileStructureLayout layout;
+  layout.tree = BitWriter();
+  layout.tree.Typed(2022).Double(1).Double(2).Double(3); // a tree section holding no tree
+  const std::vector<std::uint8_t> bytes = FileBuilder().Add(std::move(layout)).Build();
   const std::string path = ::testing::TempDir() + "no_tree.prc";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));

@@ -113,8 +113,8 @@ inline PRCSchema_Handle MaterialStyle(const PRCSchema_Handle& material)
   return s;
 }
 
-struct FaceSpec {
-  FaceSpec(std::uint32_t flag_ = PRCSchema_TESS_Face::KindTriangles, std::uint32_t start_ = 0,
+struct FaceLayout {
+  FaceLayout(std::uint32_t flag_ = PRCSchema_TESS_Face::KindTriangles, std::uint32_t start_ = 0,
            std::vector<std::uint32_t> sizes_ = {}, std::uint32_t textureIndexes = 0,
            std::vector<PRCSchema_Handle> styles_ = {}, std::vector<PRCSchema_ColorCell> colors_ = {},
            bool rgba_ = false)
@@ -131,18 +131,18 @@ struct FaceSpec {
   bool rgba;
 };
 
-inline PRCSchema_Handle Face(const FaceSpec& spec)
+inline PRCSchema_Handle Face(const FaceLayout& layout)
 {
   PRCSchema_Handle f = PRCSchema_New<PRCSchema_TESS_Face>();
   auto& face = Mut<PRCSchema_TESS_Face>(f);
-  face.used_entities_flag = spec.flag;
-  face.start_triangulated = spec.start;
-  face.sizes_triangulated.assign(spec.sizes.begin(), spec.sizes.end());
-  face.number_of_texture_coordinate_indexes = spec.texture_indexes;
-  face.line_attribute_styles.assign(spec.styles.begin(), spec.styles.end());
-  face.has_vertex_colors = !spec.colors.empty();
-  face.is_rgba = spec.rgba;
-  face.vertex_colors.assign(spec.colors.begin(), spec.colors.end());
+  face.used_entities_flag = layout.flag;
+  face.start_triangulated = layout.start;
+  face.sizes_triangulated.assign(layout.sizes.begin(), layout.sizes.end());
+  face.number_of_texture_coordinate_indexes = layout.texture_indexes;
+  face.line_attribute_styles.assign(layout.styles.begin(), layout.styles.end());
+  face.has_vertex_colors = !layout.colors.empty();
+  face.is_rgba = layout.rgba;
+  face.vertex_colors.assign(layout.colors.begin(), layout.colors.end());
   return f;
 }
 

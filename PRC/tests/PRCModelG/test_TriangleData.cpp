@@ -65,7 +65,7 @@ TEST(ModelGenTriangles, PointIndicesOnlyWhenNormalsAreRecalculated)
 struct FaceCase {
   const char* what;
   std::vector<std::uint32_t> indexes;
-  std::vector<FaceSpec> faces;
+  std::vector<FaceLayout> faces;
   bool recalculate;
   Indices expected;
 };
@@ -111,8 +111,8 @@ TEST(ModelGenTriangles, FacesAreDecodedByTheirDescriptors)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<PRCSchema_Handle> faces;
-    for (const FaceSpec& spec : c.faces) {
-      faces.push_back(Face(spec));
+    for (const FaceLayout& layout : c.faces) {
+      faces.push_back(Face(layout));
     }
     PRCModelG_DecodedTriangles result;
     EXPECT_EQ(Decode(Tess(FivePoints(), c.indexes, faces, c.recalculate), 5, &result), c.expected);
@@ -142,7 +142,7 @@ TEST(ModelGenTriangles, BadDescriptorsNeverReadOutsideTheLists)
   struct Case {
     const char* what;
     std::vector<std::uint32_t> indexes;
-    FaceSpec face;
+    FaceLayout face;
     Indices expected;
     std::size_t dropped;
     std::size_t truncated;
@@ -173,8 +173,8 @@ TEST(ModelGenTriangles, VertexColoursFollowTheVerticesOfTheirFace)
   const PRCSchema_ColorCell blue = PRCSchema_MakeColorCell(0, 0, 255);
   const PRCSchema_ColorCell white = PRCSchema_MakeColorCell(255, 255, 255);
   // A strip of four vertices gives the corners (v0 v1 v2) (v2 v1 v3); the face before it has no colours.
-  FaceSpec plain{Face_::KindTriangles, 0, {1}};
-  FaceSpec strip{Face_::KindStrips, 3, {1, 4}, 0, {}, {red, green, blue, white}};
+  FaceLayout plain{Face_::KindTriangles, 0, {1}};
+  FaceLayout strip{Face_::KindStrips, 3, {1, 4}, 0, {}, {red, green, blue, white}};
   PRCModelG_DecodedTriangles result;
   EXPECT_EQ(Decode(Tess(FivePoints(), {0, 3, 6, 3, 6, 9, 12}, {Face(plain), Face(strip)}, true), 5, &result),
             (Indices{0, 1, 2, 1, 2, 3, 3, 2, 4}));

@@ -240,9 +240,9 @@ BitWriter GlobalsSection(bool withSchema)
 // The schema of the first file structure decorates its globals only: the second reads plain drivers.
 TEST(DriverTable, SchemaOfOneFileStructureDoesNotCarryOver)
 {
-  FileStructureSpec first;
+  FileStructureLayout first;
   first.globals = GlobalsSection(true);
-  FileStructureSpec second;
+  FileStructureLayout second;
   second.globals = GlobalsSection(false);
   const std::vector<std::uint8_t> file = FileBuilder().Add(first).Add(second).Build();
   PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));

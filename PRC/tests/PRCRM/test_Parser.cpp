@@ -60,9 +60,9 @@ TEST(Parser, NoFileStructuresGivesAnEmptyModel)
 
 TEST(Parser, DamagedSecondFileStructureIsSkippedAndOthersRead)
 {
-  FileStructureSpec damaged;
+  FileStructureLayout damaged;
   damaged.good_signature = false;
-  FileStructureSpec third;
+  FileStructureLayout third;
   third.identifier[0] = 77;
   FileBuilder builder;
   builder.Add({}).Add(std::move(damaged)).Add(std::move(third));
@@ -83,10 +83,10 @@ TEST(Parser, DamagedSecondFileStructureIsSkippedAndOthersRead)
 
 TEST(Parser, TreeSectionOfAnotherClassIsStoredAsIs)
 {
-  FileStructureSpec spec;
-  spec.tree = BitWriter();
-  spec.tree.Typed(2022).Double(1).Double(2).Double(3);
-  const auto model = ParseBytes(FileBuilder().Add(std::move(spec)).Build());
+  FileStructureLayout layout;
+  layout.tree = BitWriter();
+  layout.tree.Typed(2022).Double(1).Double(2).Double(3);
+  const auto model = ParseBytes(FileBuilder().Add(std::move(layout)).Build());
   ASSERT_TRUE(model);
   const auto* vector = PRCSchema_As<PRCSchema_Vector3D>(model->file_structures[0].tree);
   ASSERT_TRUE(vector);
@@ -95,11 +95,11 @@ TEST(Parser, TreeSectionOfAnotherClassIsStoredAsIs)
 
 TEST(Parser, UnknownEntityFailsNamingWhereReadingStopped)
 {
-  FileStructureSpec spec;
-  spec.tree = BitWriter();
-  spec.tree.Typed(999);
+  FileStructureLayout layout;
+  layout.tree = BitWriter();
+  layout.tree.Typed(999);
   try {
-    ParseBytes(FileBuilder().Add(std::move(spec)).Build());
+    ParseBytes(FileBuilder().Add(std::move(layout)).Build());
     FAIL() << "no exception";
   } catch (const PRCBase_Exception& e) {
     const std::string text = e.what();
@@ -110,9 +110,9 @@ TEST(Parser, UnknownEntityFailsNamingWhereReadingStopped)
 
 TEST(Parser, ReportsUnreadBitsOfASection)
 {
-  FileStructureSpec spec;
-  spec.tessellation.Bits(0xFF, 8); // a byte of ones after the section entity
-  const auto model = ParseBytes(FileBuilder().Add(std::move(spec)).Build());
+  FileStructureLayout layout;
+  layout.tessellation.Bits(0xFF, 8); // a byte of ones after the section entity
+  const auto model = ParseBytes(FileBuilder().Add(std::move(layout)).Build());
   ASSERT_TRUE(model);
   const auto& report = model->file_structures[0].sections[2];
   EXPECT_TRUE(report.read);
@@ -151,13 +151,13 @@ TEST(Parser, ProgressReachesTheEnd)
 
 TEST(Parser, HostileSchemaSizeIsRefused)
 {
-  FileStructureSpec spec;
-  spec.globals = BitWriter();
-  spec.globals.Unsigned(1).Unsigned(2022).Unsigned((1u << 20) + 1);
+  FileStructureLayout layout;
+  layout.globals = BitWriter();
+  layout.globals.Unsigned(1).Unsigned(2022).Unsigned((1u << 20) + 1);
   for (std::uint32_t i = 0; i <= (1u << 20); ++i) {
-    spec.globals.Unsigned(0);
+    layout.globals.Unsigned(0);
   }
-  EXPECT_THROW(ParseBytes(FileBuilder().Add(std::move(spec)).Build()), PRCBase_Exception);
+  EXPECT_THROW(ParseBytes(FileBuilder().Add(std::move(layout)).Build()), PRCBase_Exception);
 }
 
 TEST(Parser, TruncatedFilesAndBadOffsetsFailCleanly)

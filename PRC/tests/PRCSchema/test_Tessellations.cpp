@@ -448,10 +448,10 @@ TEST(Tessellations, CompressedTessellationIsRefusedWithTheHostError)
   }
   {
     SCOPED_TRACE("through the parser");
-    FileStructureSpec spec;
-    spec.tessellation = SectionWithCompressedSecond();
+    FileStructureLayout layout;
+    layout.tessellation = SectionWithCompressedSecond();
     FileBuilder builder;
-    builder.Add(spec);
+    builder.Add(layout);
     const std::vector<std::uint8_t> file = builder.Build();
     PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
     ExpectCompressedRefusal([&] { parser.Parse(); });

@@ -219,9 +219,9 @@ TEST(Topology, SecondFileStructureRefersToTopologyOfTheFirst)
 {
   // Tree sections that are topology pointers: the first stores a vertex (1), the second a loop
   // whose co-edge pointers are a new vertex (2), then references to 1 and to 2; the loop is 3.
-  FileStructureSpec first;
+  FileStructureLayout first;
   first.tree = BitWriter().Typed(PRCSchema_PtrTopology::TypeCode).Append(Vertex(1));
-  FileStructureSpec second;
+  FileStructureLayout second;
   second.tree = BitWriter().Typed(PRCSchema_PtrTopology::TypeCode).Append(Loop({Vertex(2), Ref(1), Ref(2), Ref(3)}));
   const std::vector<std::uint8_t> file = FileBuilder().Add(std::move(first)).Add(std::move(second)).Build();
   PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));

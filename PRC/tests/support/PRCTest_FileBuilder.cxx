@@ -74,7 +74,7 @@ std::vector<std::uint8_t> FileBuilder::Build() const
   // Sections follow the header; each file structure has six offsets: header, globals, tree,
   // tessellation, geometry and the end.
   std::vector<std::vector<std::uint8_t>> blobs;
-  for (const FileStructureSpec& s : myStructures) {
+  for (const FileStructureLayout& s : myStructures) {
     std::vector<std::uint8_t> header = {'P', 'R', 'C'};
     if (!s.good_signature) {
       header[1] = 'X';

@@ -18,7 +18,7 @@ BitWriter EmptyTreeSection();
 // A tessellation section with no tessellations.
 BitWriter EmptyTessellationSection();
 
-struct FileStructureSpec {
+struct FileStructureLayout {
   BitWriter globals = EmptyGlobalsSection();
   BitWriter tree = EmptyTreeSection();
   BitWriter tessellation = EmptyTessellationSection();
@@ -41,9 +41,9 @@ public:
     myAuthoring = v;
     return *this;
   }
-  FileBuilder& Add(FileStructureSpec spec)
+  FileBuilder& Add(FileStructureLayout layout)
   {
-    myStructures.push_back(std::move(spec));
+    myStructures.push_back(std::move(layout));
     return *this;
   }
   std::vector<std::uint8_t> Build() const;
@@ -51,7 +51,7 @@ public:
 private:
   std::uint32_t myMinimal = 8137;
   std::uint32_t myAuthoring = 8137;
-  std::vector<FileStructureSpec> myStructures;
+  std::vector<FileStructureLayout> myStructures;
 };
 
 } // namespace quarn::internal::test
