@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <unordered_set>
 #include <vector>
 
 using namespace quarn;
@@ -52,6 +53,21 @@ void ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
     context.driver_table.ApplySchema(entryCode, tokens, context.registers);
   }
 }
+
+// Descends everywhere, but into each product occurrence once: occurrence graphs may share and even
+// cycle (an occurrence among its own sons), and model generation walks them the same way.
+class OnceVisitor : public PRCBase_VoidEntityVisitor<1>
+{
+public:
+  using PRCBase_VoidEntityVisitor<1>::VisitEnter;
+  bool VisitEnter(const PRCSchema_ASM_ProductOccurrence& occurrence) override
+  {
+    return myEntered.insert(&occurrence).second;
+  }
+
+private:
+  std::unordered_set<const PRCSchema_ASM_ProductOccurrence*> myEntered;
+};
 
 } // namespace
 
@@ -94,7 +110,7 @@ extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t si
     for (const auto& resolver : context.link_resolvers) {
       resolver->Resolve();
     }
-    PRCBase_VoidEntityVisitor<1> visitor;
+    OnceVisitor visitor;
     (*targets[slot])->Accept(visitor);
     model->Accept(visitor);
   } catch (const std::exception&) {
