@@ -1,18 +1,21 @@
 // Inputs the fuzz targets found or that stand for what they found, each written bit by bit.
 
 #include <PRCBase_Exception.hxx>
+#include <PRCBase_VoidEntityVisitor.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
 #include <PRCSchema_ASM_ProductOccurrence.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
 #include <PRCSchema_GRAPH_TextureApplication.hxx>
+#include <PRCSchema_PtrTopology.hxx>
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quarn::internal::test {
@@ -64,7 +67,67 @@ BitWriter TreeWithOccurrences(const std::vector<BitWriter>& occurrences, std::ui
   return w.UserData();
 }
 
+// Topology pointers, flag included; items have an empty base block.
+BitWriter StoredTopology(std::uint32_t number)
+{
+  return BitWriter().Boolean(true).Unsigned(number);
+}
+BitWriter NewVertex()
+{
+  return BitWriter().Boolean(false).Typed(144).Boolean(false).Double(0).Double(0).Double(0).Boolean(false);
+}
+// An edge without curve, interval or tolerance.
+BitWriter NewEdge(const BitWriter& start, const BitWriter& end)
+{
+  BitWriter w;
+  w.Boolean(false).Typed(146).Boolean(false).Boolean(false).Unsigned(0).Boolean(false);
+  return w.Append(start).Append(end).Boolean(false);
+}
+// `levels` edges, each starting at the edge below it, read in place, and ending at the same edge
+// again, by its number: a walk meets the vertex at the bottom 2^levels times.
+BitWriter DoublingEdges(std::uint32_t levels)
+{
+  BitWriter w = NewVertex(); // number 1
+  for (std::uint32_t k = 1; k <= levels; ++k) {
+    w = NewEdge(w, StoredTopology(k)); // number k + 1
+  }
+  return w;
+}
+
+class EdgeCounter : public PRCBase_VoidEntityVisitor<1>
+{
+public:
+  using PRCBase_VoidEntityVisitor<1>::VisitEnter;
+  bool VisitEnter(const PRCSchema_TOPO_Edge&) override
+  {
+    ++edges;
+    return true;
+  }
+  std::uint64_t edges = 0;
+};
+
 } // namespace
+
+// A few hundred bytes of shared topology whose walk never ends. Sharing itself
+// stays: a walk meets a shared entity as often as it is referred to.
+TEST(HostileInput, SharedTopologyIsBoundedByTheWorkOfWalkingIt)
+{
+  {
+    StreamReader reader(DoublingEdges(12));
+    const PRCSchema_Handle pointer = reader.Read(PRCSchema_PtrTopology::TypeCode);
+    EdgeCounter counter;
+    pointer->Accept(counter);
+    EXPECT_EQ(counter.edges, 4095u);
+  }
+  StreamReader reader(DoublingEdges(60));
+  try {
+    reader.Read(PRCSchema_PtrTopology::TypeCode);
+    FAIL() << "read";
+  } catch (const PRCBase_Exception& error) {
+    EXPECT_NE(std::string(error.what()).find("shared topology makes a walk pass over more than"), std::string::npos)
+        << error.what();
+  }
+}
 
 // Resolved links may close cycles of counted handles; the model releases them, so that nothing of
 // a hostile file outlives its model.
