@@ -77,8 +77,7 @@ std::vector<Bytes> SectionInputs(const Bytes& file)
 
 // The input, then copies with a few flipped bits and copies cut at random lengths; `keep` leading
 // bytes are never changed.
-void Replay(int (*target)(const std::uint8_t*, std::size_t), const Bytes& input, std::size_t keep,
-            std::mt19937& random)
+void Replay(int (*target)(const std::uint8_t*, std::size_t), const Bytes& input, std::size_t keep, std::mt19937& random)
 {
   target(input.data(), input.size());
   if (input.size() <= keep) {

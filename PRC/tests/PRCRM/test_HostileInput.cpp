@@ -33,9 +33,9 @@ BitWriter GlobalsWithMaterial(const BitWriter& material)
 {
   BitWriter w;
   w.Unsigned(0).Typed(PRCSchema_ASM_FileStructureGlobals::TypeCode).Content().Unsigned(0).Double(0).Double(0);
-  w.NullString().Unsigned(0);               // fonts
-  w.Unsigned(0).Unsigned(0).Unsigned(0);    // colours, pictures, texture definitions
-  w.Unsigned(1).Append(material);           // materials
+  w.NullString().Unsigned(0);            // fonts
+  w.Unsigned(0).Unsigned(0).Unsigned(0); // colours, pictures, texture definitions
+  w.Unsigned(1).Append(material);        // materials
   w.Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0);
   return w.UserData();
 }
