@@ -4,11 +4,15 @@
 #include <PRCBase_VoidEntityVisitor.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
+#include <PRCSchema_ASM_FileStructureTessellation.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
 #include <PRCSchema_ASM_ProductOccurrence.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
 #include <PRCSchema_GRAPH_TextureApplication.hxx>
 #include <PRCSchema_PtrTopology.hxx>
+#include <PRCSchema_RI_PolyBrepModel.hxx>
+#include <PRCSchema_RepresentationItemContent.hxx>
+#include <PRCSchema_TESS_3D.hxx>
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
 
@@ -174,6 +178,30 @@ TEST(HostileInput, LinkCyclesAreReleasedWithTheModel)
     for (const PRCSchema_Handle& entry : entries) {
       EXPECT_EQ(entry->RefCount(), 1u);
     }
+  }
+}
+
+// Fuzzer finding: a part definition listed among the tessellations, holding a poly B-rep item that
+// names tessellation 1, made the item's walk run into itself until the stack overflowed. An item
+// links only a tessellation.
+TEST(HostileInput, ItemsLinkOnlyTessellations)
+{
+  BitWriter w;
+  w.RefContent("item").Boolean(true).Unsigned(0).Unsigned(1).Boolean(false);
+  for (bool tessellationListed : {false, true}) {
+    StreamReader reader(w);
+    const PRCSchema_Handle item = reader.Read(PRCSchema_RI_PolyBrepModel::TypeCode);
+    reader.model->file_structures.resize(1);
+    PRCSchema_Handle section = PRCSchema_New<PRCSchema_ASM_FileStructureTessellation>();
+    const PRCSchema_Handle listed = tessellationListed ? PRCSchema_New<PRCSchema_TESS_3D>() : item;
+    PRCSchema_AsMutable<PRCSchema_ASM_FileStructureTessellation>(section)->tessellations.push_back(listed);
+    reader.model->file_structures[0].tessellation_section = section;
+    reader.ResolveLinks();
+    const auto& content =
+        *PRCSchema_As<PRCSchema_RepresentationItemContent>(PRCSchema_As<PRCSchema_RI_PolyBrepModel>(item)->content);
+    EXPECT_EQ(content.tessellation, tessellationListed ? listed : PRCSchema_Handle());
+    PRCBase_VoidEntityVisitor<1> visitor;
+    item->Accept(visitor);
   }
 }
 
