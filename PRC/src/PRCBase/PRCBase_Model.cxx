@@ -7,7 +7,12 @@
 namespace quarn::internal {
 
 PRCBase_Model::PRCBase_Model() = default;
-PRCBase_Model::~PRCBase_Model() = default;
+PRCBase_Model::~PRCBase_Model()
+{
+  for (const PRCSchema_Handle& entity : linked_entities) {
+    entity->ReleaseLinks();
+  }
+}
 
 void PRCBase_Model::Accept(PRCBase_EntityVisitor& visitor) const
 {

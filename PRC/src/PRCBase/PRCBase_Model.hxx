@@ -43,6 +43,9 @@ public:
 
   Base_Vector<PRCBase_FileStructureRecord> file_structures;
   PRCSchema_Handle model_file;
+  // Every entity given a link resolver. Resolved links may close cycles (an occurrence among its own
+  // sons, a style listed among the materials), so the model releases them before its records.
+  Base_Vector<PRCSchema_Handle> linked_entities;
 };
 
 } // namespace quarn::internal

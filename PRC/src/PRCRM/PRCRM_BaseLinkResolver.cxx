@@ -7,6 +7,9 @@ namespace quarn::internal {
 PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver(const PRCSchema_Handle& theEntity, PRCRM_ParserContext& theContext)
     : entity(theEntity), context(theContext), file_structure_index(static_cast<std::int32_t>(theContext.file_structure_index))
 {
+  if (context.model && entity) {
+    context.model->linked_entities.push_back(entity);
+  }
 }
 
 PRCRM_BaseLinkResolver::~PRCRM_BaseLinkResolver() = default;

@@ -34,6 +34,9 @@ public:
   std::vector<std::unique_ptr<PRCRM_BaseLinkResolver>> link_resolvers;
   boost::unordered_map<std::uint32_t, PRCSchema_Handle> topology_table;
   std::uint32_t topology_counter = 0;
+  // Bits that walks of the stored topology met again through references pass over, beyond the bits
+  // read: sharing can make a walk exponentially longer than the data, so the total is bounded.
+  std::uint64_t topology_shared_bits = 0;
 
   // Entities being read, innermost last; bounded so that hostile nesting cannot exhaust the stack.
   std::uint32_t nesting_depth = 0;

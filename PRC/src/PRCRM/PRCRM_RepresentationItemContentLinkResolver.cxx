@@ -1,6 +1,7 @@
 #include <PRCRM_RepresentationItemContentLinkResolver.hxx>
 
 #include <PRCSchema_ASM_FileStructureTessellation.hxx>
+#include <PRCSchema_AbstractBases.hxx>
 #include <PRCSchema_RepresentationItemContent.hxx>
 
 namespace quarn::internal {
@@ -12,7 +13,10 @@ void PRCRM_RepresentationItemContentLinkResolver::Resolve()
   if (!content || !section) {
     return;
   }
-  if (PRCSchema_Handle found = EntryOneBased(section->tessellations, tessellation)) {
+  // Typed lists take any class: an entry that is no tessellation (a part definition holding this
+  // very item, say) would make the item's walk run into itself.
+  PRCSchema_Handle found = EntryOneBased(section->tessellations, tessellation);
+  if (PRCSchema_As<PRCSchema_TESS>(found)) {
     content->tessellation = found;
   }
 }

@@ -16,6 +16,10 @@ namespace {
 // (and the recursion of visitors and destructors over it) without deepening any single read; the
 // height of every pointer is therefore bounded like the nesting of reads.
 constexpr std::uint32_t MaxTopologyHeight = PRCRM_MaxNestingDepth;
+// Heights alone let a few bytes describe a structure whose walk never ends (each level referring
+// twice to the one below doubles it), so the bits that references make walks pass over again are
+// bounded too: 256 MiB, far beyond what real sharing of vertices and edges adds.
+constexpr std::uint64_t MaxSharedTopologyBits = std::uint64_t(1) << 31;
 
 struct TargetScope;
 
@@ -58,6 +62,8 @@ PRCSchema_Handle PRCRM_ReadNewTopology(PRCRM_BitView& view, PRCRM_ParserContext&
 {
   PRCSchema_Handle target;
   std::uint32_t height = 0;
+  const std::uint64_t firstBit = view.BitOffset();
+  const std::uint64_t sharedBefore = context.topology_shared_bits;
   {
     TargetScope scope(context);
     target = PRCRM_ReadTyped(view, context);
@@ -67,6 +73,7 @@ PRCSchema_Handle PRCRM_ReadNewTopology(PRCRM_BitView& view, PRCRM_ParserContext&
   ++context.topology_counter;
   if (auto* shared = dynamic_cast<PRCSchema_SharedTopology*>(target.get())) {
     shared->shared_height = height - 1;
+    shared->shared_bits = (view.BitOffset() - firstBit) + (context.topology_shared_bits - sharedBefore);
     context.topology_table[context.topology_counter] = target;
   }
   return target;
@@ -79,6 +86,12 @@ PRCSchema_Handle PRCRM_ReferStoredTopology(PRCRM_ParserContext& context, std::ui
   std::uint32_t height = 1;
   if (const auto* shared = dynamic_cast<const PRCSchema_SharedTopology*>(target.get())) {
     height += shared->shared_height;
+    // Neither term comes near 2^63: the total stops at the bound, a stored walk at the section size plus it.
+    context.topology_shared_bits += shared->shared_bits;
+    if (context.topology_shared_bits > MaxSharedTopologyBits) {
+      throw PRCBase_Exception("PRC bit stream: shared topology makes a walk pass over more than " +
+                              std::to_string(MaxSharedTopologyBits) + " bits");
+    }
   }
   Report(context, height);
   return target;

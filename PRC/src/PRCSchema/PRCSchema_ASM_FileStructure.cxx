@@ -21,4 +21,9 @@ void PRCSchema_ASM_FileStructure::Accept(PRCBase_EntityVisitor& visitor) const
   PRCBase_AcceptLeaf(*this, visitor);
 }
 
+void PRCSchema_ASM_FileStructure::ReleaseLinks()
+{
+  root_product_occurrence.reset();
+}
+
 } // namespace quarn::internal

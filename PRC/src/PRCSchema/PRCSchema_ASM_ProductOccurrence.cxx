@@ -67,4 +67,12 @@ void PRCSchema_ASM_ProductOccurrence::Accept(PRCBase_EntityVisitor& visitor) con
   });
 }
 
+void PRCSchema_ASM_ProductOccurrence::ReleaseLinks()
+{
+  part.reset();
+  for (PRCSchema_Handle& son : sons) {
+    son.reset();
+  }
+}
+
 } // namespace quarn::internal

@@ -13,6 +13,7 @@ public:
   static constexpr std::uint32_t TypeCode = 310;
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
+  void ReleaseLinks() override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   // The name of the content of `base`; empty when there is none.

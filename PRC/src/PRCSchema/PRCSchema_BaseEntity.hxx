@@ -19,6 +19,9 @@ class QUARN_EXPORT PRCSchema_BaseEntity : public Base_HandledObject
 public:
   ~PRCSchema_BaseEntity() override;
   virtual void Accept(PRCBase_EntityVisitor& visitor) const = 0;
+  // Empties the handles that link resolution filled, which may close cycles; the entity's own
+  // children stay.
+  virtual void ReleaseLinks() {}
 };
 
 using PRCSchema_Handle = boost::intrusive_ptr<PRCSchema_BaseEntity>;

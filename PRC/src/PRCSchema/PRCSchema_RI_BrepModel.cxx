@@ -28,4 +28,9 @@ void PRCSchema_RI_BrepModel::Accept(PRCBase_EntityVisitor& visitor) const
   });
 }
 
+void PRCSchema_RI_BrepModel::ReleaseLinks()
+{
+  body.reset();
+}
+
 } // namespace quarn::internal
