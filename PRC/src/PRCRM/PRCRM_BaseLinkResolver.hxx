@@ -59,6 +59,14 @@ public:
   {
     return Entry(list, static_cast<std::int32_t>(number - 1u));
   }
+  // `target` when it is an entity of one of the classes T, else null. Links are typed so that the
+  // tables' entries cannot close a cycle of counted handles through them (a style listed among the
+  // materials and naming itself would otherwise never be freed).
+  template <class... T>
+  static PRCSchema_Handle OfClass(PRCSchema_Handle target)
+  {
+    return (... || (dynamic_cast<const T*>(target.get()) != nullptr)) ? target : PRCSchema_Handle();
+  }
   // The colour named by colour-component number c (3i + 1 to 3i + 3 name colour i; 0 names none).
   static PRCSchema_Handle ColorEntry(const PRCSchema_HandleList& colors, std::uint32_t component)
   {

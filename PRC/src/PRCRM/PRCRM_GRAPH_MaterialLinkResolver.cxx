@@ -2,6 +2,7 @@
 
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_GRAPH_Material.hxx>
+#include <PRCSchema_RGBColor.hxx>
 
 #include <utility>
 
@@ -19,7 +20,7 @@ void PRCRM_GRAPH_MaterialLinkResolver::Resolve()
                                                                {emissive, &material->emissive},
                                                                {specular, &material->specular}};
   for (const auto& [number, link] : links) {
-    if (PRCSchema_Handle color = ColorEntry(globals->colors, number)) {
+    if (PRCSchema_Handle color = OfClass<PRCSchema_RGBColor>(ColorEntry(globals->colors, number))) {
       *link = color;
     }
   }

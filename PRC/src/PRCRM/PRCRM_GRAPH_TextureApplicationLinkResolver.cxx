@@ -2,6 +2,8 @@
 
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_GRAPH_TextureApplication.hxx>
+#include <PRCSchema_GRAPH_Material.hxx>
+#include <PRCSchema_GRAPH_TextureDefinition.hxx>
 
 namespace quarn::internal {
 
@@ -12,10 +14,12 @@ void PRCRM_GRAPH_TextureApplicationLinkResolver::Resolve()
   if (!application || !globals) {
     return;
   }
-  if (PRCSchema_Handle target = EntryOneBased(globals->materials, material)) {
+  // A plain material only: an application naming an application could close a cycle.
+  if (PRCSchema_Handle target = OfClass<PRCSchema_GRAPH_Material>(EntryOneBased(globals->materials, material))) {
     application->material = target;
   }
-  if (PRCSchema_Handle target = EntryOneBased(globals->texture_definitions, texture)) {
+  if (PRCSchema_Handle target =
+          OfClass<PRCSchema_GRAPH_TextureDefinition>(EntryOneBased(globals->texture_definitions, texture))) {
     application->texture_definition = target;
   }
 }

@@ -1,6 +1,7 @@
 #include <PRCRM_ROOT_PRCBaseWithGraphicsLinkResolver.hxx>
 
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
+#include <PRCSchema_GRAPH_Style.hxx>
 #include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
 
 namespace quarn::internal {
@@ -12,7 +13,7 @@ void PRCRM_ROOT_PRCBaseWithGraphicsLinkResolver::Resolve()
   if (!base || !globals) {
     return;
   }
-  if (PRCSchema_Handle style = EntryOneBased(globals->styles, line_style)) {
+  if (PRCSchema_Handle style = OfClass<PRCSchema_GRAPH_Style>(EntryOneBased(globals->styles, line_style))) {
     base->style = style;
   }
 }

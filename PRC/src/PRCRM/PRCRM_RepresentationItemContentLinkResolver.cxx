@@ -15,8 +15,7 @@ void PRCRM_RepresentationItemContentLinkResolver::Resolve()
   }
   // Typed lists take any class: an entry that is no tessellation (a part definition holding this
   // very item, say) would make the item's walk run into itself.
-  PRCSchema_Handle found = EntryOneBased(section->tessellations, tessellation);
-  if (PRCSchema_As<PRCSchema_TESS>(found)) {
+  if (PRCSchema_Handle found = OfClass<PRCSchema_TESS>(EntryOneBased(section->tessellations, tessellation))) {
     content->tessellation = found;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_TESS_Face.hxx>
+#include <PRCSchema_GRAPH_Style.hxx>
 
 namespace quarn::internal {
 
@@ -18,7 +19,7 @@ void PRCRM_TESS_FaceLinkResolver::Resolve()
     return;
   }
   for (std::size_t i = 0; i < line_styles.size(); ++i) {
-    if (PRCSchema_Handle style = EntryOneBased(globals->styles, line_styles[i])) {
+    if (PRCSchema_Handle style = OfClass<PRCSchema_GRAPH_Style>(EntryOneBased(globals->styles, line_styles[i]))) {
       face->line_attribute_styles[i] = style;
     }
   }

@@ -28,12 +28,4 @@ void PRCSchema_GRAPH_Material::Accept(PRCBase_EntityVisitor& visitor) const
   PRCBase_AcceptLeaf(*this, visitor);
 }
 
-void PRCSchema_GRAPH_Material::ReleaseLinks()
-{
-  ambient.reset();
-  diffuse.reset();
-  emissive.reset();
-  specular.reset();
-}
-
 } // namespace quarn::internal

@@ -40,10 +40,4 @@ void PRCSchema_GRAPH_Style::Accept(PRCBase_EntityVisitor& visitor) const
   PRCBase_AcceptLeaf(*this, visitor);
 }
 
-void PRCSchema_GRAPH_Style::ReleaseLinks()
-{
-  color.reset();
-  material.reset();
-}
-
 } // namespace quarn::internal

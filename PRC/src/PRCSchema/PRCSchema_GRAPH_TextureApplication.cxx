@@ -23,10 +23,4 @@ void PRCSchema_GRAPH_TextureApplication::Accept(PRCBase_EntityVisitor& visitor) 
   PRCBase_AcceptLeaf(*this, visitor);
 }
 
-void PRCSchema_GRAPH_TextureApplication::ReleaseLinks()
-{
-  material.reset();
-  texture_definition.reset();
-}
-
 } // namespace quarn::internal

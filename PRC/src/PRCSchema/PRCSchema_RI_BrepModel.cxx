@@ -28,9 +28,4 @@ void PRCSchema_RI_BrepModel::Accept(PRCBase_EntityVisitor& visitor) const
   });
 }
 
-void PRCSchema_RI_BrepModel::ReleaseLinks()
-{
-  body.reset();
-}
-
 } // namespace quarn::internal

@@ -12,7 +12,6 @@ public:
   static constexpr std::uint32_t TypeCode = 232;
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
-  void ReleaseLinks() override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   PRCSchema_Handle content;

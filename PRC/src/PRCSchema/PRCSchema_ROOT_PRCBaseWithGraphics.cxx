@@ -29,9 +29,4 @@ void PRCSchema_ROOT_PRCBaseWithGraphics::Accept(PRCBase_EntityVisitor& visitor) 
   PRCBase_AcceptLeaf(*this, visitor);
 }
 
-void PRCSchema_ROOT_PRCBaseWithGraphics::ReleaseLinks()
-{
-  style.reset();
-}
-
 } // namespace quarn::internal

@@ -32,9 +32,4 @@ void PRCSchema_RepresentationItemContent::Accept(PRCBase_EntityVisitor& visitor)
   PRCBase_AcceptLeaf(*this, visitor);
 }
 
-void PRCSchema_RepresentationItemContent::ReleaseLinks()
-{
-  tessellation.reset();
-}
-
 } // namespace quarn::internal

@@ -13,7 +13,6 @@ public:
   static constexpr std::uint32_t TypeCode = 2050;
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
-  void ReleaseLinks() override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   PRCSchema_Handle base;

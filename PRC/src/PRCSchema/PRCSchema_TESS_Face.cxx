@@ -93,11 +93,4 @@ void PRCSchema_TESS_Face::Accept(PRCBase_EntityVisitor& visitor) const
   PRCBase_AcceptLeaf(*this, visitor);
 }
 
-void PRCSchema_TESS_Face::ReleaseLinks()
-{
-  for (PRCSchema_Handle& style : line_attribute_styles) {
-    style.reset();
-  }
-}
-
 } // namespace quarn::internal

@@ -28,7 +28,6 @@ public:
   static constexpr std::uint32_t KindsOneNormalTextured = 0xF000;
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
-  void ReleaseLinks() override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   // The number of vertices of the face's triangles, fans and strips, which is the number of its

@@ -133,8 +133,9 @@ TEST(HostileInput, SharedTopologyIsBoundedByTheWorkOfWalkingIt)
   }
 }
 
-// Resolved links may close cycles of counted handles; the model releases them, so that nothing of
-// a hostile file outlives its model.
+// Resolved links may close cycles of counted handles. Graphics links are typed, so a table entry
+// naming itself is not linked; occurrences may name their ancestors, and the model releases those
+// links. Nothing of a hostile file outlives its model.
 TEST(HostileInput, LinkCyclesAreReleasedWithTheModel)
 {
   BitWriter styleNamingItself;
@@ -145,9 +146,9 @@ TEST(HostileInput, LinkCyclesAreReleasedWithTheModel)
   applicationNamingItself.Unsigned(1).Unsigned(0).Unsigned(0).Unsigned(0);
 
   for (const BitWriter* material : {&styleNamingItself, &applicationNamingItself}) {
-    FileStructureSpec spec;
-    spec.globals = GlobalsWithMaterial(*material);
-    std::shared_ptr<PRCBase_Model> model = Parse(FileBuilder().Add(spec).Build());
+    FileStructureLayout layout;
+    layout.globals = GlobalsWithMaterial(*material);
+    std::shared_ptr<PRCBase_Model> model = Parse(FileBuilder().Add(layout).Build());
     ASSERT_TRUE(model);
     const auto* globals = PRCSchema_As<PRCSchema_ASM_FileStructureGlobals>(model->file_structures[0].globals);
     ASSERT_TRUE(globals);
@@ -155,7 +156,7 @@ TEST(HostileInput, LinkCyclesAreReleasedWithTheModel)
     const PRCSchema_Handle entry = globals->materials[0];
     const auto* style = PRCSchema_As<PRCSchema_GRAPH_Style>(entry);
     const auto* application = PRCSchema_As<PRCSchema_GRAPH_TextureApplication>(entry);
-    EXPECT_EQ(style ? style->material : application->material, entry); // linked as read
+    EXPECT_FALSE(style ? style->material : application->material); // not a cycle of handles
     model.reset();
     EXPECT_EQ(entry->RefCount(), 1u);
   }
@@ -163,9 +164,9 @@ TEST(HostileInput, LinkCyclesAreReleasedWithTheModel)
   // An occurrence that is its own son, and two that are each other's.
   const std::vector<std::vector<BitWriter>> trees = {{Occurrence({0})}, {Occurrence({1}), Occurrence({0})}};
   for (const std::vector<BitWriter>& occurrences : trees) {
-    FileStructureSpec spec;
-    spec.tree = TreeWithOccurrences(occurrences, 1);
-    std::shared_ptr<PRCBase_Model> model = Parse(FileBuilder().Add(spec).Build());
+    FileStructureLayout layout;
+    layout.tree = TreeWithOccurrences(occurrences, 1);
+    std::shared_ptr<PRCBase_Model> model = Parse(FileBuilder().Add(layout).Build());
     ASSERT_TRUE(model);
     const auto* tree = PRCSchema_As<PRCSchema_ASM_FileStructureTree>(model->file_structures[0].tree);
     ASSERT_TRUE(tree);
