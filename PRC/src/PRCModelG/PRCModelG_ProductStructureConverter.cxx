@@ -114,7 +114,7 @@ ModelData_Transformation PRCModelG_ProductStructureConverter::ConvertPlacement(c
 
 std::array<double, 3> PRCModelG_ProductStructureConverter::CurrentScale() const
 {
-  std::array<double, 3> scale{1, 1, 1};
+  std::array<double, 3> scale{myLengthFactor, myLengthFactor, myLengthFactor};
   for (const auto& entry : scale_stack) {
     for (int i = 0; i < 3; ++i) {
       scale[i] *= entry[i];
@@ -135,7 +135,10 @@ Handle(ModelData_ElementTarget) PRCModelG_ProductStructureConverter::CreateOccur
   scale_stack.push_back({unit, unit, unit});
   pushedScale = true;
   if (const auto instance = Handle(ModelData_Instance)::DownCast(element)) {
-    instance->SetTransformation(ConvertPlacement(occurrence.location));
+    ModelData_Transformation placement = ConvertPlacement(occurrence.location);
+    // L(f p) + f t = f (L p + t): scaling every translation and every point by f scales the world.
+    placement.SetTranslationPart(placement.TranslationPart() * myLengthFactor);
+    instance->SetTransformation(placement);
   }
   return element;
 }

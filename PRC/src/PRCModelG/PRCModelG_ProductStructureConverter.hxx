@@ -40,7 +40,12 @@ public:
   // A part with a poly representation of the definition's meshes, or null when it has no shape.
   Handle(ModelData_ElementTarget) ConvertPartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition);
 
-  // The component-wise product of the scale stack: (1, 1, 1) when it is empty.
+  // Converts the file's lengths into the host model's (the reader parameters' unit scale): points
+  // and placement translations are multiplied by it. 1 keeps the file's unit.
+  void SetLengthFactor(double factor) { myLengthFactor = factor; }
+
+  // The length factor times the component-wise product of the scale stack: (1, 1, 1) when both are
+  // neutral.
   std::array<double, 3> CurrentScale() const;
   std::size_t ScaleDepth() const { return scale_stack.size(); }
 
@@ -60,6 +65,7 @@ private:
   Base_ProgressScope myScope;
   PRCBase_Model& myPRCModel;
   GlobalsMap myGlobalsOfParts; // filled on first use
+  double myLengthFactor = 1;
   bool myGlobalsIndexed = false;
 };
 

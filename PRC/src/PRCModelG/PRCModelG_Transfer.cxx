@@ -1,5 +1,6 @@
 #include <PRCModelG_Transfer.hxx>
 
+#include <Base_ReaderParametersImpl.hxx>
 #include <ModelG_ReaderHelper.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
@@ -14,6 +15,7 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
     return false;
   }
   PRCModelG_ProductStructureConverter converter(target, status, *model);
+  converter.SetLengthFactor(parameters.UnitScale());
   PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
   model->Accept(visitor);
   ModelG_ReaderHelper::FinalizeImport(target, &parameters, status);

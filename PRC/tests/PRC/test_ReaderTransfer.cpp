@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -23,6 +25,24 @@ TEST(ReaderTransfer, ReadsAndTransfersAFixtureThroughTheHostReader)
   EXPECT_EQ(summary.triangles, 24u);
   EXPECT_EQ(summary.points, 16u);
   EXPECT_TRUE(model.IsComplete());
+}
+
+TEST(ReaderTransfer, UnitScaleOfTheParametersScalesTheWholeModel)
+{
+  std::array<double, 6> boxes[2];
+  for (int i = 0; i < 2; ++i) {
+    PRC_Reader reader;
+    reader.Parameters().SetUnitScale(i == 0 ? 1.0 : 2.5);
+    ASSERT_TRUE(reader.ReadFile(Base_UTF16String(DataPath("groups.prc").c_str())));
+    ModelData_Model model;
+    ASSERT_TRUE(reader.Transfer(model));
+    const ModelData_ModelSummary summary = ModelData_ModelSummary::Of(model);
+    ASSERT_TRUE(summary.has_box);
+    boxes[i] = summary.box;
+  }
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(boxes[1][k], 2.5 * boxes[0][k], 1e-9 * (1 + std::abs(boxes[0][k]))) << k;
+  }
 }
 
 TEST(ReaderTransfer, FileStructuresWithoutTreesTransferToAnEmptyModel)
