@@ -1,5 +1,10 @@
 // Whole-file parsing of a large plain tessellation (a 301 x 301 grid: 90,601 points, 180,000 triangles).
 
+#include <Base_Progress.hxx>
+#include <Base_ReaderParametersImpl.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_ModelSummary.hxx>
+#include <PRCModelG_Transfer.hxx>
 #include <PRCRM_Parser.hxx>
 
 #include <benchmark/benchmark.h>
@@ -34,5 +39,25 @@ void BM_ParseLargeMesh(benchmark::State& state)
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ParseLargeMesh)->Unit(benchmark::kMillisecond);
+
+// The transfer of the parsed file into a host model, meshes fed.
+void BM_TransferLargeMesh(benchmark::State& state)
+{
+  const auto& bytes = LargeMesh();
+  if (bytes.empty()) {
+    state.SkipWithError("mesh300.prc not found beside the project");
+    return;
+  }
+  quarn::internal::PRCRM_Parser parser(quarn::Base_ByteView(bytes.data(), bytes.size()));
+  const auto model = parser.Parse();
+  for (auto _ : state) {
+    quarn::ModelData_Model host;
+    quarn::Base_ProgressStatus status;
+    quarn::internal::PRCModelG_Transfer(model, host, status, quarn::Base_ReaderParametersImpl());
+    const auto summary = quarn::ModelData_ModelSummary::Of(host);
+    benchmark::DoNotOptimize(summary.triangles);
+  }
+}
+BENCHMARK(BM_TransferLargeMesh)->Unit(benchmark::kMillisecond);
 
 } // namespace
