@@ -47,6 +47,9 @@ protected:
   const Base_Reader_Private& Private() const noexcept { return *myPrivate; }
 
 private:
+  // Finds the conformance report that a reader's private object may implement.
+  friend class Base_ReaderConformance;
+
   bool Record(bool read);
 
   Base_UniquePtr<Base_Reader_Private> myPrivate;
