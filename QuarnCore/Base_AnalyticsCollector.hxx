@@ -24,8 +24,14 @@ class QUARN_EXPORT Base_AnalyticsEventToken
 public:
   Base_AnalyticsEventToken();
   std::uint64_t Id() const noexcept { return myId; }
-  friend bool operator==(const Base_AnalyticsEventToken& a, const Base_AnalyticsEventToken& b) { return a.myId == b.myId; }
-  friend bool operator!=(const Base_AnalyticsEventToken& a, const Base_AnalyticsEventToken& b) { return a.myId != b.myId; }
+  friend bool operator==(const Base_AnalyticsEventToken& a, const Base_AnalyticsEventToken& b)
+  {
+    return a.myId == b.myId;
+  }
+  friend bool operator!=(const Base_AnalyticsEventToken& a, const Base_AnalyticsEventToken& b)
+  {
+    return a.myId != b.myId;
+  }
 
 private:
   std::uint64_t myId;
@@ -58,7 +64,8 @@ private:
 
   mutable std::mutex myMutex;
   // Tokens are numbered in creation order, so the first entry is the oldest event.
-  std::map<std::uint64_t, ParamList, std::less<std::uint64_t>, Base_Allocator<std::pair<const std::uint64_t, ParamList>>>
+  std::map<std::uint64_t, ParamList, std::less<std::uint64_t>,
+           Base_Allocator<std::pair<const std::uint64_t, ParamList>>>
       myEvents;
 };
 

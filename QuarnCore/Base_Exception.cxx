@@ -8,10 +8,9 @@ Base_Exception::~Base_Exception() = default;
 
 BaseError_UnsupportedFileVariant::BaseError_UnsupportedFileVariant(const Base_UTF16String& supportedVariant,
                                                                    const Base_UTF16String& fileVariant)
-    : Base_Exception(Base_UTF16String("Unsupported file variant: ") + fileVariant +
-                     Base_UTF16String(" (supported: ") + supportedVariant + Base_UTF16String(")")),
-      mySupported(supportedVariant),
-      myFile(fileVariant)
+    : Base_Exception(Base_UTF16String("Unsupported file variant: ") + fileVariant + Base_UTF16String(" (supported: ") +
+                     supportedVariant + Base_UTF16String(")")),
+      mySupported(supportedVariant), myFile(fileVariant)
 {
 }
 

@@ -30,7 +30,7 @@ boost::iostreams::mapped_file_source Base_FileSystemHelper::MapFileForRead(const
   }
   if (!std::filesystem::is_regular_file(status)) {
     throw BaseError_FileAccess(name, std::filesystem::is_directory(status) ? "it is a directory"
-                                                                          : "it is not a regular file");
+                                                                           : "it is not a regular file");
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {

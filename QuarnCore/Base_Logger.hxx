@@ -116,6 +116,7 @@ public:
 };
 
 // Logs `message` at `level` when the global logger accepts that level.
-QUARN_EXPORT void Base_LogIfAccepted(int level, const Base_UTF16String& message, const Base_LoggerLocationInfo& location);
+QUARN_EXPORT void Base_LogIfAccepted(int level, const Base_UTF16String& message,
+                                     const Base_LoggerLocationInfo& location);
 
 } // namespace quarn

@@ -31,14 +31,10 @@ inline void* Base_AllocateOrThrow(std::size_t size)
   return p;
 }
 
-template <class T>
-struct Base_Allocator {
+template <class T> struct Base_Allocator {
   using value_type = T;
   Base_Allocator() noexcept = default;
-  template <class U>
-  Base_Allocator(const Base_Allocator<U>&) noexcept
-  {
-  }
+  template <class U> Base_Allocator(const Base_Allocator<U>&) noexcept {}
   T* allocate(std::size_t n)
   {
     static_assert(alignof(T) <= alignof(std::max_align_t), "quarn_malloc gives only fundamental alignment");
@@ -48,25 +44,15 @@ struct Base_Allocator {
     return static_cast<T*>(Base_AllocateOrThrow(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t) noexcept { quarn_free(p); }
-  template <class U>
-  bool operator==(const Base_Allocator<U>&) const noexcept
-  {
-    return true;
-  }
-  template <class U>
-  bool operator!=(const Base_Allocator<U>&) const noexcept
-  {
-    return false;
-  }
+  template <class U> bool operator==(const Base_Allocator<U>&) const noexcept { return true; }
+  template <class U> bool operator!=(const Base_Allocator<U>&) const noexcept { return false; }
 };
 
-template <class T>
-using Base_Vector = std::vector<T, Base_Allocator<T>>;
+template <class T> using Base_Vector = std::vector<T, Base_Allocator<T>>;
 using Base_String = std::basic_string<char, std::char_traits<char>, Base_Allocator<char>>;
 
 // Objects on the host heap.
-template <class T, class... Args>
-T* Base_New(Args&&... args)
+template <class T, class... Args> T* Base_New(Args&&... args)
 {
   static_assert(alignof(T) <= alignof(std::max_align_t), "quarn_malloc gives only fundamental alignment");
   void* p = Base_AllocateOrThrow(sizeof(T));
@@ -78,8 +64,7 @@ T* Base_New(Args&&... args)
   }
 }
 
-template <class T>
-void Base_Delete(T* p) noexcept
+template <class T> void Base_Delete(T* p) noexcept
 {
   if (!p) {
     return;
@@ -93,24 +78,17 @@ void Base_Delete(T* p) noexcept
 }
 
 struct Base_Deleter {
-  template <class T>
-  void operator()(T* p) const noexcept
-  {
-    Base_Delete(p);
-  }
+  template <class T> void operator()(T* p) const noexcept { Base_Delete(p); }
 };
 
-template <class T>
-using Base_UniquePtr = std::unique_ptr<T, Base_Deleter>;
+template <class T> using Base_UniquePtr = std::unique_ptr<T, Base_Deleter>;
 
-template <class T, class... Args>
-Base_UniquePtr<T> Base_MakeUnique(Args&&... args)
+template <class T, class... Args> Base_UniquePtr<T> Base_MakeUnique(Args&&... args)
 {
   return Base_UniquePtr<T>(Base_New<T>(std::forward<Args>(args)...));
 }
 
-template <class T, class... Args>
-std::shared_ptr<T> Base_MakeShared(Args&&... args)
+template <class T, class... Args> std::shared_ptr<T> Base_MakeShared(Args&&... args)
 {
   return std::allocate_shared<T>(Base_Allocator<T>(), std::forward<Args>(args)...);
 }

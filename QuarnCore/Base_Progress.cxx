@@ -1,8 +1,8 @@
 #include <Base_Progress.hxx>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <mutex>
 

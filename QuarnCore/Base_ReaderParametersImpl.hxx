@@ -44,23 +44,28 @@ public:
 
   // Equal when of the same class and with the same settings.
   bool IsEqual(const Base_ReaderParametersImpl& other) const;
-  friend bool operator==(const Base_ReaderParametersImpl& a, const Base_ReaderParametersImpl& b) { return a.IsEqual(b); }
-  friend bool operator!=(const Base_ReaderParametersImpl& a, const Base_ReaderParametersImpl& b) { return !a.IsEqual(b); }
+  friend bool operator==(const Base_ReaderParametersImpl& a, const Base_ReaderParametersImpl& b)
+  {
+    return a.IsEqual(b);
+  }
+  friend bool operator!=(const Base_ReaderParametersImpl& a, const Base_ReaderParametersImpl& b)
+  {
+    return !a.IsEqual(b);
+  }
 
   // The flag is stored as a byte 0 or 1. Loading refuses values the setters would refuse with
   // boost::archive::archive_exception, and then changes nothing.
-  template <class Archive>
-  void serialize(Archive& archive, unsigned int /*version*/)
+  template <class Archive> void serialize(Archive& archive, unsigned int /*version*/)
   {
     if constexpr (Archive::is_saving::value) {
       unsigned char hidden = myReadHiddenElements ? 1 : 0;
-      archive & myUnitScale;
-      archive & hidden;
+      archive& myUnitScale;
+      archive& hidden;
     } else {
       double scale = 0;
       unsigned char hidden = 0;
-      archive & scale;
-      archive & hidden;
+      archive& scale;
+      archive& hidden;
       if (!IsValidUnitScale(scale) || hidden > 1) {
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                 "reader parameters hold an invalid value");

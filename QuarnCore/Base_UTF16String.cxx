@@ -21,7 +21,7 @@ void AppendUTF8(Base_UTF16String::Storage& out, std::string_view in)
     }
     std::size_t need = 0;
     char32_t cp = 0;
-    unsigned char low = 0x80; // bounds of the first continuation byte: they exclude overlong
+    unsigned char low = 0x80;  // bounds of the first continuation byte: they exclude overlong
     unsigned char high = 0xBF; // forms, surrogates and values above U+10FFFF
     if (c >= 0xC2 && c <= 0xDF) {
       need = 1, cp = c & 0x1F;

@@ -49,8 +49,8 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   try {
     file = Base_FileSystemHelper::MapFileForRead(fileName);
   } catch (const std::exception& error) {
-    LogReadError("PRC_Reader: failed to read the file " + fileName + " due to: " +
-                     Base_UTF16String(static_cast<const char*>(error.what())),
+    LogReadError("PRC_Reader: failed to read the file " + fileName +
+                     " due to: " + Base_UTF16String(static_cast<const char*>(error.what())),
                  __LINE__);
     return false;
   }

@@ -18,8 +18,7 @@ public:
   ~PRC_ReaderParametersImpl() override;
 
   // Instantiated for boost::archive::binary_iarchive and binary_oarchive.
-  template <class Archive>
-  void serialize(Archive& archive, unsigned int version);
+  template <class Archive> void serialize(Archive& archive, unsigned int version);
 };
 
 } // namespace quarn::internal

@@ -342,8 +342,7 @@ void PRCBase_AcceptWithChildren(const T& entity, PRCBase_EntityVisitor& visitor,
   visitor.VisitLeave(entity);
 }
 
-template <class T>
-void PRCBase_AcceptLeaf(const T& entity, PRCBase_EntityVisitor& visitor)
+template <class T> void PRCBase_AcceptLeaf(const T& entity, PRCBase_EntityVisitor& visitor)
 {
   visitor.VisitEnter(entity);
   visitor.VisitLeave(entity);

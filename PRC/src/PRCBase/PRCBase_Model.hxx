@@ -10,11 +10,11 @@ namespace quarn::internal {
 
 // What reading left of one inflated section: for conformance checks and tests.
 struct PRCBase_SectionReport {
-  bool read = false;               // the section's entity was read to its end
-  std::uint32_t entity_code = 0;   // type code of the section entity
+  bool read = false;             // the section's entity was read to its end
+  std::uint32_t entity_code = 0; // type code of the section entity
   std::uint64_t inflated_bytes = 0;
-  std::uint64_t bits_left = 0;     // data bits after the entity
-  bool ones_left = false;          // some bit after the entity is 1: the reading went out of step
+  std::uint64_t bits_left = 0; // data bits after the entity
+  bool ones_left = false;      // some bit after the entity is 1: the reading went out of step
 };
 
 struct PRCBase_FileStructureRecord {

@@ -5,11 +5,9 @@
 
 namespace quarn::internal {
 
-template <int Variant>
-class PRCBase_VoidEntityVisitor;
+template <int Variant> class PRCBase_VoidEntityVisitor;
 
-template <>
-class PRCBase_VoidEntityVisitor<1> : public PRCBase_EntityVisitor
+template <> class PRCBase_VoidEntityVisitor<1> : public PRCBase_EntityVisitor
 {
 public:
   bool VisitEnter(const PRCSchema_Vector3D&) override { return true; }

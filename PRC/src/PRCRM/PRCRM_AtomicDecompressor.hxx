@@ -52,8 +52,7 @@ public:
 
   // Compressed arrays (Huffman-coded bytes and shorts, bit-width coded integers and indices).
   static void ReadCompressedCharArray(PRCRM_BitView& view, Base_Vector<char>& values, int symbolWidth);
-  static void ReadCompressedCharArray(PRCRM_BitView& view, Base_Vector<char>& values, int symbolWidth,
-                                      bool compressed);
+  static void ReadCompressedCharArray(PRCRM_BitView& view, Base_Vector<char>& values, int symbolWidth, bool compressed);
   static void ReadCompressedShortArray(PRCRM_BitView& view, Base_Vector<std::int16_t>& values, int symbolWidth);
   static void ReadCompressedIntegerArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values);
   static void ReadCompressedIndicesArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values);

@@ -5,7 +5,8 @@
 namespace quarn::internal {
 
 PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver(const PRCSchema_Handle& theEntity, PRCRM_ParserContext& theContext)
-    : entity(theEntity), context(theContext), file_structure_index(static_cast<std::int32_t>(theContext.file_structure_index))
+    : entity(theEntity), context(theContext),
+      file_structure_index(static_cast<std::int32_t>(theContext.file_structure_index))
 {
   if (context.model && entity) {
     context.model->linked_entities.push_back(entity);

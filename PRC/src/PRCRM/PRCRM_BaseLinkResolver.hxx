@@ -22,26 +22,22 @@ protected:
   // The record of the file structure the entity was read in, or null.
   const PRCBase_FileStructureRecord* Record() const;
   // The section entity of that record as class T, or null (missing, or of another class).
-  template <class T>
-  const T* Globals() const
+  template <class T> const T* Globals() const
   {
     const PRCBase_FileStructureRecord* r = Record();
     return r ? PRCSchema_As<T>(r->globals) : nullptr;
   }
-  template <class T>
-  const T* Tree() const
+  template <class T> const T* Tree() const
   {
     const PRCBase_FileStructureRecord* r = Record();
     return r ? PRCSchema_As<T>(r->tree) : nullptr;
   }
-  template <class T>
-  const T* TessellationSection() const
+  template <class T> const T* TessellationSection() const
   {
     const PRCBase_FileStructureRecord* r = Record();
     return r ? PRCSchema_As<T>(r->tessellation_section) : nullptr;
   }
-  template <class T>
-  const T* GeometrySection() const
+  template <class T> const T* GeometrySection() const
   {
     const PRCBase_FileStructureRecord* r = Record();
     return r ? PRCSchema_As<T>(r->geometry_section) : nullptr;
@@ -52,7 +48,7 @@ public:
   static PRCSchema_Handle Entry(const PRCSchema_HandleList& list, std::int32_t k)
   {
     return k >= 0 && static_cast<std::uint64_t>(k) < list.size() ? list[static_cast<std::size_t>(k)]
-                                                                  : PRCSchema_Handle();
+                                                                 : PRCSchema_Handle();
   }
   // Entry number - 1 of a 1-based numbering (0 names nothing).
   static PRCSchema_Handle EntryOneBased(const PRCSchema_HandleList& list, std::uint32_t number)
@@ -62,8 +58,7 @@ public:
   // `target` when it is an entity of one of the classes T, else null. Links are typed so that the
   // tables' entries cannot close a cycle of counted handles through them (a style listed among the
   // materials and naming itself would otherwise never be freed).
-  template <class... T>
-  static PRCSchema_Handle OfClass(PRCSchema_Handle target)
+  template <class... T> static PRCSchema_Handle OfClass(PRCSchema_Handle target)
   {
     return (... || (dynamic_cast<const T*>(target.get()) != nullptr)) ? target : PRCSchema_Handle();
   }

@@ -6,8 +6,7 @@
 namespace quarn::internal {
 
 // The plain driver of entity class T: T::Read reads the fields.
-template <class T>
-class PRCRM_EntityDriver final : public PRCRM_BaseDriver
+template <class T> class PRCRM_EntityDriver final : public PRCRM_BaseDriver
 {
 public:
   void Paste(PRCRM_BitView& view, PRCSchema_Handle& entity, PRCRM_ParserContext& context) const override

@@ -6,6 +6,7 @@
 
 namespace quarn::internal {
 
+// clang-format off
 const PRCRM_FrequentDouble PRCRM_FrequentDoubles[PRCRM_FrequentDoubleCount] = {
   {0, 2, 1, 0x0000000000000000ULL},
   {1, 4, 0, 0x3FF0000000000000ULL},
@@ -2085,5 +2086,6 @@ const PRCRM_FrequentDouble PRCRM_FrequentDoubles[PRCRM_FrequentDoubleCount] = {
   {2, 22, 3903458, 0x7FB0000000000000ULL},
   {2, 22, 3903459, 0x7FC0000000000000ULL},
 };
+// clang-format on
 
 } // namespace quarn::internal

@@ -1,8 +1,8 @@
 #include <PRCRM_GRAPH_TextureApplicationLinkResolver.hxx>
 
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
-#include <PRCSchema_GRAPH_TextureApplication.hxx>
 #include <PRCSchema_GRAPH_Material.hxx>
+#include <PRCSchema_GRAPH_TextureApplication.hxx>
 #include <PRCSchema_GRAPH_TextureDefinition.hxx>
 
 namespace quarn::internal {

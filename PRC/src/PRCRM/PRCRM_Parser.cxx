@@ -137,8 +137,8 @@ bool PRCRM_Parser::ReadFileStructures()
     const std::uint64_t start = static_cast<std::uint32_t>(offset - firstOffset);
     const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
     if (start > available || size > available - start) {
-      throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) +
-                              " (" + std::to_string(size) + " bytes) lies outside the file");
+      throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) + " (" +
+                              std::to_string(size) + " bytes) lies outside the file");
     }
     return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
   };
@@ -183,7 +183,8 @@ bool PRCRM_Parser::ReadFileStructures()
           continue; // the file lists no such section
         }
         const std::uint32_t size = offsets[first + 1] - offsets[first];
-        const Base_ByteView bytes = locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str());
+        const Base_ByteView bytes =
+            locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str());
         ReadSection(i, section, bytes, *targets[section]);
       }
     }

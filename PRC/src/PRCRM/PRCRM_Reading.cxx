@@ -13,8 +13,8 @@ struct NestingGuard {
   {
     if (++context.nesting_depth > PRCRM_MaxNestingDepth) {
       --context.nesting_depth;
-      throw PRCBase_Exception("PRC bit stream: entities nested deeper than " +
-                              std::to_string(PRCRM_MaxNestingDepth) + " levels");
+      throw PRCBase_Exception("PRC bit stream: entities nested deeper than " + std::to_string(PRCRM_MaxNestingDepth) +
+                              " levels");
     }
   }
   ~NestingGuard() { --context.nesting_depth; }

@@ -67,15 +67,13 @@ inline PRCSchema_Handle PRCRM_ReadTyped(PRCRM_BitView& view, PRCRM_ParserContext
 }
 
 // Embedded entity of class T: no type code in the stream.
-template <class T>
-PRCSchema_Handle PRCRM_ReadEmbedded(PRCRM_BitView& view, PRCRM_ParserContext& context)
+template <class T> PRCSchema_Handle PRCRM_ReadEmbedded(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
   return PRCRM_ReadEntity(view, T::TypeCode, context);
 }
 
 // Dropped entities: read through their drivers and released at once.
-template <class T>
-void PRCRM_DropEmbedded(PRCRM_BitView& view, PRCRM_ParserContext& context)
+template <class T> void PRCRM_DropEmbedded(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
   PRCRM_ReadEntity(view, T::TypeCode, context);
 }
@@ -95,10 +93,10 @@ void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, 
 QUARN_EXPORT void PRCRM_ReadTypedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_HandleList& list);
 
 // Number arrays: a count, then the values; the vector is resized to the count.
-template <class T, class Alloc>
-void PRCRM_ReadValueArray(PRCRM_BitView& view, std::vector<T, Alloc>& values)
+template <class T, class Alloc> void PRCRM_ReadValueArray(PRCRM_BitView& view, std::vector<T, Alloc>& values)
 {
-  constexpr std::uint64_t minBits = std::is_same_v<T, double> ? 2 : (sizeof(T) == 1 && !std::is_same_v<T, bool> ? 8 : 1);
+  constexpr std::uint64_t minBits =
+      std::is_same_v<T, double> ? 2 : (sizeof(T) == 1 && !std::is_same_v<T, bool> ? 8 : 1);
   const std::uint32_t count = PRCRM_ReadCount(view, minBits);
   values.resize(count);
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -111,8 +111,7 @@ namespace quarn::internal {
 
 namespace {
 
-template <class T>
-void Insert(PRCRM_DriverTable& table)
+template <class T> void Insert(PRCRM_DriverTable& table)
 {
   table.InsertDriver(T::TypeCode, Base_MakeUnique<PRCRM_EntityDriver<T>>());
 }

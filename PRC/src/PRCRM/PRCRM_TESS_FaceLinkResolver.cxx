@@ -1,8 +1,8 @@
 #include <PRCRM_TESS_FaceLinkResolver.hxx>
 
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
-#include <PRCSchema_TESS_Face.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
+#include <PRCSchema_TESS_Face.hxx>
 
 namespace quarn::internal {
 

@@ -1,9 +1,9 @@
 #include <PRCSchema_ASM_FileStructure.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_ASM_FileStructureLinkResolver.hxx>
 #include <PRCRM_Reading.hxx>
 #include <PRCSchema_ContentPRCBase.hxx>
-#include <PRCRM_ASM_FileStructureLinkResolver.hxx>
 
 namespace quarn::internal {
 

@@ -1,8 +1,8 @@
 #include <PRCSchema_ASM_FileStructureTessellation.hxx>
 
+#include <Base_Logger.hxx>
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
-#include <Base_Logger.hxx>
 #include <PRCSchema_ContentPRCBase.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
 

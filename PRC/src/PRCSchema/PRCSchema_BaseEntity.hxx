@@ -29,21 +29,18 @@ using PRCSchema_HandleList = Base_Vector<PRCSchema_Handle>;
 
 // The entity behind a handle as class T, or null when the handle is empty or holds another class
 // (a schema can make any code read as a void entity).
-template <class T>
-const T* PRCSchema_As(const PRCSchema_Handle& handle)
+template <class T> const T* PRCSchema_As(const PRCSchema_Handle& handle)
 {
   return dynamic_cast<const T*>(handle.get());
 }
 
-template <class T>
-T* PRCSchema_AsMutable(const PRCSchema_Handle& handle)
+template <class T> T* PRCSchema_AsMutable(const PRCSchema_Handle& handle)
 {
   return dynamic_cast<T*>(handle.get());
 }
 
 // A fresh entity of class T: every field zero, false, empty or null.
-template <class T>
-PRCSchema_Handle PRCSchema_New()
+template <class T> PRCSchema_Handle PRCSchema_New()
 {
   return PRCSchema_Handle(Base_New<T>());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <PRCSchema_AbstractBases.hxx>
 #include <Base_Memory.hxx>
+#include <PRCSchema_AbstractBases.hxx>
 
 namespace quarn::internal {
 

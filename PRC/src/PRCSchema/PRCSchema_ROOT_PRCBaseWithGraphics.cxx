@@ -1,9 +1,9 @@
 #include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_ROOT_PRCBaseWithGraphicsLinkResolver.hxx>
 #include <PRCRM_Reading.hxx>
 #include <PRCSchema_ContentPRCRefBase.hxx>
-#include <PRCRM_ROOT_PRCBaseWithGraphicsLinkResolver.hxx>
 
 namespace quarn::internal {
 

@@ -52,8 +52,8 @@ TEST(ReaderTransfer, FileStructuresWithoutTreesTransferToAnEmptyModel)
   layout.tree.Typed(2022).Double(1).Double(2).Double(3); // a tree section holding no tree
   const std::vector<std::uint8_t> bytes = FileBuilder().Add(std::move(layout)).Build();
   const std::string path = ::testing::TempDir() + "no_tree.prc";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   PRC_Reader reader;
   ASSERT_TRUE(reader.ReadFile(Base_UTF16String(path.c_str())));
   ModelData_Model model;

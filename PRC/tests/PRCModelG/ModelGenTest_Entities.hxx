@@ -115,9 +115,9 @@ inline PRCSchema_Handle MaterialStyle(const PRCSchema_Handle& material)
 
 struct FaceLayout {
   FaceLayout(std::uint32_t flag_ = PRCSchema_TESS_Face::KindTriangles, std::uint32_t start_ = 0,
-           std::vector<std::uint32_t> sizes_ = {}, std::uint32_t textureIndexes = 0,
-           std::vector<PRCSchema_Handle> styles_ = {}, std::vector<PRCSchema_ColorCell> colors_ = {},
-           bool rgba_ = false)
+             std::vector<std::uint32_t> sizes_ = {}, std::uint32_t textureIndexes = 0,
+             std::vector<PRCSchema_Handle> styles_ = {}, std::vector<PRCSchema_ColorCell> colors_ = {},
+             bool rgba_ = false)
       : flag(flag_), start(start_), sizes(std::move(sizes_)), texture_indexes(textureIndexes),
         styles(std::move(styles_)), colors(std::move(colors_)), rgba(rgba_)
   {

@@ -1,6 +1,6 @@
+#include <PRCBase_Exception.hxx>
 #include <PRCRM_AtomicDecompressor.hxx>
 #include <PRCRM_FrequentDoubles.hxx>
-#include <PRCBase_Exception.hxx>
 #include <PRCTest_BitWriter.hxx>
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST(AtomicValues, DoublesFromTheExamples)
     std::uint64_t consumed;
   };
   const Case cases[] = {
-      {{{0b01, 2}, {1, 1}}, PatternOf(0.0), 2},          // the next bit is not consumed
+      {{{0b01, 2}, {1, 1}}, PatternOf(0.0), 2}, // the next bit is not consumed
       {{{0b0000, 4}, {1, 1}}, PatternOf(-1.0), 5},
       {{{0b0000, 4}, {0, 1}}, PatternOf(1.0), 5},
       {{{19, 5}, {0, 1}, {0, 1}}, PatternOf(1.0), 7},
@@ -89,7 +89,8 @@ TEST(AtomicValues, DoublesFromTheExamples)
       {{{19, 5}, {0, 1}, {1, 1}, {0b0001, 4}, {0, 1}, {6, 3}, {0xAB, 8}}, 0x3FF1F1F1F1F1F1ABu, 23},
       // literal byte 2, then c = 1 (copy of byte 2), then c = 7 (zero), then c = 0 (rest copy byte 4)
       {{{19, 5}, {0, 1}, {1, 1}, {0, 4}, {1, 1}, {0x5A, 8}, {0, 1}, {1, 3}, {0, 1}, {7, 3}, {0, 1}, {0, 3}},
-       0x3FF05A5A00000000u, 32},
+       0x3FF05A5A00000000u,
+       32},
   };
   for (const Case& c : cases) {
     BitWriter w;
@@ -122,12 +123,12 @@ TEST(AtomicValues, DoubleNearTheEndOfASectionPeeksIntoPadding)
 TEST(AtomicValues, StringsAndFixedWidths)
 {
   BitWriter w;
-  w.Bits(1, 1).Unsigned(0);   // empty string, flag set
-  w.Bits(0, 1);               // no string
+  w.Bits(1, 1).Unsigned(0); // empty string, flag set
+  w.Bits(0, 1);             // no string
   w.String("PRC");
-  w.Bits(0b1011, 4);          // fixed signed, width 4: -3
-  w.Bits(1, 1);               // width 1: nothing read
-  w.Bits(0b101, 3);           // fixed unsigned, width 3
+  w.Bits(0b1011, 4); // fixed signed, width 4: -3
+  w.Bits(1, 1);      // width 1: nothing read
+  w.Bits(0b101, 3);  // fixed unsigned, width 3
   Stream s(w);
   Base_String text = "x";
   PRCRM_AtomicDecompressor::ReadValue(s.view, text);
@@ -173,8 +174,10 @@ TEST(AtomicValues, SeededRandomRoundTripThroughWriterAndReaders)
     unsignedValues.push_back(static_cast<std::uint32_t>(random() >> (random() % 33)));
     signedValues.push_back(static_cast<std::int32_t>(random()));
     const int kind = static_cast<int>(random() % 4);
-    double d = kind == 0 ? real(random) : kind == 1 ? std::ldexp(real(random), static_cast<int>(random() % 2000) - 1000)
-               : kind == 2 ? static_cast<double>(static_cast<int>(random() % 100)) : 0.001;
+    double d = kind == 0   ? real(random)
+               : kind == 1 ? std::ldexp(real(random), static_cast<int>(random() % 2000) - 1000)
+               : kind == 2 ? static_cast<double>(static_cast<int>(random() % 100))
+                           : 0.001;
     doubles.push_back(d);
     strings.push_back(std::string(random() % 5, static_cast<char>('a' + random() % 26)));
     w.Unsigned(unsignedValues.back()).Integer(signedValues.back()).Double(d).String(strings.back());
@@ -211,8 +214,8 @@ TEST(FrequentDoubles, TableHasTheStandardShape)
   EXPECT_EQ(kinds[0], 1);
   EXPECT_EQ(kinds[1], 28);
   EXPECT_EQ(kinds[2], 2048);
-  const std::map<std::uint32_t, int> expected = {{4, 1},   {5, 11},  {6, 4},   {7, 3},   {8, 4},   {9, 1},   {10, 3},
-                                                 {11, 7},  {12, 12}, {13, 14}, {14, 10}, {15, 13}, {16, 3},  {17, 13},
+  const std::map<std::uint32_t, int> expected = {{4, 1},   {5, 11},  {6, 4},   {7, 3},   {8, 4},    {9, 1},  {10, 3},
+                                                 {11, 7},  {12, 12}, {13, 14}, {14, 10}, {15, 13},  {16, 3}, {17, 13},
                                                  {18, 20}, {19, 10}, {20, 3},  {21, 8},  {22, 1908}};
   EXPECT_EQ(exponentLengths, expected);
   for (int i = 1; i < PRCRM_FrequentDoubleCount; ++i) {

@@ -131,8 +131,8 @@ TEST(DriverTable, FilterReadsSchemaAdditionsThenUserData)
     void (*additions)(BitWriter&);
   };
   const Case cases[] = {
-    {{0, 1}, [](BitWriter& w) { w.Boolean(true).Double(0.25); }},
-    {{3}, [](BitWriter& w) { w.Unsigned(9); }},
+      {{0, 1}, [](BitWriter& w) { w.Boolean(true).Double(0.25); }},
+      {{3}, [](BitWriter& w) { w.Unsigned(9); }},
   };
   for (const std::uint32_t code : {312u, 320u}) {
     for (const Case& c : cases) {

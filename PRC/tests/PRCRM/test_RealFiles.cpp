@@ -2,10 +2,10 @@
 // project, the corpus of PRC streams taken from published 3D PDF documents.
 
 #include <Base_Exception.hxx>
-#include <PRCBase_Exception.hxx>
 #include <Base_ReaderParametersImpl.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_ModelSummary.hxx>
+#include <PRCBase_Exception.hxx>
 #include <PRCModelG_Transfer.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCTest_Support.hxx>
@@ -76,7 +76,8 @@ std::vector<CorpusEntry> CorpusManifest()
 {
   std::vector<CorpusEntry> entries;
   std::ifstream in(SharedPath("corpus/MANIFEST.md"));
-  const std::regex row(R"(^\|\s*(\S+\.prc)\s*\|\s*\d+\s*\|\s*(reads|refused)\s*\|\s*(\d+)\s*\|\s*\w+\s*\|\s*(\d+)\s*\|)");
+  const std::regex row(
+      R"(^\|\s*(\S+\.prc)\s*\|\s*\d+\s*\|\s*(reads|refused)\s*\|\s*(\d+)\s*\|\s*\w+\s*\|\s*(\d+)\s*\|)");
   std::string line;
   while (std::getline(in, line)) {
     std::smatch m;

@@ -53,72 +53,81 @@ struct TokenCase {
 };
 
 const TokenCase kTokenCases[] = {
-  {"EmptyList", {}, [](BitWriter&) {}},
-  {"Boolean", {0}, [](BitWriter& w) { w.Boolean(true); }},
-  {"Double", {1}, [](BitWriter& w) { w.Double(2.5); }},
-  {"Character", {2}, [](BitWriter& w) { w.Character('x'); }},
-  {"Unsigned", {3}, [](BitWriter& w) { w.Unsigned(300); }},
-  {"IntegerReadsUnsignedEncoding", {4}, [](BitWriter& w) { w.Integer(-5); }},
-  {"String", {5}, [](BitWriter& w) { w.String("abc"); }},
-  {"TwoDoubles", {7}, [](BitWriter& w) { w.Double(1.5).Double(-3); }},
-  {"Vector3D", {8}, [](BitWriter& w) { w.Double(1).Double(2).Double(3); }},
-  {"Interval", {9}, [](BitWriter& w) { w.Double(1).Double(2); }},
-  {"Domain", {10}, [](BitWriter& w) { w.Double(1).Double(2).Double(3).Double(4); }},
-  {"BBox", {11}, [](BitWriter& w) { w.Double(1).Double(2).Double(3).Double(4).Double(5).Double(6); }},
-  {"KnownEntity", {12, 2022}, [](BitWriter& w) { w.Double(1).Double(2).Double(3); }},
-  {"NestedEntityKeepsExistingDriver", {6, 2022}, [](BitWriter& w) { w.Double(1).Double(2).Double(3); }},
-  {"NestedEntityWithoutClassReadsNothing", {6, 5001}, [](BitWriter&) {}},
-  {"LayersInTokenOrder", {0, 1, 5}, [](BitWriter& w) { w.Boolean(true).Double(0.5).String("z"); }},
-  {"SimpleLoop", {16, 3}, [](BitWriter& w) { w.Unsigned(3).Unsigned(10).Unsigned(20).Unsigned(30); }},
-  {"SimpleLoopOfBlock", {16, 19, 0, 2, 21},
-   [](BitWriter& w) { w.Unsigned(2).Boolean(true).Character('a').Boolean(false).Character('b'); }},
-  {"SimpleLoopOfEmptyBlock", {16, 19, 21, 3}, [](BitWriter& w) { w.Unsigned(5).Unsigned(7); }},
-  {"SimpleLoopZeroPasses", {16, 1}, [](BitWriter& w) { w.Unsigned(0); }},
-  {"SimpleLoopCutShortHasBooleanBody", {16}, [](BitWriter& w) { w.Unsigned(2).Boolean(true).Boolean(true); }},
-  {"BlockCutShortEndsAtListEnd", {16, 19, 3}, [](BitWriter& w) { w.Unsigned(2).Unsigned(8).Unsigned(9); }},
-  {"NestedLoops", {16, 16, 2}, [](BitWriter& w) { w.Unsigned(2).Unsigned(1).Character('a').Unsigned(0); }},
-  {"ComplexLoopConstant", {15, 26, 4, 0},
-   [](BitWriter& w) { w.Boolean(true).Boolean(false).Boolean(true).Boolean(true); }},
-  {"ComplexLoopTimes", {15, 29, 3, 26, 2, 5},
-   [](BitWriter& w) { w.Unsigned(2).String("a").String("b").String("c").String("d"); }},
-  {"ComplexLoopOperandsInOrder", {15, 32, 3, 4, 1},
-   [](BitWriter& w) { w.Unsigned(3).Unsigned(1).Double(1).Double(2); }},
-  {"ComplexLoopPlus", {15, 31, 26, 2, 26, 1, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1).Boolean(1); }},
-  {"ComplexLoopMinus", {15, 32, 26, 5, 26, 2, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1).Boolean(1); }},
-  {"ComplexLoopDivisionTruncates", {15, 30, 26, 7, 26, 2, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1).Boolean(1); }},
-  {"ComplexLoopDivisionByZeroNoLoop", {15, 30, 26, 7, 26, 0, 0}, [](BitWriter&) {}},
-  {"ComplexLoopDivisionByReadZero", {15, 30, 26, 7, 3, 0}, [](BitWriter& w) { w.Unsigned(0); }},
-  {"ComplexLoopUnknownOperatorNoLoop", {15, 41, 26, 7, 26, 2, 0}, [](BitWriter&) {}},
-  {"ComplexLoopOtherOperandIsZero", {15, 31, 27, 26, 2, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1); }},
-  {"ComplexLoopMissingRegisterNoLoop", {15, 40, 25, 60000, 40, 0}, [](BitWriter&) {}},
-  {"ComplexLoopOfBlock", {15, 26, 2, 19, 3, 2, 21},
-   [](BitWriter& w) { w.Unsigned(1).Character('a').Unsigned(2).Character('b'); }},
-  {"ConditionalThen", {17, 37, 3, 26, 1, 2, 18, 5}, [](BitWriter& w) { w.Unsigned(1).Character('c'); }},
-  {"ConditionalElse", {17, 37, 3, 26, 1, 2, 18, 5}, [](BitWriter& w) { w.Unsigned(2).String("else"); }},
-  {"ConditionalWithoutElseHolds", {17, 33, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(8).Character('c'); }},
-  {"ConditionalWithoutElseFails", {17, 33, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(9); }},
-  {"TokenAfterConditionalBelongsToChain", {17, 33, 3, 26, 9, 2, 3}, [](BitWriter& w) { w.Unsigned(9).Unsigned(4); }},
-  {"ConditionalAtMost", {17, 34, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(9).Character('c'); }},
-  {"ConditionalAbove", {17, 35, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(10).Character('c'); }},
-  {"ConditionalAtLeastFails", {17, 36, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(8); }},
-  {"ConditionalDifferent", {17, 38, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(1).Character('c'); }},
-  {"ConditionalUnknownOperatorTakesElse", {17, 41, 26, 0, 26, 0, 2, 18, 3}, [](BitWriter& w) { w.Unsigned(6); }},
-  {"ConditionalBlocks", {17, 37, 3, 26, 1, 19, 0, 0, 21, 18, 19, 21, 2},
-   [](BitWriter& w) { w.Unsigned(1).Boolean(1).Boolean(0).Character('t'); }},
-  {"ConditionalMissingRegisterIsZero", {17, 37, 25, 99, 26, 0, 3}, [](BitWriter& w) { w.Unsigned(5); }},
-  {"VersionBlockRead", {20, 8000, 3, 21}, [](BitWriter& w) { w.Unsigned(1); }, 7999},
-  {"VersionBlockSkipped", {20, 8000, 3, 21}, [](BitWriter&) {}, 8000},
-  {"VersionBlockEmptyThenChain", {20, 8000, 21, 3}, [](BitWriter& w) { w.Unsigned(1); }, 7000},
-  {"VersionBlockCutShort", {20, 8000, 3, 0}, [](BitWriter& w) { w.Unsigned(1).Boolean(1); }, 7000},
-  {"SkipNext", {39, 3}, [](BitWriter&) {}},
-  {"SkipNextThenLayer", {39, 3, 0}, [](BitWriter& w) { w.Boolean(1); }},
-  {"TokensThatBuildNothing", {18, 19, 21, 25, 26, 29, 33, 38, 40, 41, 1000}, [](BitWriter&) {}},
-  {"AddRegisterReadsNothing", {22, 3}, [](BitWriter&) {}},
-  {"RegisterReadThenLoop", {24, 5, 3, 15, 40, 25, 5, 40, 1},
-   [](BitWriter& w) { w.Unsigned(3).Double(1).Double(2).Double(3); }},
-  {"RegisterConstantThenLoop", {24, 0, 26, 2, 15, 40, 25, 0, 40, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1); }},
-  {"SetMissingRegisterChangesNothing", {23, 7, 26, 3, 15, 40, 25, 7, 40, 0}, [](BitWriter&) {}},
-  {"ReadIntoMissingRegisterIsDiscarded", {23, 7, 3, 15, 40, 25, 7, 40, 0}, [](BitWriter& w) { w.Unsigned(4); }},
+    {"EmptyList", {}, [](BitWriter&) {}},
+    {"Boolean", {0}, [](BitWriter& w) { w.Boolean(true); }},
+    {"Double", {1}, [](BitWriter& w) { w.Double(2.5); }},
+    {"Character", {2}, [](BitWriter& w) { w.Character('x'); }},
+    {"Unsigned", {3}, [](BitWriter& w) { w.Unsigned(300); }},
+    {"IntegerReadsUnsignedEncoding", {4}, [](BitWriter& w) { w.Integer(-5); }},
+    {"String", {5}, [](BitWriter& w) { w.String("abc"); }},
+    {"TwoDoubles", {7}, [](BitWriter& w) { w.Double(1.5).Double(-3); }},
+    {"Vector3D", {8}, [](BitWriter& w) { w.Double(1).Double(2).Double(3); }},
+    {"Interval", {9}, [](BitWriter& w) { w.Double(1).Double(2); }},
+    {"Domain", {10}, [](BitWriter& w) { w.Double(1).Double(2).Double(3).Double(4); }},
+    {"BBox", {11}, [](BitWriter& w) { w.Double(1).Double(2).Double(3).Double(4).Double(5).Double(6); }},
+    {"KnownEntity", {12, 2022}, [](BitWriter& w) { w.Double(1).Double(2).Double(3); }},
+    {"NestedEntityKeepsExistingDriver", {6, 2022}, [](BitWriter& w) { w.Double(1).Double(2).Double(3); }},
+    {"NestedEntityWithoutClassReadsNothing", {6, 5001}, [](BitWriter&) {}},
+    {"LayersInTokenOrder", {0, 1, 5}, [](BitWriter& w) { w.Boolean(true).Double(0.5).String("z"); }},
+    {"SimpleLoop", {16, 3}, [](BitWriter& w) { w.Unsigned(3).Unsigned(10).Unsigned(20).Unsigned(30); }},
+    {"SimpleLoopOfBlock",
+     {16, 19, 0, 2, 21},
+     [](BitWriter& w) { w.Unsigned(2).Boolean(true).Character('a').Boolean(false).Character('b'); }},
+    {"SimpleLoopOfEmptyBlock", {16, 19, 21, 3}, [](BitWriter& w) { w.Unsigned(5).Unsigned(7); }},
+    {"SimpleLoopZeroPasses", {16, 1}, [](BitWriter& w) { w.Unsigned(0); }},
+    {"SimpleLoopCutShortHasBooleanBody", {16}, [](BitWriter& w) { w.Unsigned(2).Boolean(true).Boolean(true); }},
+    {"BlockCutShortEndsAtListEnd", {16, 19, 3}, [](BitWriter& w) { w.Unsigned(2).Unsigned(8).Unsigned(9); }},
+    {"NestedLoops", {16, 16, 2}, [](BitWriter& w) { w.Unsigned(2).Unsigned(1).Character('a').Unsigned(0); }},
+    {"ComplexLoopConstant",
+     {15, 26, 4, 0},
+     [](BitWriter& w) { w.Boolean(true).Boolean(false).Boolean(true).Boolean(true); }},
+    {"ComplexLoopTimes",
+     {15, 29, 3, 26, 2, 5},
+     [](BitWriter& w) { w.Unsigned(2).String("a").String("b").String("c").String("d"); }},
+    {"ComplexLoopOperandsInOrder",
+     {15, 32, 3, 4, 1},
+     [](BitWriter& w) { w.Unsigned(3).Unsigned(1).Double(1).Double(2); }},
+    {"ComplexLoopPlus", {15, 31, 26, 2, 26, 1, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1).Boolean(1); }},
+    {"ComplexLoopMinus", {15, 32, 26, 5, 26, 2, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1).Boolean(1); }},
+    {"ComplexLoopDivisionTruncates",
+     {15, 30, 26, 7, 26, 2, 0},
+     [](BitWriter& w) { w.Boolean(1).Boolean(1).Boolean(1); }},
+    {"ComplexLoopDivisionByZeroNoLoop", {15, 30, 26, 7, 26, 0, 0}, [](BitWriter&) {}},
+    {"ComplexLoopDivisionByReadZero", {15, 30, 26, 7, 3, 0}, [](BitWriter& w) { w.Unsigned(0); }},
+    {"ComplexLoopUnknownOperatorNoLoop", {15, 41, 26, 7, 26, 2, 0}, [](BitWriter&) {}},
+    {"ComplexLoopOtherOperandIsZero", {15, 31, 27, 26, 2, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1); }},
+    {"ComplexLoopMissingRegisterNoLoop", {15, 40, 25, 60000, 40, 0}, [](BitWriter&) {}},
+    {"ComplexLoopOfBlock",
+     {15, 26, 2, 19, 3, 2, 21},
+     [](BitWriter& w) { w.Unsigned(1).Character('a').Unsigned(2).Character('b'); }},
+    {"ConditionalThen", {17, 37, 3, 26, 1, 2, 18, 5}, [](BitWriter& w) { w.Unsigned(1).Character('c'); }},
+    {"ConditionalElse", {17, 37, 3, 26, 1, 2, 18, 5}, [](BitWriter& w) { w.Unsigned(2).String("else"); }},
+    {"ConditionalWithoutElseHolds", {17, 33, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(8).Character('c'); }},
+    {"ConditionalWithoutElseFails", {17, 33, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(9); }},
+    {"TokenAfterConditionalBelongsToChain", {17, 33, 3, 26, 9, 2, 3}, [](BitWriter& w) { w.Unsigned(9).Unsigned(4); }},
+    {"ConditionalAtMost", {17, 34, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(9).Character('c'); }},
+    {"ConditionalAbove", {17, 35, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(10).Character('c'); }},
+    {"ConditionalAtLeastFails", {17, 36, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(8); }},
+    {"ConditionalDifferent", {17, 38, 3, 26, 9, 2}, [](BitWriter& w) { w.Unsigned(1).Character('c'); }},
+    {"ConditionalUnknownOperatorTakesElse", {17, 41, 26, 0, 26, 0, 2, 18, 3}, [](BitWriter& w) { w.Unsigned(6); }},
+    {"ConditionalBlocks",
+     {17, 37, 3, 26, 1, 19, 0, 0, 21, 18, 19, 21, 2},
+     [](BitWriter& w) { w.Unsigned(1).Boolean(1).Boolean(0).Character('t'); }},
+    {"ConditionalMissingRegisterIsZero", {17, 37, 25, 99, 26, 0, 3}, [](BitWriter& w) { w.Unsigned(5); }},
+    {"VersionBlockRead", {20, 8000, 3, 21}, [](BitWriter& w) { w.Unsigned(1); }, 7999},
+    {"VersionBlockSkipped", {20, 8000, 3, 21}, [](BitWriter&) {}, 8000},
+    {"VersionBlockEmptyThenChain", {20, 8000, 21, 3}, [](BitWriter& w) { w.Unsigned(1); }, 7000},
+    {"VersionBlockCutShort", {20, 8000, 3, 0}, [](BitWriter& w) { w.Unsigned(1).Boolean(1); }, 7000},
+    {"SkipNext", {39, 3}, [](BitWriter&) {}},
+    {"SkipNextThenLayer", {39, 3, 0}, [](BitWriter& w) { w.Boolean(1); }},
+    {"TokensThatBuildNothing", {18, 19, 21, 25, 26, 29, 33, 38, 40, 41, 1000}, [](BitWriter&) {}},
+    {"AddRegisterReadsNothing", {22, 3}, [](BitWriter&) {}},
+    {"RegisterReadThenLoop",
+     {24, 5, 3, 15, 40, 25, 5, 40, 1},
+     [](BitWriter& w) { w.Unsigned(3).Double(1).Double(2).Double(3); }},
+    {"RegisterConstantThenLoop", {24, 0, 26, 2, 15, 40, 25, 0, 40, 0}, [](BitWriter& w) { w.Boolean(1).Boolean(1); }},
+    {"SetMissingRegisterChangesNothing", {23, 7, 26, 3, 15, 40, 25, 7, 40, 0}, [](BitWriter&) {}},
+    {"ReadIntoMissingRegisterIsDiscarded", {23, 7, 3, 15, 40, 25, 7, 40, 0}, [](BitWriter& w) { w.Unsigned(4); }},
 };
 
 void PrintTo(const TokenCase& c, std::ostream* os)
@@ -241,9 +250,9 @@ TEST(SchemaDecorators, NestedEntityCodes)
     Tokens tokens;
     std::uint32_t read_code;
   };
-  const Case cases[] = {{{6, 10}, 2038}, {{6, 75}, 2039}, {{12, 10}, 10}, {{12, 75}, 75}, {{12, 5002}, 5002},
-                        {{8}, 2022},     {{9}, 2024},     {{10}, 2025},    {{11}, 2023},    {{13}, 2042},
-                        {{14}, 2041}};
+  const Case cases[] = {{{6, 10}, 2038},    {{6, 75}, 2039}, {{12, 10}, 10}, {{12, 75}, 75},
+                        {{12, 5002}, 5002}, {{8}, 2022},     {{9}, 2024},    {{10}, 2025},
+                        {{11}, 2023},       {{13}, 2042},    {{14}, 2041}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.read_code);
     BitWriter none;
@@ -281,16 +290,14 @@ TEST(SchemaDecorators, NestedEntityRegistersVoidDriverThatItsOwnEntryExtends)
 
 // A test driver that makes an entity of class T and reads nothing, so that the skip rule can be
 // seen apart from what T's own reader reads.
-template <class T>
-class CreateOnlyDriver final : public PRCRM_BaseDriver
+template <class T> class CreateOnlyDriver final : public PRCRM_BaseDriver
 {
 public:
   void Paste(PRCRM_BitView&, PRCSchema_Handle&, PRCRM_ParserContext&) const override {}
   void Create(PRCSchema_Handle& entity) const override { entity = PRCSchema_New<T>(); }
 };
 
-template <class T>
-std::uint64_t VersionBlockBits()
+template <class T> std::uint64_t VersionBlockBits()
 {
   BitWriter all;
   all.Unsigned(1000);
@@ -319,13 +326,15 @@ TEST(SchemaDecorators, LoopStopsAfterPassThatConsumedNothing)
     std::function<void(BitWriter&)> stream;
   };
   const Case cases[] = {
-    {"SimpleLoopOverVoidEntities", {16, 6, 5001}, [](BitWriter& w) { w.Unsigned(0xFFFFFFFFu); }},
-    {"ComplexLoopOverEmptyBlock", {15, 29, 3, 3, 19, 21},
-     [](BitWriter& w) { w.Unsigned(0xFFFFFFFFu).Unsigned(0xFFFFFFFFu); }},
-    {"WrappedMinusOverBuildNothing", {15, 32, 26, 0, 26, 1, 22, 0}, [](BitWriter&) {}},
-    // The first pass reads a value into register 0, after which the condition no longer holds.
-    {"LaterPassReadsNothing", {22, 0, 16, 17, 37, 25, 0, 26, 0, 23, 0, 3},
-     [](BitWriter& w) { w.Unsigned(0xFFFFFFFFu).Unsigned(7); }},
+      {"SimpleLoopOverVoidEntities", {16, 6, 5001}, [](BitWriter& w) { w.Unsigned(0xFFFFFFFFu); }},
+      {"ComplexLoopOverEmptyBlock",
+       {15, 29, 3, 3, 19, 21},
+       [](BitWriter& w) { w.Unsigned(0xFFFFFFFFu).Unsigned(0xFFFFFFFFu); }},
+      {"WrappedMinusOverBuildNothing", {15, 32, 26, 0, 26, 1, 22, 0}, [](BitWriter&) {}},
+      // The first pass reads a value into register 0, after which the condition no longer holds.
+      {"LaterPassReadsNothing",
+       {22, 0, 16, 17, 37, 25, 0, 26, 0, 23, 0, 3},
+       [](BitWriter& w) { w.Unsigned(0xFFFFFFFFu).Unsigned(7); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,7 +362,7 @@ TEST(SchemaDecorators, BodiesNestedToTheLimitAreRead)
 
 TEST(SchemaDecorators, DeeperBodiesAreRefusedWhenApplied)
 {
-  const Tokens patterns[] = {{16}, {16, 19}, {15, 26, 1}, {17, 37, 26, 0, 26, 0}, {17, 37, 26, 0, 26, 0, 0, 18},
+  const Tokens patterns[] = {{16},      {16, 19}, {15, 26, 1}, {17, 37, 26, 0, 26, 0}, {17, 37, 26, 0, 26, 0, 0, 18},
                              {20, 9999}};
   for (const Tokens& pattern : patterns) {
     for (const std::size_t repeat : {std::size_t(PRCRM_MaxSchemaBodyDepth) + 1, std::size_t(100000)}) {

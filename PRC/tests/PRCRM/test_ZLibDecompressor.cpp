@@ -8,8 +8,8 @@
 namespace quarn::internal::test {
 namespace {
 
-Base_Vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& compressed, std::uint64_t limit =
-                                                                                   PRCRM_ZLibDecompressor::DefaultMaxInflatedSize)
+Base_Vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& compressed,
+                                  std::uint64_t limit = PRCRM_ZLibDecompressor::DefaultMaxInflatedSize)
 {
   Base_Vector<std::uint8_t> out;
   PRCRM_ZLibDecompressor::Decompress(Base_ByteView(compressed.data(), compressed.size()), out, limit);

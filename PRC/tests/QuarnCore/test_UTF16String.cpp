@@ -45,11 +45,17 @@ TEST(UTF16String, DecodesUTF8)
 
 TEST(UTF16String, RoundTripsValidTextAndPrintsReplacementsForBrokenText)
 {
-  const std::string texts[] = {"", "plain", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xE4\xB8\xAD"};
+  const std::string texts[] = {"", "plain",
+                               "Gr\xC3\xBC\xC3\x9F"
+                               "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xE4\xB8\xAD"};
   for (const std::string& text : texts) {
     EXPECT_EQ(Base_UTF16String(std::string_view(text)).ToUTF8(), text);
   }
-  EXPECT_EQ(Base_UTF16String("a\xFF" "b").ToUTF8(), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Base_UTF16String("a\xFF"
+                             "b")
+                .ToUTF8(),
+            "a\xEF\xBF\xBD"
+            "b");
   // A lone surrogate unit cannot be printed as itself.
   const char16_t lone[] = {u'x', 0xD800, u'y', 0};
   EXPECT_EQ(Base_UTF16String(lone).ToUTF8(), "x\xEF\xBF\xBDy");

@@ -31,15 +31,15 @@ std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& bytes)
 BitWriter EmptyGlobalsSection()
 {
   BitWriter w;
-  w.Unsigned(0);    // schema entries
-  w.Typed(303);     // globals
-  w.Content();      // content
-  w.Unsigned(0);    // referenced file structures
+  w.Unsigned(0); // schema entries
+  w.Typed(303);  // globals
+  w.Content();   // content
+  w.Unsigned(0); // referenced file structures
   w.Double(0).Double(0);
-  w.NullString();   // fonts: default font family name
-  w.Unsigned(0);    // font families
+  w.NullString(); // fonts: default font family name
+  w.Unsigned(0);  // font families
   for (int i = 0; i < 8; ++i) {
-    w.Unsigned(0);  // colours, pictures, textures, materials, line patterns, styles, fill patterns, coordinate systems
+    w.Unsigned(0); // colours, pictures, textures, materials, line patterns, styles, fill patterns, coordinate systems
   }
   w.UserData();
   return w;

@@ -20,9 +20,7 @@ class StreamReader
 {
 public:
   explicit StreamReader(const BitWriter& writer, std::uint32_t authoringVersion = 8137)
-      : model(std::make_shared<PRCBase_Model>()),
-        context(model),
-        bytes(PaddedBytes(writer)),
+      : model(std::make_shared<PRCBase_Model>()), context(model), bytes(PaddedBytes(writer)),
         view(Base_ByteView(bytes.data(), bytes.size()), false, 4)
   {
     context.authoring_version = authoringVersion;
@@ -32,8 +30,7 @@ public:
 
   PRCSchema_Handle Read(std::uint32_t code) { return PRCRM_ReadEntity(view, code, context); }
   PRCSchema_Handle ReadTyped() { return PRCRM_ReadTyped(view, context); }
-  template <class T>
-  const T& ReadAs()
+  template <class T> const T& ReadAs()
   {
     last = Read(T::TypeCode);
     const T* typed = PRCSchema_As<T>(last);
