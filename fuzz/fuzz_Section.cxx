@@ -7,10 +7,10 @@
 // derived from std::exception is an orderly refusal; a crash, a hang or a sanitizer report is a
 // finding.
 
-#include <PRCBase_Exception.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
 #include <PRCRM_BitView.hxx>
+#include <PRCRM_Parser.hxx>
 #include <PRCRM_ParserContext.hxx>
 #include <PRCRM_Reading.hxx>
 
@@ -25,34 +25,11 @@ using namespace quarn::internal;
 
 namespace {
 
-// The parser's bound on schema tokens.
-constexpr std::uint64_t MaxSchemaTokens = 1u << 20;
-
 struct Versions {
   std::uint32_t minimal_for_read;
   std::uint32_t authoring;
 };
 constexpr Versions VersionChoices[4] = {{8137, 8137}, {7094, 7094}, {8137, 15216}, {7308, 7308}};
-
-void ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
-{
-  const std::uint32_t entries = PRCRM_ReadCount(view, 2);
-  Base_Vector<std::uint32_t> tokens;
-  std::uint64_t totalTokens = 0;
-  for (std::uint32_t e = 0; e < entries; ++e) {
-    const std::uint32_t entryCode = PRCRM_ReadUnsigned(view);
-    const std::uint32_t tokenCount = PRCRM_ReadCount(view);
-    totalTokens += tokenCount;
-    if (totalTokens > MaxSchemaTokens) {
-      throw PRCBase_Exception("PRC schema: too many tokens");
-    }
-    tokens.resize(tokenCount);
-    for (std::uint32_t& token : tokens) {
-      token = PRCRM_ReadUnsigned(view);
-    }
-    context.driver_table.ApplySchema(entryCode, tokens, context.registers);
-  }
-}
 
 // Descends everywhere, but into each product occurrence once: occurrence graphs may share and even
 // cycle (an occurrence among its own sons), and model generation walks them the same way.
@@ -101,7 +78,7 @@ extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t si
 
     PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()), false, PaddingBytes);
     if (withSchema) {
-      ReadSchema(view, context);
+      PRCRM_ReadSchema(view, context);
     }
     context.driver_table.AddUserDataTails();
     const std::uint32_t code = PRCRM_ReadUnsigned(view);

@@ -51,6 +51,27 @@ bool AnyOneFrom(const Base_Vector<std::uint8_t>& bytes, std::size_t dataBytes, s
 
 } // namespace
 
+void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  // An entry takes at least two bits: its code and its token count.
+  const std::uint32_t entries = PRCRM_ReadCount(view, 2);
+  Base_Vector<std::uint32_t> tokens;
+  std::uint64_t totalTokens = 0;
+  for (std::uint32_t e = 0; e < entries; ++e) {
+    const std::uint32_t entryCode = PRCRM_ReadUnsigned(view);
+    const std::uint32_t tokenCount = PRCRM_ReadCount(view);
+    totalTokens += tokenCount;
+    if (totalTokens > MaxSchemaTokens) {
+      throw PRCBase_Exception("PRC schema: more than " + std::to_string(MaxSchemaTokens) + " tokens");
+    }
+    tokens.resize(tokenCount);
+    for (std::uint32_t& token : tokens) {
+      token = PRCRM_ReadUnsigned(view);
+    }
+    context.driver_table.ApplySchema(entryCode, tokens, context.registers);
+  }
+}
+
 PRCRM_Parser::PRCRM_Parser(const boost::iostreams::mapped_file_source& file)
     : PRCRM_Parser(Base_ByteView(file.data(), file.size()))
 {
@@ -212,22 +233,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   myContext.failed_entity_code = 0;
   try {
     if (section == 0) {
-      const std::uint32_t entries = PRCRM_ReadCount(view, 2);
-      Base_Vector<std::uint32_t> tokens;
-      std::uint64_t totalTokens = 0;
-      for (std::uint32_t e = 0; e < entries; ++e) {
-        const std::uint32_t entryCode = PRCRM_ReadUnsigned(view);
-        const std::uint32_t tokenCount = PRCRM_ReadCount(view);
-        totalTokens += tokenCount;
-        if (totalTokens > MaxSchemaTokens) {
-          throw PRCBase_Exception("PRC schema: more than " + std::to_string(MaxSchemaTokens) + " tokens");
-        }
-        tokens.resize(tokenCount);
-        for (std::uint32_t& token : tokens) {
-          token = PRCRM_ReadUnsigned(view);
-        }
-        myContext.driver_table.ApplySchema(entryCode, tokens, myContext.registers);
-      }
+      PRCRM_ReadSchema(view, myContext);
       myContext.driver_table.AddUserDataTails();
     }
     code = PRCRM_ReadUnsigned(view);

@@ -21,6 +21,10 @@ struct PRCRM_FileStructureDescription {
   Base_Vector<std::uint32_t> section_offsets;
 };
 
+// Reads a globals section's schema block and applies each entry to the context's driver table, in
+// stream order (the user-data tails are added by the caller afterwards).
+QUARN_EXPORT void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
 class QUARN_EXPORT PRCRM_Parser
 {
 public:

@@ -2,21 +2,14 @@
 
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
-#include <PRCSchema_ContentPRCRefBase.hxx>
+#include <PRCSchema_LightReading.hxx>
 #include <PRCSchema_Vector3D.hxx>
 
 namespace quarn::internal {
 
 void PRCSchema_GRAPH_SpotLight::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
-  content = PRCRM_ReadEmbedded<PRCSchema_ContentPRCRefBase>(view, context);
-  for (std::uint32_t& number : color_numbers) {
-    number = PRCRM_ReadUnsigned(view);
-  }
-  location = PRCRM_ReadEmbedded<PRCSchema_Vector3D>(view, context);
-  constant_attenuation = PRCRM_ReadDouble(view);
-  linear_attenuation = PRCRM_ReadDouble(view);
-  quadratic_attenuation = PRCRM_ReadDouble(view);
+  PRCSchema_ReadPositionedLight(*this, view, context);
   direction = PRCRM_ReadEmbedded<PRCSchema_Vector3D>(view, context);
   fall_off_angle = PRCRM_ReadDouble(view);
   fall_off_exponent = PRCRM_ReadDouble(view);
