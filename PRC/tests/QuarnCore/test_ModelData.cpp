@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -502,6 +505,18 @@ TEST(ModelDataModel, WalksSharedPartsWithWorldTransformationsAndCountsThemOnce)
   EXPECT_EQ(summary.distinct_parts[0], bolt);
   ASSERT_TRUE(summary.has_box);
   EXPECT_EQ(summary.box, (std::array<double, 6>{101, 0, 0, 114, 1, 0}));
+}
+
+TEST(ModelDataModel, LengthUnitIsMillimetresUntilSetAndRefusesImpossibleValues)
+{
+  ModelData_Model model;
+  EXPECT_EQ(model.LengthUnit(), 1.0);
+  model.SetLengthUnit(25.4);
+  for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(model.SetLengthUnit(bad), std::invalid_argument) << bad;
+  }
+  model.Clear();
+  EXPECT_EQ(model.LengthUnit(), 25.4);
 }
 
 TEST(ModelDataModel, WalkEndsAtACycleAndAnEmptyModelHasNoBox)
