@@ -296,7 +296,7 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   const fs::path work = WorkDirectory("refusals");
   EXPECT_EQ(QuarnTool_ExportFormatOf("x.step"), "");
   EXPECT_EQ(QuarnTool_ExportFormatOf("dir.glb/x"), "");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("X.GLB"), "glb2");
+  EXPECT_EQ(QuarnTool_ExportFormatOf("X.GLB"), "glb");
   EXPECT_THROW(QuarnTool_Export({{"m", TwoCubes()}}, (work / "x.step").string()), QuarnTool_Error);
   EXPECT_THROW(QuarnTool_Export({{"m", ModelData_Model()}}, (work / "empty.glb").string()), QuarnTool_Error);
 
@@ -329,8 +329,11 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   }
   ModelData_Model deep;
   deep.AddRoot(below);
-  EXPECT_THROW(QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 10), QuarnTool_Error);
-  QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 20);
+  QuarnTool_ExportOptions shallow;
+  shallow.max_depth = 10;
+  EXPECT_THROW(QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), shallow), QuarnTool_Error);
+  shallow.max_depth = 20;
+  QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), shallow);
   ExpectValidGltf(work / "deep.glb");
 }
 
