@@ -341,14 +341,16 @@ void CollectOccurrences(const Scene& scene, std::size_t node, const Affine& pare
 {
   const SceneNode& n = scene.nodes[node];
   const Affine world = Multiply(parent, n.matrix);
+  // An instance without a name takes its parent's: "left" rather than "" for an unnamed leaf.
+  const std::string& name = n.name.empty() ? parentName : n.name;
   if (n.part >= 0) {
     const std::string& partName = scene.parts[std::size_t(n.part)].name;
-    out.push_back({std::size_t(n.part), world, n.name == partName ? n.name : n.name + "-" + partName});
+    out.push_back({std::size_t(n.part), world,
+                   partName.empty() || partName == name ? name : name.empty() ? partName : name + "-" + partName});
   }
   for (const std::size_t child : n.children) {
-    CollectOccurrences(scene, child, world, n.name, out);
+    CollectOccurrences(scene, child, world, name, out);
   }
-  (void)parentName;
 }
 
 std::vector<Occurrence> Occurrences(const Scene& scene)

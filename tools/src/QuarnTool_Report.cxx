@@ -1,8 +1,11 @@
 #include <QuarnTool_Report.hxx>
 
+#include <QuarnTool_Export.hxx>
+
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_ModelVisitor.hxx>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -12,10 +15,12 @@ namespace {
 
 const std::array<double, 12> Identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
+// Six significant digits; magnitudes below 1e-10 are the rounding noise of a composed placement (a
+// rotation entry of 1.11022e-16, a translation of -2.84217e-14) and show as 0.
 std::string Short(double value)
 {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value == 0.0 ? 0.0 : value);
+  std::snprintf(text, sizeof text, "%.6g", std::fabs(value) < 1e-10 ? 0.0 : value);
   return text;
 }
 
@@ -267,6 +272,7 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
   }
   const std::size_t structures = FileStructures(outcome);
   out << outcome.label << ": " << structures << (structures == 1 ? " file structure\n" : " file structures\n");
+  out << "Unit: " << QuarnTool_UnitName(outcome.model.LengthUnit()) << "\n";
   out << "Assembly tree:\n";
   if (outcome.model.IsEmpty()) {
     out << "  (empty)\n";
