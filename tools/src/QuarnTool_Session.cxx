@@ -344,7 +344,7 @@ void AttachFailure(Base_ConformanceReport& report, const std::string& error)
   }
   report.error = Base_UTF16String(error);
   for (Base_SectionConformance& section : report.sections) {
-    if (!section.read) {
+    if (!section.read && !section.skipped) {
       section.error = report.error;
       break;
     }
@@ -379,6 +379,11 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     read = reader->ReadFile(stream.path.c_str());
   } catch (const std::exception& error) {
     outcome.error = "reading failed: " + Describe(error);
+    if (const auto* variant = dynamic_cast<const BaseError_UnsupportedFileVariant*>(&error)) {
+      outcome.unsupported = true;
+      outcome.unsupported_variant = variant->FileVariant().ToUTF8();
+      outcome.supported_variant = variant->SupportedVariant().ToUTF8();
+    }
   }
   if (const Base_ReaderConformance* conformance = Base_ReaderConformance::Of(*reader)) {
     outcome.has_conformance = true;

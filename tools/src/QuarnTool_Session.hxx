@@ -67,6 +67,11 @@ struct QuarnTool_Outcome {
   std::string label;
   bool ok = false;
   std::string error;         // why the file was refused
+  // The file was refused for a feature the reader does not support (not for a fault of the file):
+  // what the file uses and what the reader reads instead.
+  bool unsupported = false;
+  std::string unsupported_variant;
+  std::string supported_variant;
   bool error_logged = false; // the reason is a log record, already shown on standard error
   ModelData_Model model;
   bool has_conformance = false;

@@ -232,11 +232,13 @@ const cases = {
       assert.equal(result.status, 0, `${name}\n${result.stdout}${result.stderr}`);
       const lines = result.stdout.split('\n');
       assert.match(lines[0], /: 1 file structure$/);
-      assert.equal(lines[1], '  file structure 0');
-      assert.match(lines[2], /^ {4}globals: +entity 303, \d+ bytes, read to its end/);
-      assert.match(lines[3], /^ {4}tree: +entity 304, \d+ bytes, read to its end/);
-      assert.match(lines[4], /^ {4}tessellation: +entity 305, \d+ bytes, read to its end/);
-      assert.equal(lines[5], 'result: conforms');
+      assert.match(lines[1], /^ {2}header: +read; version 8137 needed to read, written by version 8137$/);
+      assert.equal(lines[2], '  file structure 0');
+      assert.match(lines[3], /^ {4}globals: +ASM_FileStructureGlobals \(303\), \d+ bytes, read to its end/);
+      assert.match(lines[4], /^ {4}tree: +ASM_FileStructureTree \(304\), \d+ bytes, read to its end/);
+      assert.match(lines[5], /^ {4}tessellation: +ASM_FileStructureTessellation \(305\), \d+ bytes, read to its end/);
+      assert.match(lines[6], /^ {4}geometry: +not read/);
+      assert.match(lines[lines.length - 2], /^result: conforms in what was read \(\d sections not read\)$/);
     }
     // The writer flushes a zero byte after the tessellation section: padding, not an error.
     assert.match(quarn(['check', data('groups.prc')]).stdout, /padding: 1 zero byte after the entity/);

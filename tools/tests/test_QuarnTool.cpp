@@ -366,24 +366,53 @@ TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
   unreached.file_structure = 1;
   unreached.section = "tessellation";
   outcome.conformance.sections.push_back(unreached);
+  Base_SectionConformance geometry;
+  geometry.file_structure = 1;
+  geometry.section = "geometry";
+  geometry.skipped = true;
+  outcome.conformance.sections.push_back(geometry);
+  outcome.conformance.sections[1].entity_name = "ASM_FileStructureTree";
+  outcome.conformance.sections[4].failed_entity_code = 999;
   outcome.conformance.error = failed.error;
+  outcome.conformance.minimal_version_for_read = 8137;
+  outcome.conformance.authoring_version = 8137;
   outcome.error = "PRC_Parser: failed";
 
   std::ostringstream out;
   EXPECT_EQ(QuarnTool_PrintCheck(out, outcome), 2u);
   EXPECT_EQ(out.str(),
             "x.prc: 2 file structures\n"
+            "  header:           read; version 8137 needed to read, written by version 8137\n"
             "  file structure 0\n"
-            "    globals:      entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
-            "    tree:         entity 303, 100 bytes, read to its end; padding: 3 zero bytes after the entity\n"
-            "    tessellation: entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
+            "    globals:        entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
+            "    tree:           ASM_FileStructureTree (303), 100 bytes, read to its end; padding: 3 zero bytes after "
+            "the entity\n"
+            "    tessellation:   entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
             "reading went out of step (the entity ends at bit 791)\n"
             "  file structure 1\n"
-            "    globals:      entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
-            "    tree:         ERROR: reading failed: file structure 1, tree section, entity 999, bit 12: "
-            "Failed to read the entity\n"
-            "    tessellation: not reached\n"
+            "    globals:        entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
+            "    tree:           ERROR: reading failed in entity 999: file structure 1, tree section, entity 999, "
+            "bit 12: Failed to read the entity\n"
+            "    tessellation:   not reached\n"
+            "    geometry:       not read (this reader does not read geometry sections)\n"
             "result: 2 errors\n");
+
+  // A feature the reader does not support is not a fault of the file: no error, and said in words.
+  QuarnTool_Outcome unsupported = outcome;
+  unsupported.conformance.sections[2].ones_left = false;
+  unsupported.conformance.sections[4].failed_entity_code = 173;
+  unsupported.conformance.sections[4].failed_entity_name = "TESS_3D_Compressed";
+  unsupported.unsupported = true;
+  unsupported.unsupported_variant = "Compressed PRC tesselations";
+  unsupported.supported_variant = "Uncompressed PRC tesselations";
+  std::ostringstream words;
+  EXPECT_EQ(QuarnTool_PrintCheck(words, unsupported), 0u);
+  EXPECT_NE(words.str().find("    tree:           not read: it holds TESS_3D_Compressed (173), which uses Compressed "
+                             "PRC tesselations; this reader reads Uncompressed PRC tesselations only"),
+            std::string::npos)
+      << words.str();
+  EXPECT_NE(words.str().find("result: conforms in what was read (2 sections not read)\n"), std::string::npos)
+      << words.str();
 }
 
 std::string DataFile(const char* name)
