@@ -858,10 +858,29 @@ void WriteObj(const Scene& scene, bool normals, const std::string& mtlName, Quar
       const ModelData_IndexedTriangleSet& set = sceneSet.set;
       const auto& xyz = set.Coordinates();
       const std::size_t points = set.NumberOfPoints();
+      // Vertex colours as OBJ readers take them (v x y z r g b): a point gets the colour of its first
+      // coloured corner.
+      std::vector<std::int32_t> pointColor;
+      if (sceneSet.per_vertex_colors) {
+        pointColor.assign(points, -1);
+        const auto& corners = set.Indices();
+        const auto& colorIndices = set.ColorIndices();
+        for (std::size_t corner = 0; corner < colorIndices.size() && corner < corners.size(); ++corner) {
+          std::int32_t& c = pointColor[std::size_t(corners[corner])];
+          if (c < 0) {
+            c = colorIndices[corner];
+          }
+        }
+      }
       for (std::size_t p = 0; p < points; ++p) {
         double w[3];
         Apply(occurrence.world, &xyz[3 * p], w);
-        out << "v " << w[0] << " " << w[1] << " " << w[2] << "\n";
+        out << "v " << w[0] << " " << w[1] << " " << w[2];
+        if (!pointColor.empty()) {
+          const auto& c = set.Colors()[std::size_t(std::max(pointColor[p], 0))].Values();
+          out << " " << double(c[0]) << " " << double(c[1]) << " " << double(c[2]);
+        }
+        out << "\n";
       }
       const bool withNormals = normals && HasCornerNormals(set);
       std::size_t normalCount = 0;

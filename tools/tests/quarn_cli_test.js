@@ -439,6 +439,12 @@ const cases = {
     const opacities = mtl.split('\n').filter((l) => l.startsWith('d ')).map((l) => Number(l.slice(2))).sort();
     assert.ok(near(opacities[0], 0.4, 1e-6) && near(opacities[1], 0.5, 1e-6), mtl);
     assert.doesNotMatch(mtl, /newmtl .* /);
+
+    // Vertex colours survive as "v x y z r g b".
+    assert.equal(quarn(['convert', data('vertex_colors.prc'), work('colors.obj')]).status, 0);
+    const colored = fs.readFileSync(work('colors.obj'), 'utf8').split('\n').filter((l) => l.startsWith('v '));
+    assert.equal(colored.length, 5);
+    assert.ok(colored.every((l) => l.split(' ').length === 7), colored.join('\n'));
   },
 
   // PRC found by content; standard input and output.
