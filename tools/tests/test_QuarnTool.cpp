@@ -273,6 +273,63 @@ TEST(QuarnToolExport, GltfSharesThePartMeshesAndValidates)
   ExpectValidGltf(work / "cubes.glb");
 }
 
+json GlbJson(const fs::path& file)
+{
+  const std::string bytes = FileText(file);
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return json::parse(bytes.substr(20, length));
+}
+
+TEST(QuarnToolExport, GltfInMetresYUpWithNormalsSplitWhereCornersDiffer)
+{
+  const fs::path work = WorkDirectory("units");
+  // Two triangles over a shared edge, in inches; the shared points get one normal on one side and
+  // another on the other, so each needs two vertices.
+  ModelData_IndexedTriangleSet set;
+  const double points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1};
+  const std::int32_t triangles[] = {0, 1, 2, 1, 3, 2};
+  set.AddCoordinates(points, 4, triangles, 6);
+  const double normals[] = {0, 0, 1, 0, 0.6, 0.8};
+  const std::int32_t corners[] = {0, 0, 0, 1, 1, 1};
+  set.AddNormals(normals, 2, corners, 6);
+  ModelData_PolyRepresentation shapes;
+  shapes.Add(set);
+  Handle(ModelData_Part) part = new ModelData_Part("sheet");
+  part->AddRepresentation(shapes);
+  ModelData_Model model;
+  model.AddRoot(part);
+  model.SetLengthUnit(25.4);
+
+  const struct {
+    QuarnTool_ExportOptions options;
+    std::vector<double> matrix;
+    bool normals;
+  } cases[] = {
+      {{}, {0.0254, 0, 0, 0, 0, 0, -0.0254, 0, 0, 0.0254, 0, 0, 0, 0, 0, 1}, true},
+      {{25.4, false, false}, {}, false}, // the file's own unit and axes: no root transform
+      {{1.0, true, true}, {25.4, 0, 0, 0, 0, 0, -25.4, 0, 0, 25.4, 0, 0, 0, 0, 0, 1}, true},
+  };
+  for (const auto& c : cases) {
+    const fs::path out = work / "sheet.glb";
+    QuarnTool_Export({{"sheet", model}}, out.string(), c.options);
+    ExpectValidGltf(out);
+    const json gltf = GlbJson(out);
+    if (c.matrix.empty()) {
+      EXPECT_FALSE(gltf["nodes"][0].contains("matrix"));
+    } else {
+      ASSERT_TRUE(gltf["nodes"][0].contains("matrix"));
+      for (std::size_t k = 0; k < 16; ++k) {
+        EXPECT_NEAR(gltf["nodes"][0]["matrix"][k].get<double>(), c.matrix[k], 1e-12) << k;
+      }
+    }
+    const json& attributes = gltf["meshes"][0]["primitives"][0]["attributes"];
+    EXPECT_EQ(attributes.contains("NORMAL"), c.normals);
+    // Points 1 and 2 are split when normals are written: 6 vertices, else the 4 points.
+    EXPECT_EQ(gltf["accessors"][attributes["POSITION"].get<int>()]["count"], c.normals ? 6 : 4);
+  }
+}
+
 TEST(QuarnToolExport, StlPlacesEveryTriangleAndObjHasMaterials)
 {
   const fs::path work = WorkDirectory("stl");
