@@ -236,13 +236,13 @@ struct Read {
 };
 
 std::vector<Read> ReadAll(QuarnTool_Session& session, const QuarnTool_Input& input, bool transfer, bool report = true,
-                          bool strict = false)
+                          bool strict = false, bool figures = true)
 {
   std::vector<Read> reads;
   for (const QuarnTool_Stream& stream : input.Streams()) {
     Read read;
     read.outcome = session.Read(stream, transfer);
-    if (read.outcome.ok && transfer) {
+    if (read.outcome.ok && transfer && figures) {
       try {
         read.figures = QuarnTool_Figures::Of(read.outcome.model);
       } catch (const std::exception& error) {
@@ -345,9 +345,9 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
                      const std::string& out, QuarnTool_Format format, const Arguments& arguments)
 {
   Converted result;
-  std::vector<Read> reads = ReadAll(session, input, true, true, arguments.strict);
+  // The writer makes the figures it needs itself: none are made here.
+  std::vector<Read> reads = ReadAll(session, input, true, true, arguments.strict, false);
   std::vector<QuarnTool_NamedModel> models;
-  std::size_t triangles = 0;
   std::size_t skipped = 0;
   for (std::size_t i = 0; i < reads.size(); ++i) {
     if (!reads[i].outcome.ok) {
@@ -359,7 +359,6 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
       std::fprintf(stderr, "quarn: warning: skipping %s\n", reads[i].outcome.label.c_str());
       continue;
     }
-    triangles += reads[i].figures->triangles;
     const QuarnTool_Stream& stream = input.Streams()[i];
     const std::string name = input.IsPdf() ? "page " + std::to_string(stream.page) + ", annotation " +
                                                  std::to_string(stream.annotation)
@@ -374,9 +373,6 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     QuarnTool_ExportOptions options = arguments.export_options;
     options.title = BaseName(inputName);
     const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format, options);
-    if (triangles == 0) {
-      std::fprintf(stderr, "quarn: warning: the model has no triangles: %s holds no geometry\n", out.c_str());
-    }
     result.ok = true;
     result.message = "wrote " + out + ": " + std::to_string(written.nodes) + " nodes, " +
                      std::to_string(written.meshes) + " meshes, " + std::to_string(written.materials) +

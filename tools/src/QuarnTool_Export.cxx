@@ -531,7 +531,7 @@ public:
     scene.nodes.push_back(0);
     myModel.scenes.push_back(scene);
     myModel.defaultScene = 0;
-    myModel.buffers[0].data.resize(myUsed);
+    LayOutRegions();
     figures.nodes = myModel.nodes.size();
     figures.meshes = myScene.triangle_sets;
     figures.materials = myModel.materials.size();
@@ -540,44 +540,75 @@ public:
   }
 
 private:
-  // An upper bound of the buffer's size, so that it is allocated once.
+  // The buffer's data is kept in three regions, one buffer view each: vectors of three floats (points
+  // and normals, which share a stride), colours (four floats) and indices. Few views keep the JSON small.
+  enum Region { Vec3 = 0, Vec4 = 1, Index = 2, Regions = 3 };
+
   void Reserve()
   {
-    std::size_t bytes = 0;
+    std::size_t corners = 0;
+    std::size_t vertices = 0;
     for (const ScenePart& part : myScene.parts) {
       for (const SceneSet& set : part.sets) {
-        const std::size_t corners = set.set.NumberOfCorners();
-        const std::size_t vertices = std::max(set.set.NumberOfPoints(), corners);
-        bytes += corners * 4 + vertices * (12 + 12 + 16) + 16;
+        corners += set.set.NumberOfCorners();
+        vertices += set.set.NumberOfPoints();
       }
     }
-    myModel.buffers[0].data.reserve(bytes);
+    myRegions[Vec3].reserve(vertices * 24);
+    myRegions[Index].reserve(corners * 4);
   }
 
-  // Room for `bytes` at the end of the buffer, 4-aligned, as a new buffer view.
-  unsigned char* View(std::size_t bytes, int target, int& view)
+  // Room for `bytes` at the end of a region, 4-aligned; `offset` gets its place in the region.
+  unsigned char* Room(Region region, std::size_t bytes, std::size_t& offset)
   {
-    std::vector<unsigned char>& data = myModel.buffers[0].data;
-    const std::size_t offset = (myUsed + 3) & ~std::size_t(3);
-    if (data.size() < offset + bytes) {
-      data.resize(std::max(offset + bytes, data.capacity()));
-    }
-    myUsed = offset + bytes;
-    tinygltf::BufferView bufferView;
-    bufferView.buffer = 0;
-    bufferView.byteOffset = offset;
-    bufferView.byteLength = bytes;
-    bufferView.target = target;
-    view = static_cast<int>(myModel.bufferViews.size());
-    myModel.bufferViews.push_back(bufferView);
+    std::vector<unsigned char>& data = myRegions[region];
+    offset = (data.size() + 3) & ~std::size_t(3);
+    data.resize(offset + bytes);
     return data.data() + offset;
   }
 
-  int Accessor(int view, int componentType, int type, std::size_t count, std::vector<double> min = {},
-               std::vector<double> max = {})
+  // One buffer view per non-empty region, the regions laid one after the other in the buffer; the
+  // accessors named their region in place of the view.
+  void LayOutRegions()
+  {
+    const int targets[Regions] = {TINYGLTF_TARGET_ARRAY_BUFFER, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                  TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER};
+    const int strides[Regions] = {12, 16, 0};
+    std::size_t total = 0;
+    for (const auto& region : myRegions) {
+      total += (region.size() + 3) & ~std::size_t(3);
+    }
+    std::vector<unsigned char>& data = myModel.buffers[0].data;
+    data.assign(total, 0);
+    int viewOf[Regions] = {-1, -1, -1};
+    std::size_t at = 0;
+    for (int r = 0; r < Regions; ++r) {
+      if (myRegions[r].empty()) {
+        continue;
+      }
+      std::memcpy(data.data() + at, myRegions[r].data(), myRegions[r].size());
+      tinygltf::BufferView view;
+      view.buffer = 0;
+      view.byteOffset = at;
+      view.byteLength = myRegions[r].size();
+      view.byteStride = static_cast<std::size_t>(strides[r]);
+      view.target = targets[r];
+      viewOf[r] = static_cast<int>(myModel.bufferViews.size());
+      myModel.bufferViews.push_back(view);
+      at += (myRegions[r].size() + 3) & ~std::size_t(3);
+      std::vector<unsigned char>().swap(myRegions[r]);
+    }
+    for (tinygltf::Accessor& accessor : myModel.accessors) {
+      accessor.bufferView = viewOf[accessor.bufferView];
+    }
+  }
+
+  int Accessor(Region region, std::size_t offset, int componentType, int type, std::size_t count,
+               std::vector<double> min = {}, std::vector<double> max = {})
   {
     tinygltf::Accessor accessor;
-    accessor.bufferView = view;
+    accessor.bufferView = region; // the view is known once every region is filled
+    accessor.byteOffset = offset;
     accessor.componentType = componentType;
     accessor.type = type;
     accessor.count = count;
@@ -601,10 +632,10 @@ private:
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     primitive.material = static_cast<int>(sceneSet.material);
 
-    int view = 0;
+    std::size_t offset = 0;
     const auto& xyz = set.Coordinates();
     {
-      auto* out = reinterpret_cast<float*>(View(vertices.count * 12, TINYGLTF_TARGET_ARRAY_BUFFER, view));
+      auto* out = reinterpret_cast<float*>(Room(Vec3, vertices.count * 12, offset));
       float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
       float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
       for (std::size_t v = 0; v < vertices.count; ++v) {
@@ -617,12 +648,12 @@ private:
         }
       }
       primitive.attributes["POSITION"] =
-          Accessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.count, {low[0], low[1], low[2]},
-                   {high[0], high[1], high[2]});
+          Accessor(Vec3, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.count,
+                   {low[0], low[1], low[2]}, {high[0], high[1], high[2]});
     }
     if (normals) {
       const auto& stored = set.Normals();
-      auto* out = reinterpret_cast<float*>(View(vertices.count * 12, TINYGLTF_TARGET_ARRAY_BUFFER, view));
+      auto* out = reinterpret_cast<float*>(Room(Vec3, vertices.count * 12, offset));
       for (std::size_t v = 0; v < vertices.count; ++v) {
         const double* n = &stored[3 * std::size_t(vertices.normal[v])];
         // Unit length in single precision: renormalised after the rounding.
@@ -632,33 +663,35 @@ private:
           out[3 * v + std::size_t(k)] = length > 0 ? f[k] / length : (k == 2 ? 1.0f : 0.0f);
         }
       }
-      primitive.attributes["NORMAL"] = Accessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.count);
+      primitive.attributes["NORMAL"] =
+          Accessor(Vec3, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.count);
     }
     if (colors) {
       const auto& palette = set.Colors();
-      auto* out = reinterpret_cast<float*>(View(vertices.count * 16, TINYGLTF_TARGET_ARRAY_BUFFER, view));
+      auto* out = reinterpret_cast<float*>(Room(Vec4, vertices.count * 16, offset));
       for (std::size_t v = 0; v < vertices.count; ++v) {
         const auto& c = palette[std::size_t(vertices.color[v])].Values();
         std::memcpy(out + 4 * v, c.data(), 16);
       }
-      primitive.attributes["COLOR_0"] = Accessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, vertices.count);
+      primitive.attributes["COLOR_0"] =
+          Accessor(Vec4, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, vertices.count);
     }
     const auto& pointIndices = set.Indices();
     auto indexOf = [&](std::size_t corner) {
       return vertices.index.empty() ? static_cast<std::uint32_t>(pointIndices[corner]) : vertices.index[corner];
     };
     if (vertices.count <= 0xFFFF) {
-      auto* out = reinterpret_cast<std::uint16_t*>(View(corners * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, view));
+      auto* out = reinterpret_cast<std::uint16_t*>(Room(Index, corners * 2, offset));
       for (std::size_t corner = 0; corner < corners; ++corner) {
         out[corner] = static_cast<std::uint16_t>(indexOf(corner));
       }
-      primitive.indices = Accessor(view, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, corners);
+      primitive.indices = Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, corners);
     } else {
-      auto* out = reinterpret_cast<std::uint32_t*>(View(corners * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, view));
+      auto* out = reinterpret_cast<std::uint32_t*>(Room(Index, corners * 4, offset));
       for (std::size_t corner = 0; corner < corners; ++corner) {
         out[corner] = indexOf(corner);
       }
-      primitive.indices = Accessor(view, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, corners);
+      primitive.indices = Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, corners);
     }
     return primitive;
   }
@@ -683,7 +716,7 @@ private:
 
   const Scene& myScene;
   tinygltf::Model myModel;
-  std::size_t myUsed = 0;
+  std::vector<unsigned char> myRegions[Regions];
 };
 
 void WriteGlb(tinygltf::Model& model, std::ostream& out)
