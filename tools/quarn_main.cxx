@@ -1,8 +1,8 @@
 // quarn: reads, inspects, checks and converts 3D files through the host's reader plug-ins.
 
 #include <QuarnTool_Export.hxx>
-#include <QuarnTool_Html.hxx>
 #include <QuarnTool_Figures.hxx>
+#include <QuarnTool_Html.hxx>
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
@@ -163,7 +163,8 @@ bool ConvertOption(int argc, char** argv, int& i, const std::string& argument, A
     if (!status && !arguments.format) {
       status = Usage("--format takes glb, gltf, stl, obj or html, not " + *format, ConvertHelp);
     }
-  } else if (const auto dir = OptionValue(argc, argv, i, argument == "-o" ? "--output" : argument, "--output", status)) {
+  } else if (const auto dir =
+                 OptionValue(argc, argv, i, argument == "-o" ? "--output" : argument, "--output", status)) {
     arguments.output_dir = *dir;
   } else if (const auto number = OptionValue(argc, argv, i, argument, "--stream", status)) {
     char* end = nullptr;
@@ -360,9 +361,9 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
       continue;
     }
     const QuarnTool_Stream& stream = input.Streams()[i];
-    const std::string name = input.IsPdf() ? "page " + std::to_string(stream.page) + ", annotation " +
-                                                 std::to_string(stream.annotation)
-                                           : BaseName(inputName);
+    const std::string name =
+        input.IsPdf() ? "page " + std::to_string(stream.page) + ", annotation " + std::to_string(stream.annotation)
+                      : BaseName(inputName);
     models.push_back({name, reads[i].outcome.model});
   }
   if (models.empty()) {
@@ -375,11 +376,11 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format, options);
     result.ok = true;
     result.message = "wrote " + out + ": " + std::to_string(written.nodes) + " nodes, " +
-                     std::to_string(written.meshes) + " meshes, " + std::to_string(written.materials) +
-                     " materials, " + std::to_string(written.triangles) + " triangles";
+                     std::to_string(written.meshes) + " meshes, " + std::to_string(written.materials) + " materials, " +
+                     std::to_string(written.triangles) + " triangles";
     if (skipped > 0) {
-      result.message += " (" + std::to_string(skipped) + " of " + std::to_string(reads.size()) +
-                        " PRC streams skipped)";
+      result.message +=
+          " (" + std::to_string(skipped) + " of " + std::to_string(reads.size()) + " PRC streams skipped)";
     }
   } catch (const QuarnTool_Error& error) {
     result.message = error.what();
@@ -400,8 +401,9 @@ int Convert(QuarnTool_Session& session, const Arguments& arguments)
 {
   const std::string& in = arguments.operands[0];
   const std::string& out = arguments.operands[1];
-  const std::optional<QuarnTool_Format> format =
-      arguments.format ? arguments.format : out == "-" ? QuarnTool_Format::Glb : QuarnTool_FormatOfPath(out);
+  const std::optional<QuarnTool_Format> format = arguments.format ? arguments.format
+                                                 : out == "-"     ? QuarnTool_Format::Glb
+                                                                  : QuarnTool_FormatOfPath(out);
   const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
   const Converted converted = ConvertOne(session, *input, in, out, *format, arguments);
   if (!converted.ok) {
@@ -534,8 +536,9 @@ std::optional<int> CheckConvert(Arguments& arguments)
     return Usage("convert takes a file and an output (or files, -o DIR and --format)", ConvertHelp);
   }
   const std::string& out = arguments.operands[1];
-  const std::optional<QuarnTool_Format> format =
-      arguments.format ? arguments.format : out == "-" ? QuarnTool_Format::Glb : QuarnTool_FormatOfPath(out);
+  const std::optional<QuarnTool_Format> format = arguments.format ? arguments.format
+                                                 : out == "-"     ? QuarnTool_Format::Glb
+                                                                  : QuarnTool_FormatOfPath(out);
   if (!format) {
     return Usage("cannot write " + out + ": the output's extension must be .glb, .gltf, .stl, .obj or .html " +
                      "(or name the format with --format)",
@@ -596,8 +599,8 @@ int Run(int argc, char** argv)
     }
   } else if (arguments.operands.size() != command->operands) {
     return Usage(arguments.command + " takes one file", command->help);
-  } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict ||
-             arguments.export_options.unit || arguments.export_options.y_up || !arguments.export_options.normals) {
+  } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict || arguments.export_options.unit ||
+             arguments.export_options.y_up || !arguments.export_options.normals) {
     return Usage("the options of convert go with convert only", command->help);
   }
   if (arguments.json && arguments.command != "info") {

@@ -41,8 +41,8 @@ struct FormatEntry {
 };
 
 const FormatEntry Formats[] = {
-    {"glb", ".glb", QuarnTool_Format::Glb},   {"gltf", ".gltf", QuarnTool_Format::Gltf},
-    {"stl", ".stl", QuarnTool_Format::Stl},   {"obj", ".obj", QuarnTool_Format::Obj},
+    {"glb", ".glb", QuarnTool_Format::Glb},    {"gltf", ".gltf", QuarnTool_Format::Gltf},
+    {"stl", ".stl", QuarnTool_Format::Stl},    {"obj", ".obj", QuarnTool_Format::Obj},
     {"html", ".html", QuarnTool_Format::Html},
 };
 
@@ -183,7 +183,9 @@ public:
   {
     const bool gltf = IsGltfLike(format);
     const bool turn = options.y_up.value_or(gltf);
-    const double outputUnit = options.unit.value_or(gltf ? 1000.0 : models.empty() ? 1.0 : models[0].model.LengthUnit());
+    const double outputUnit = options.unit.value_or(gltf             ? 1000.0
+                                                    : models.empty() ? 1.0
+                                                                     : models[0].model.LengthUnit());
     const std::size_t root = NewNode(models.size() == 1 ? models[0].name : std::string("models"), kNone);
     for (const QuarnTool_NamedModel& named : models) {
       const QuarnTool_Figures figures = QuarnTool_Figures::Of(named.model, options.limits);
@@ -346,7 +348,9 @@ void CollectOccurrences(const Scene& scene, std::size_t node, const Affine& pare
   if (n.part >= 0) {
     const std::string& partName = scene.parts[std::size_t(n.part)].name;
     out.push_back({std::size_t(n.part), world,
-                   partName.empty() || partName == name ? name : name.empty() ? partName : name + "-" + partName});
+                   partName.empty() || partName == name ? name
+                   : name.empty()                       ? partName
+                                                        : name + "-" + partName});
   }
   for (const std::size_t child : n.children) {
     CollectOccurrences(scene, child, world, name, out);
@@ -367,8 +371,8 @@ std::array<double, 9> NormalMatrix(const Affine& a)
   std::array<double, 9> cof{};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
-      cof[std::size_t(r * 3 + c)] =
-          m((r + 1) % 3, (c + 1) % 3) * m((r + 2) % 3, (c + 2) % 3) - m((r + 1) % 3, (c + 2) % 3) * m((r + 2) % 3, (c + 1) % 3);
+      cof[std::size_t(r * 3 + c)] = m((r + 1) % 3, (c + 1) % 3) * m((r + 2) % 3, (c + 2) % 3) -
+                                    m((r + 1) % 3, (c + 2) % 3) * m((r + 2) % 3, (c + 1) % 3);
     }
   }
   const double determinant = m(0, 0) * cof[0] + m(0, 1) * cof[1] + m(0, 2) * cof[2];
@@ -435,7 +439,9 @@ Vertices VerticesOf(const ModelData_IndexedTriangleSet& set, bool normals, bool 
   const auto& colorIndices = set.ColorIndices();
   auto normalOf = [&](std::size_t corner) { return normals ? normalIndices[corner] : -1; };
   // Corners without a colour take the first colour of the palette (white would be a guess too).
-  auto colorOf = [&](std::size_t corner) { return colors ? (corner < colorIndices.size() ? colorIndices[corner] : 0) : -1; };
+  auto colorOf = [&](std::size_t corner) {
+    return colors ? (corner < colorIndices.size() ? colorIndices[corner] : 0) : -1;
+  };
   std::vector<std::int32_t> first(set.NumberOfPoints(), -1);
   struct KeyHash {
     std::size_t operator()(const std::tuple<std::int32_t, std::int32_t, std::int32_t>& k) const
@@ -685,7 +691,8 @@ private:
       for (std::size_t corner = 0; corner < corners; ++corner) {
         out[corner] = static_cast<std::uint16_t>(indexOf(corner));
       }
-      primitive.indices = Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, corners);
+      primitive.indices =
+          Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, corners);
     } else {
       auto* out = reinterpret_cast<std::uint32_t*>(Room(Index, corners * 4, offset));
       for (std::size_t corner = 0; corner < corners; ++corner) {
@@ -737,7 +744,8 @@ void WriteStl(const Scene& scene, bool normals, QuarnTool_Output& out)
     }
   }
   if (count > 0xFFFFFFFFu) {
-    throw QuarnTool_Error("the model places " + std::to_string(count) + " triangles; binary STL holds at most 4294967295");
+    throw QuarnTool_Error("the model places " + std::to_string(count) +
+                          " triangles; binary STL holds at most 4294967295");
   }
   char header[80] = {};
   std::snprintf(header, sizeof header, "binary STL written by quarn");
@@ -1047,8 +1055,7 @@ QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>
 {
   const std::optional<QuarnTool_Format> format = QuarnTool_FormatOfPath(path);
   if (!format) {
-    throw QuarnTool_Error("cannot write " + path +
-                          ": the output's extension must be .glb, .gltf, .stl, .obj or .html");
+    throw QuarnTool_Error("cannot write " + path + ": the output's extension must be .glb, .gltf, .stl, .obj or .html");
   }
   return QuarnTool_Export(models, path, *format, options);
 }

@@ -64,11 +64,20 @@ std::string Escaped(const std::string& text)
   std::string out;
   for (const char c : text) {
     switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    default: out += c;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    default:
+      out += c;
     }
   }
   return out;
@@ -113,7 +122,8 @@ void QuarnTool_WriteHtmlPage(QuarnTool_Output& out, const std::string& title, co
   page += "<meta name=\"generator\" content=\"quarn\">\n";
   page += "<title>" + Escaped(title) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n";
   page += "<nav id=\"side\"><h1>" + Escaped(title) + "</h1><ul id=\"tree-root\"></ul></nav>\n";
-  page += "<main id=\"main\"><canvas id=\"view\"></canvas><div id=\"status\">Loading the model\xe2\x80\xa6</div></main>\n";
+  page +=
+      "<main id=\"main\"><canvas id=\"view\"></canvas><div id=\"status\">Loading the model\xe2\x80\xa6</div></main>\n";
   page += "<script type=\"application/json\" id=\"tree\">" + InScript(tree) + "</script>\n";
   page += "<script type=\"application/octet-stream\" id=\"model\">\n" + Base64(glb) + "\n</script>\n";
   page += "<script>\n";

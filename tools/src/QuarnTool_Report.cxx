@@ -399,8 +399,8 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
   }
   out << outcome.label << ": " << report.file_structures
       << (report.file_structures == 1 ? " file structure" : " file structures") << "\n";
-  out << "  header:           read; version " << report.minimal_version_for_read << " needed to read, written by version "
-      << report.authoring_version << "\n";
+  out << "  header:           read; version " << report.minimal_version_for_read
+      << " needed to read, written by version " << report.authoring_version << "\n";
   std::size_t errors = 0;
   bool failureShown = false;
   std::size_t notRead = 0;
@@ -419,10 +419,9 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
       continue;
     }
     if (!section.read) {
-      const std::string where =
-          section.failed_entity_code != 0
-              ? " in " + EntityText(section.failed_entity_code, section.failed_entity_name)
-              : std::string();
+      const std::string where = section.failed_entity_code != 0
+                                    ? " in " + EntityText(section.failed_entity_code, section.failed_entity_name)
+                                    : std::string();
       if (!section.error.IsEmpty() && outcome.unsupported) {
         // Not a fault of the file: a feature this reader does not read. Said for the file's writer.
         ++notRead;
@@ -476,8 +475,8 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
   }
   std::string result = errors == 0 ? "conforms" : std::to_string(errors) + (errors == 1 ? " error" : " errors");
   if (errors == 0 && notRead > 0) {
-    result += " in what was read (" + std::to_string(notRead) + (notRead == 1 ? " section" : " sections") +
-              " not read)";
+    result +=
+        " in what was read (" + std::to_string(notRead) + (notRead == 1 ? " section" : " sections") + " not read)";
   }
   out << "result: " << result << "\n";
   return errors;

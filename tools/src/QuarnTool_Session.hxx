@@ -66,7 +66,7 @@ private:
 struct QuarnTool_Outcome {
   std::string label;
   bool ok = false;
-  std::string error;         // why the file was refused
+  std::string error; // why the file was refused
   // The file was refused for a feature the reader does not support (not for a fault of the file):
   // what the file uses and what the reader reads instead.
   bool unsupported = false;

@@ -17,8 +17,8 @@ constexpr std::uint32_t kDecodableKinds = Face::KindTriangles | Face::KindFans |
                                           Face::KindStripsTextured;
 
 struct Vertex {
-  std::int32_t point = -1; // -1: past the points
-  std::int64_t color = -1; // -1: none
+  std::int32_t point = -1;  // -1: past the points
+  std::int64_t color = -1;  // -1: none
   std::int32_t normal = -1; // -1: none or past the normals
 };
 

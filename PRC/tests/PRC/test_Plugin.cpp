@@ -179,8 +179,8 @@ TEST_F(Conformance, CleanFileReportsEverySectionRead)
   EXPECT_TRUE(last.skipped && last.file_level && !last.read);
   EXPECT_EQ(last.section, "model file");
   for (const Base_SectionConformance& section : whole.sections) {
-    EXPECT_EQ(section.skipped, section.section != "globals" && section.section != "tree" &&
-                                   section.section != "tessellation")
+    EXPECT_EQ(section.skipped,
+              section.section != "globals" && section.section != "tree" && section.section != "tessellation")
         << section.section;
   }
   const Base_ConformanceReport report = ReadSections(whole);
