@@ -1,6 +1,8 @@
 #include <Base_FileFormatRecognizer.hxx>
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace quarn {
 
@@ -26,14 +28,34 @@ std::string Base_FileFormatRecognizer::ExtensionOf(const Base_UTF16String& fileN
 bool Base_FileFormatRecognizer::RecognizeFileToRead(const Base_UTF16String& fileName) const
 {
   const std::string extension = ExtensionOf(fileName);
-  if (extension.empty()) {
+  if (!extension.empty()) {
+    for (std::string candidate : ReadExtensions()) {
+      for (char& c : candidate) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      if (candidate == extension) {
+        return true;
+      }
+    }
+  }
+  if (mySignatures.empty()) {
     return false;
   }
-  for (std::string candidate : ReadExtensions()) {
-    for (char& c : candidate) {
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (candidate == extension) {
+  std::size_t longest = 0;
+  for (const std::string& signature : mySignatures) {
+    longest = std::max(longest, signature.size());
+  }
+  std::ifstream in(fileName.ToUTF8(), std::ios::binary);
+  std::string head(longest, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(longest));
+  head.resize(in ? longest : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return HasReadSignature(head);
+}
+
+bool Base_FileFormatRecognizer::HasReadSignature(const std::string& head) const
+{
+  for (const std::string& signature : mySignatures) {
+    if (!signature.empty() && head.compare(0, signature.size(), signature) == 0) {
       return true;
     }
   }

@@ -22,10 +22,18 @@ struct QUARN_EXPORT Base_SectionConformance {
   std::string section;              // name of the section, as the format calls it
   bool read = false;                // its entity was read to its end
   std::uint32_t entity_code = 0;    // type code of the section's entity, 0 when not reached
+  std::string entity_name;          // its class name as the format calls it ("TESS_3D"); empty when unknown
   std::uint64_t inflated_bytes = 0; // size of the section's data
   std::uint64_t bits_left = 0;      // data bits after the entity (when read)
   bool ones_left = false;           // some bit after the entity is 1: the reading went out of step
   Base_UTF16String error;           // why reading stopped in this section; empty when it did not
+  // The entity in which reading stopped, when known (the innermost one).
+  std::uint32_t failed_entity_code = 0;
+  std::string failed_entity_name;
+  // A section of a kind the reader does not read (neither conforming nor not); `read` stays false.
+  bool skipped = false;
+  // A section of the file itself rather than of a file structure (`file_structure` is then unused).
+  bool file_level = false;
 };
 
 struct QUARN_EXPORT Base_ConformanceReport {
@@ -33,6 +41,9 @@ struct QUARN_EXPORT Base_ConformanceReport {
   // is not of the format at all).
   bool has_layout = false;
   std::size_t file_structures = 0;
+  // The versions the file's header gives: the least reader version it needs, and its writer's.
+  std::uint32_t minimal_version_for_read = 0;
+  std::uint32_t authoring_version = 0;
   // Every section the file lists, in file order, also those that a failed read did not reach.
   Base_Vector<Base_SectionConformance> sections;
   // Why the read failed; empty when it did not. Also set when the failure lies outside every section.

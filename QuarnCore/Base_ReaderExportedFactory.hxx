@@ -101,10 +101,13 @@ public:
                                               std::ios::in | std::ios::binary);
     Base_UniquePtr<Base_ReaderParametersImpl> loaded;
     {
+      // Releases an object the archive made and lost to a failed load.
+      Base_ReaderParametersImpl::AllocationScope scope;
       boost::archive::binary_iarchive archive(static_cast<std::istream&>(stream));
       archive.template register_type<ParamsImpl>();
       Base_ReaderParametersImpl* raw = nullptr;
       archive >> raw;
+      scope.Keep(raw);
       loaded.reset(raw); // made with the class's operator new, which is the host heap
     }
     const auto* typed = dynamic_cast<const ParamsImpl*>(loaded.get());

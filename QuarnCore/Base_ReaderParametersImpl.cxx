@@ -22,6 +22,52 @@ std::string DoubleText(double value)
 
 Base_ReaderParametersImpl::~Base_ReaderParametersImpl() = default;
 
+namespace {
+thread_local Base_ReaderParametersImpl::AllocationScope* theScope = nullptr;
+} // namespace
+
+void* Base_ReaderParametersImpl::operator new(std::size_t size)
+{
+  void* made = Base_AllocateOrThrow(size);
+  AllocationScope* scope = theScope;
+  if (scope && scope->myCount < AllocationScope::Capacity) {
+    scope->myMade[scope->myCount++] = made;
+  }
+  return made;
+}
+
+void Base_ReaderParametersImpl::operator delete(void* pointer) noexcept
+{
+  // Deleted while a scope notes it (the archive released it itself): no longer the scope's to free.
+  if (AllocationScope* scope = theScope) {
+    scope->Keep(pointer);
+  }
+  quarn_free(pointer);
+}
+
+Base_ReaderParametersImpl::AllocationScope::AllocationScope() : myOuter(theScope)
+{
+  theScope = this;
+}
+
+Base_ReaderParametersImpl::AllocationScope::~AllocationScope()
+{
+  theScope = myOuter;
+  for (std::size_t i = 0; i < myCount; ++i) {
+    quarn_free(myMade[i]);
+  }
+}
+
+void Base_ReaderParametersImpl::AllocationScope::Keep(const void* object) noexcept
+{
+  for (std::size_t i = 0; i < myCount; ++i) {
+    if (myMade[i] == object) {
+      myMade[i] = myMade[--myCount];
+      return;
+    }
+  }
+}
+
 bool Base_ReaderParametersImpl::IsValidUnitScale(double scale) noexcept
 {
   return std::isfinite(scale) && scale > 0;

@@ -27,8 +27,29 @@ public:
 
   // Archives that load through a pointer make the object with new: that keeps it on the host heap
   // too, so that Base_Delete releases every such object alike.
-  static void* operator new(std::size_t size) { return Base_AllocateOrThrow(size); }
-  static void operator delete(void* pointer) noexcept { quarn_free(pointer); }
+  static void* operator new(std::size_t size);
+  static void operator delete(void* pointer) noexcept;
+
+  // While a scope lives on a thread, the objects made there with operator new are noted; those not
+  // kept are released when it goes. Boost 1.74 loses an object its archive made when the load then
+  // fails, so loads through a pointer run in a scope. The parameter classes hold plain values only:
+  // such an object's memory is released without running its destructor (it may not be constructed).
+  class QUARN_EXPORT AllocationScope
+  {
+  public:
+    AllocationScope();
+    ~AllocationScope();
+    AllocationScope(const AllocationScope&) = delete;
+    AllocationScope& operator=(const AllocationScope&) = delete;
+    void Keep(const void* object) noexcept;
+
+  private:
+    friend class Base_ReaderParametersImpl;
+    static constexpr std::size_t Capacity = 8;
+    void* myMade[Capacity] = {};
+    std::size_t myCount = 0;
+    AllocationScope* myOuter;
+  };
 
   // Factor that converts the file's lengths into the host model's on transfer (1: keep the file's
   // unit). Finite and positive; anything else raises std::invalid_argument.

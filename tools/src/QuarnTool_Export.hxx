@@ -1,16 +1,22 @@
 #pragma once
-// Writes document models as glTF 2.0 (.gltf with its .bin, or .glb), STL (binary) or OBJ (with its
-// .mtl), through Assimp's exporters.
+// Writes document models as glTF 2.0 (.glb, or .gltf with its .bin), STL (binary), OBJ (with its .mtl)
+// or a self-contained HTML page that shows the model (see QuarnTool_Html.hxx).
 //
-// The scene: a node per placed instance, with the instance's transformation; the meshes of a part are
+// The scene: a node per placed instance, with the instance's transformation; a part's triangle sets are
 // made once and shared by the nodes of every instance of that part (in glTF, one mesh with a primitive
-// per triangle set); appearances become PBR metallic-roughness materials. STL has no structure: its
-// triangles are placed in world space.
+// per triangle set); appearances become PBR metallic-roughness materials. STL and OBJ have no
+// hierarchy: their triangles are placed in world space (OBJ keeps one object per placed part).
+//
+// Units and axes: glTF is in metres with +Y up, so by default a root node scales the model from its
+// own length unit and turns it -90 degrees about X (the part meshes stay as they are). STL and OBJ keep
+// the model's unit and axes unless asked otherwise.
 
 #include <QuarnTool_Figures.hxx>
 
 #include <ModelData_Model.hxx>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,22 +27,53 @@ struct QuarnTool_NamedModel {
   ModelData_Model model;
 };
 
-// The Assimp exporter for the extension of `path` (".glb", ".gltf", ".stl", ".obj", any case), or ""
-// when the tool cannot write it.
-std::string QuarnTool_ExportFormatOf(const std::string& path);
+enum class QuarnTool_Format { Glb, Gltf, Stl, Obj, Html };
 
-// Writes the models to `path`: one model as it stands, several under a root node each. Raises
-// QuarnTool_Error when the format is unknown, when the models hold no triangle, when they cannot be
-// written faithfully (a point that single precision cannot hold, a tree deeper than `maxDepth`), or
-// when the file cannot be written.
-// Returns what the scene held: the number of nodes, meshes and materials.
+// "glb", "gltf", "stl", "obj", "html" (as --format takes them).
+std::optional<QuarnTool_Format> QuarnTool_FormatOfName(const std::string& name);
+const char* QuarnTool_FormatName(QuarnTool_Format format);
+// The format of a path's extension (any case), or none.
+std::optional<QuarnTool_Format> QuarnTool_FormatOfPath(const std::string& path);
+// The extension a format's files get: ".glb", ...
+const char* QuarnTool_FormatExtension(QuarnTool_Format format);
+// The name of the path's format ("glb", ...), or "" when the tool cannot write it.
+std::string QuarnTool_ExportFormatOf(const std::string& path);
+// Whether the format can be written to standard output (path "-"): the one-file binary formats.
+bool QuarnTool_CanWriteToStandardOutput(QuarnTool_Format format);
+
+// Millimetres per unit of "mm", "cm", "m", "in", "ft"; none for another name.
+std::optional<double> QuarnTool_UnitOfName(const std::string& name);
+// The name of a unit given in millimetres ("mm", ..., or "N mm" for another).
+std::string QuarnTool_UnitName(double millimetres);
+
+struct QuarnTool_ExportOptions {
+  // Millimetres per unit of the output; none: metres for glTF and HTML, the first model's own for STL
+  // and OBJ.
+  std::optional<double> unit;
+  // Turn +Z up into +Y up; none: yes for glTF and HTML, no for STL and OBJ.
+  std::optional<bool> y_up;
+  bool normals = true;
+  QuarnTool_Limits limits;
+  std::size_t max_depth = 512; // deepest chain of instances written
+  std::string title;           // of the HTML page
+};
+
+// Returns what the scene held.
 struct QuarnTool_ExportFigures {
   std::size_t nodes = 0;
-  std::size_t meshes = 0;
+  std::size_t meshes = 0; // triangle sets written
   std::size_t materials = 0;
   std::size_t triangles = 0;
 };
+
+// Writes the models to `path` ("-": standard output) in `format`: one model as it stands, several under a
+// root node each. Raises QuarnTool_Error when the models hold no triangle, when they cannot be written
+// faithfully (a point that single precision cannot hold, a tree deeper than `max_depth`), or when the
+// file cannot be written (with the system's reason). A file that failed half-way is removed.
 QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
-                                         const QuarnTool_Limits& limits = {}, std::size_t maxDepth = 512);
+                                         QuarnTool_Format format, const QuarnTool_ExportOptions& options = {});
+// The same, in the format of the path's extension (QuarnTool_Error when it names none).
+QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
+                                         const QuarnTool_ExportOptions& options = {});
 
 } // namespace quarn::tool

@@ -1,8 +1,11 @@
 #include <QuarnTool_Report.hxx>
 
+#include <QuarnTool_Export.hxx>
+
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_ModelVisitor.hxx>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -12,10 +15,12 @@ namespace {
 
 const std::array<double, 12> Identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
+// Six significant digits; magnitudes below 1e-10 are the rounding noise of a composed placement (a
+// rotation entry of 1.11022e-16, a translation of -2.84217e-14) and show as 0.
 std::string Short(double value)
 {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value == 0.0 ? 0.0 : value);
+  std::snprintf(text, sizeof text, "%.6g", std::fabs(value) < 1e-10 ? 0.0 : value);
   return text;
 }
 
@@ -267,6 +272,7 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
   }
   const std::size_t structures = FileStructures(outcome);
   out << outcome.label << ": " << structures << (structures == 1 ? " file structure\n" : " file structures\n");
+  out << "Unit: " << QuarnTool_UnitName(outcome.model.LengthUnit()) << "\n";
   out << "Assembly tree:\n";
   if (outcome.model.IsEmpty()) {
     out << "  (empty)\n";
@@ -369,6 +375,16 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
   json.EndObject();
 }
 
+namespace {
+
+// "TESS_3D (172)", or "entity 172" when the reader gave no name.
+std::string EntityText(std::uint32_t code, const std::string& name)
+{
+  return name.empty() ? "entity " + std::to_string(code) : name + " (" + std::to_string(code) + ")";
+}
+
+} // namespace
+
 std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& outcome)
 {
   if (!outcome.has_conformance) {
@@ -382,34 +398,59 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
     return 1;
   }
   out << outcome.label << ": " << report.file_structures
-      << (report.file_structures == 1 ? " file structure\n" : " file structures\n");
+      << (report.file_structures == 1 ? " file structure" : " file structures") << "\n";
+  out << "  header:           read; version " << report.minimal_version_for_read
+      << " needed to read, written by version " << report.authoring_version << "\n";
   std::size_t errors = 0;
   bool failureShown = false;
+  std::size_t notRead = 0;
   std::size_t structure = std::size_t(-1);
   for (const Base_SectionConformance& section : report.sections) {
-    if (section.file_structure != structure) {
+    if (!section.file_level && section.file_structure != structure) {
       structure = section.file_structure;
       out << "  file structure " << structure << "\n";
     }
     char name[32];
-    std::snprintf(name, sizeof name, "%-14s", (section.section + ":").c_str());
-    out << "    " << name;
+    std::snprintf(name, sizeof name, "%-16s", (section.section + ":").c_str());
+    out << (section.file_level ? "  " : "    ") << name << (section.file_level ? "  " : "");
+    if (section.skipped) {
+      ++notRead;
+      out << "not read (this reader does not read " << section.section << " sections)\n";
+      continue;
+    }
     if (!section.read) {
-      if (!section.error.IsEmpty()) {
+      const std::string where = section.failed_entity_code != 0
+                                    ? " in " + EntityText(section.failed_entity_code, section.failed_entity_name)
+                                    : std::string();
+      if (!section.error.IsEmpty() && outcome.unsupported) {
+        // Not a fault of the file: a feature this reader does not read. Said for the file's writer.
+        ++notRead;
+        failureShown = true;
+        out << "not read: it holds " << (where.empty() ? "data" : where.substr(4)) << ", which uses "
+            << outcome.unsupported_variant << "; this reader reads " << outcome.supported_variant
+            << " only (the file may well conform)\n";
+      } else if (!section.error.IsEmpty()) {
         ++errors;
         failureShown = true;
-        out << "ERROR: reading failed: " << section.error.ToUTF8() << "\n";
+        out << "ERROR: reading failed" << where << ": " << section.error.ToUTF8() << "\n";
       } else if (!report.error.IsEmpty() || !outcome.ok) {
         out << "not reached\n";
+      } else if (section.section == "header") {
+        ++errors;
+        out << "ERROR: its signature is not \"PRC\": the file structure was skipped\n";
       } else {
         ++errors;
         out << "ERROR: listed but not read\n";
       }
       continue;
     }
+    if (section.section == "header") {
+      out << "read, " << section.inflated_bytes << " bytes\n";
+      continue;
+    }
     const std::uint64_t entityEnd =
         section.inflated_bytes * 8 - std::min(section.bits_left, section.inflated_bytes * 8);
-    out << "entity " << section.entity_code << ", " << section.inflated_bytes << " bytes, ";
+    out << EntityText(section.entity_code, section.entity_name) << ", " << section.inflated_bytes << " bytes, ";
     if (section.ones_left) {
       ++errors;
       out << "ERROR: " << section.bits_left << " bits left after the entity hold a 1: the reading went out of step "
@@ -423,11 +464,21 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
     }
   }
   if (!failureShown && (!report.error.IsEmpty() || !outcome.ok)) {
-    ++errors;
-    out << "  ERROR: reading failed: " << (report.error.IsEmpty() ? outcome.error : report.error.ToUTF8()) << "\n";
+    if (outcome.unsupported) {
+      ++notRead;
+      out << "  not read: the file uses " << outcome.unsupported_variant << "; this reader reads "
+          << outcome.supported_variant << " only\n";
+    } else {
+      ++errors;
+      out << "  ERROR: reading failed: " << (report.error.IsEmpty() ? outcome.error : report.error.ToUTF8()) << "\n";
+    }
   }
-  out << (errors == 0 ? "result: conforms\n"
-                      : "result: " + std::to_string(errors) + (errors == 1 ? " error\n" : " errors\n"));
+  std::string result = errors == 0 ? "conforms" : std::to_string(errors) + (errors == 1 ? " error" : " errors");
+  if (errors == 0 && notRead > 0) {
+    result +=
+        " in what was read (" + std::to_string(notRead) + (notRead == 1 ? " section" : " sections") + " not read)";
+  }
+  out << "result: " << result << "\n";
   return errors;
 }
 

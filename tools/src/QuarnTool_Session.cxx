@@ -160,8 +160,49 @@ void WritePrivateFile(const fs::path& path, const std::vector<std::uint8_t>& byt
 
 } // namespace
 
-QuarnTool_Input::QuarnTool_Input(const std::string& path)
+namespace {
+
+// Standard input, whole, into `file` (a private directory's). The size is bounded like a PDF stream's.
+void SaveStandardInput(const fs::path& file)
 {
+  std::vector<std::uint8_t> bytes;
+  constexpr std::size_t Limit = std::size_t(1) << 32;
+  std::uint8_t block[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw QuarnTool_Error(std::string("cannot read standard input: ") + std::strerror(errno));
+    }
+    if (n == 0) {
+      break;
+    }
+    if (bytes.size() + std::size_t(n) > Limit) {
+      throw QuarnTool_Error("standard input holds more than 4 GiB; give the file by name");
+    }
+    bytes.insert(bytes.end(), block, block + n);
+  }
+  if (bytes.empty()) {
+    throw QuarnTool_Error("standard input is empty");
+  }
+  WritePrivateFile(file, bytes);
+}
+
+} // namespace
+
+QuarnTool_Input::QuarnTool_Input(const std::string& given)
+{
+  std::string path = given;
+  std::string shown = given;
+  if (given == "-") {
+    myTemporary = MakePrivateDirectory();
+    // No extension: the reader's recognizer knows a PRC file by its first bytes.
+    path = (myTemporary / "standard-input").string();
+    SaveStandardInput(path);
+    shown = "standard input";
+  }
   {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) {
@@ -174,22 +215,53 @@ QuarnTool_Input::QuarnTool_Input(const std::string& path)
   }
   myIsPdf = QuarnTool_IsPdf(path);
   if (!myIsPdf) {
-    myStreams.push_back({path, path});
+    QuarnTool_Stream stream;
+    stream.label = shown;
+    stream.path = path;
+    myStreams.push_back(stream);
     return;
   }
-  std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(path);
-  if (streams.empty()) {
-    throw QuarnTool_Error(path + " holds no PRC stream: none of its 3D annotations has PRC artwork");
+  std::vector<QuarnTool_PdfStream> streams;
+  try {
+    streams = QuarnTool_PrcStreamsOfPdf(path);
+  } catch (const QuarnTool_Error& error) {
+    std::string text = error.what();
+    if (shown != path && text.compare(0, path.size(), path) == 0) {
+      text.replace(0, path.size(), shown);
+    }
+    throw QuarnTool_Error(text);
   }
-  myTemporary = MakePrivateDirectory();
+  if (streams.empty()) {
+    throw QuarnTool_Error(shown + " holds no PRC stream: none of its 3D annotations has PRC artwork");
+  }
+  if (myTemporary.empty()) {
+    myTemporary = MakePrivateDirectory();
+  }
   for (std::size_t i = 0; i < streams.size(); ++i) {
     const fs::path file = myTemporary / ("stream-" + std::to_string(i + 1) + ".prc");
     WritePrivateFile(file, streams[i].data);
+    QuarnTool_Stream stream;
+    stream.label = shown + ", PRC stream " + std::to_string(i + 1) + " (page " + std::to_string(streams[i].page) +
+                   ", object " + streams[i].object + ")";
+    stream.path = file.string();
+    stream.page = streams[i].page;
+    stream.annotation = streams[i].annotation;
+    stream.object = streams[i].object;
+    stream.bytes = streams[i].data.size();
     streams[i].data = {};
-    myStreams.push_back({path + ", PRC stream " + std::to_string(i + 1) + " (page " + std::to_string(streams[i].page) +
-                             ", object " + streams[i].object + ")",
-                         file.string()});
+    myStreams.push_back(std::move(stream));
   }
+}
+
+void QuarnTool_Input::SelectStream(std::size_t number)
+{
+  if (number == 0 || number > myStreams.size()) {
+    const std::string count = std::to_string(myStreams.size());
+    throw QuarnTool_Error("--stream " + std::to_string(number) + " names no stream: the input has " + count +
+                          (myStreams.size() == 1 ? " PRC stream" : " PRC streams") + " (1 to " + count + ")");
+  }
+  QuarnTool_Stream kept = myStreams[number - 1];
+  myStreams.assign(1, std::move(kept));
 }
 
 QuarnTool_Input::~QuarnTool_Input()
@@ -272,7 +344,7 @@ void AttachFailure(Base_ConformanceReport& report, const std::string& error)
   }
   report.error = Base_UTF16String(error);
   for (Base_SectionConformance& section : report.sections) {
-    if (!section.read) {
+    if (!section.read && !section.skipped) {
       section.error = report.error;
       break;
     }
@@ -307,6 +379,11 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     read = reader->ReadFile(stream.path.c_str());
   } catch (const std::exception& error) {
     outcome.error = "reading failed: " + Describe(error);
+    if (const auto* variant = dynamic_cast<const BaseError_UnsupportedFileVariant*>(&error)) {
+      outcome.unsupported = true;
+      outcome.unsupported_variant = variant->FileVariant().ToUTF8();
+      outcome.supported_variant = variant->SupportedVariant().ToUTF8();
+    }
   }
   if (const Base_ReaderConformance* conformance = Base_ReaderConformance::Of(*reader)) {
     outcome.has_conformance = true;

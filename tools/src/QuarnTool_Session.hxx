@@ -33,6 +33,11 @@ struct QuarnTool_Settings {
 struct QuarnTool_Stream {
   std::string label; // how messages name it
   std::string path;  // what the reader is given
+  // For a stream of a PDF: where it stands and its decoded size.
+  std::size_t page = 0;       // 1-based; 0 for a file of its own
+  std::size_t annotation = 0; // 1-based position in the page's annotations
+  std::string object;         // "12 0"
+  std::size_t bytes = 0;
 };
 
 // The streams of one input file. For a PDF, the streams live in a private temporary directory that goes
@@ -40,7 +45,8 @@ struct QuarnTool_Stream {
 class QuarnTool_Input
 {
 public:
-  // Raises QuarnTool_Error for a file that cannot be opened, or a PDF without a PRC stream.
+  // Raises QuarnTool_Error for a file that cannot be opened, or a PDF without a PRC stream. "-" reads
+  // standard input (a PRC file or a PDF) into a private temporary file first.
   explicit QuarnTool_Input(const std::string& path);
   ~QuarnTool_Input();
   QuarnTool_Input(const QuarnTool_Input&) = delete;
@@ -48,6 +54,8 @@ public:
 
   bool IsPdf() const { return myIsPdf; }
   const std::vector<QuarnTool_Stream>& Streams() const { return myStreams; }
+  // Keeps stream `number` (1-based) alone; raises QuarnTool_Error when there is no such stream.
+  void SelectStream(std::size_t number);
 
 private:
   bool myIsPdf = false;
@@ -58,7 +66,12 @@ private:
 struct QuarnTool_Outcome {
   std::string label;
   bool ok = false;
-  std::string error;         // why the file was refused
+  std::string error; // why the file was refused
+  // The file was refused for a feature the reader does not support (not for a fault of the file):
+  // what the file uses and what the reader reads instead.
+  bool unsupported = false;
+  std::string unsupported_variant;
+  std::string supported_variant;
   bool error_logged = false; // the reason is a log record, already shown on standard error
   ModelData_Model model;
   bool has_conformance = false;

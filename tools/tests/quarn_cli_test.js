@@ -215,7 +215,7 @@ const cases = {
     assert.match(missing.stderr, /quarn: cannot open .*missing\.prc: No such file or directory/);
 
     const unknown = work('model.step');
-    fs.copyFileSync(data('groups.prc'), unknown);
+    fs.writeFileSync(unknown, 'ISO-10303-21;\n');
     const noReader = quarn(['info', unknown]);
     assert.equal(noReader.status, 1);
     assert.match(noReader.stderr, /no reader plug-in recognises .*model\.step \(readers: libQuarnPRC\.so \.prc\)/);
@@ -232,11 +232,13 @@ const cases = {
       assert.equal(result.status, 0, `${name}\n${result.stdout}${result.stderr}`);
       const lines = result.stdout.split('\n');
       assert.match(lines[0], /: 1 file structure$/);
-      assert.equal(lines[1], '  file structure 0');
-      assert.match(lines[2], /^ {4}globals: +entity 303, \d+ bytes, read to its end/);
-      assert.match(lines[3], /^ {4}tree: +entity 304, \d+ bytes, read to its end/);
-      assert.match(lines[4], /^ {4}tessellation: +entity 305, \d+ bytes, read to its end/);
-      assert.equal(lines[5], 'result: conforms');
+      assert.match(lines[1], /^ {2}header: +read; version 8137 needed to read, written by version 8137$/);
+      assert.equal(lines[2], '  file structure 0');
+      assert.match(lines[3], /^ {4}globals: +ASM_FileStructureGlobals \(303\), \d+ bytes, read to its end/);
+      assert.match(lines[4], /^ {4}tree: +ASM_FileStructureTree \(304\), \d+ bytes, read to its end/);
+      assert.match(lines[5], /^ {4}tessellation: +ASM_FileStructureTessellation \(305\), \d+ bytes, read to its end/);
+      assert.match(lines[6], /^ {4}geometry: +not read/);
+      assert.match(lines[lines.length - 2], /^result: conforms in what was read \(\d sections not read\)$/);
     }
     // The writer flushes a zero byte after the tessellation section: padding, not an error.
     assert.match(quarn(['check', data('groups.prc')]).stdout, /padding: 1 zero byte after the entity/);
@@ -350,6 +352,205 @@ const cases = {
     // The reader's message names the stream, not the private temporary file it was read from.
     assert.match(bad.error, /^PRC_Parser: failed to parse the file .*broken\.pdf, PRC stream 2 \(page 1, object \d+ 0\) due to/);
     assert.doesNotMatch(mixed.stderr, /stream-2\.prc/);
+  },
+
+  // glTF in metres with +Y up by default, normals written, and the options that change both.
+  units_normals() {
+    const gltfOf = (file) => {
+      const bytes = fs.readFileSync(file);
+      return JSON.parse(bytes.subarray(20, 20 + bytes.readUInt32LE(12)).toString('utf8'));
+    };
+    // info prints the model's unit (the fixtures' own is PostScript points, 0.352778 mm, once the model
+    // file's unit is read; millimetres until then).
+    const unitLine = quarn(['info', data('triangles.prc')]).stdout.match(/^Unit: (mm|[0-9.e+-]+ mm)$/m);
+    assert.ok(unitLine, 'no unit line');
+    const unit = unitLine[1] === 'mm' ? 1 : Number(unitLine[1].split(' ')[0]);
+    const cases = [
+      { options: [], scale: unit / 1000, turned: true, normals: true },
+      { options: ['--unit', 'mm'], scale: unit, turned: true, normals: true },
+      { options: ['--unit=in', '--up', 'z'], scale: unit / 25.4, turned: false, normals: true },
+      { options: ['--no-normals'], scale: unit / 1000, turned: true, normals: false },
+    ];
+    for (const c of cases) {
+      for (const name of ['triangles', 'tess_cube', 'groups']) {
+        const out = work(`${name}-${c.options.join('')}.glb`);
+        const result = quarn(['convert', data(name + '.prc'), out, ...c.options]);
+        assert.equal(result.status, 0, result.stderr);
+        validate(out);
+        const gltf = gltfOf(out);
+        const m = gltf.nodes[0].matrix || [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+        // Column-major: a turn about X takes +Z (column 2) to +Y.
+        const expected = c.turned ? [c.scale, 0, 0, 0, 0, 0, -c.scale, 0, 0, c.scale, 0, 0, 0, 0, 0, 1]
+                                  : [c.scale, 0, 0, 0, 0, c.scale, 0, 0, 0, 0, c.scale, 0, 0, 0, 0, 1];
+        m.forEach((v, i) => assert.ok(near(v, expected[i], 1e-5), `${name} ${c.options}: matrix ${m}`));
+        for (const mesh of gltf.meshes) {
+          for (const primitive of mesh.primitives) {
+            assert.equal('NORMAL' in primitive.attributes, c.normals, `${name} ${c.options}`);
+          }
+        }
+      }
+    }
+    // The cube's normals are recalculated with its crease angle: split at every edge, so each of the
+    // 8 corners has 3 vertices; the stored normals of the triangles fixture are smooth at shared points.
+    const cube = gltfOf(work('tess_cube-.glb'));
+    assert.equal(cube.accessors[cube.meshes[0].primitives[0].attributes.NORMAL].count, 24);
+    const triangles = gltfOf(work('triangles-.glb'));
+    assert.ok(triangles.accessors[triangles.meshes[0].primitives[0].attributes.POSITION].count >= 5);
+
+    // STL: facet normals of unit length; --unit scales the points.
+    const stl = (options) => {
+      const out = work(`cube${options.join('')}.stl`);
+      assert.equal(quarn(['convert', data('tess_cube.prc'), out, ...options]).status, 0);
+      return fs.readFileSync(out);
+    };
+    const plain = stl([]);
+    const normal = [0, 1, 2].map((k) => plain.readFloatLE(84 + 4 * k));
+    assert.ok(near(Math.hypot(...normal), 1, 1e-6), `${normal}`);
+    const inMetres = stl(['--unit', 'm']);
+    assert.ok(near(inMetres.readFloatLE(84 + 12 + 4 * 3) * 1000 / unit, plain.readFloatLE(84 + 12 + 4 * 3), 1e-5));
+    assert.deepEqual([0, 1, 2].map((k) => stl(['--no-normals']).readFloatLE(84 + 4 * k)), [0, 0, 0]);
+
+    for (const [options, message] of [[['--unit', 'yd'], /--unit takes mm, cm, m, in or ft, not yd/],
+                                      [['--up', 'x'], /--up takes z or y, not x/],
+                                      [['--format', 'step'], /--format takes glb/]]) {
+      const result = quarn(['convert', data('groups.prc'), work('x.glb'), ...options]);
+      assert.equal(result.status, 2);
+      assert.match(result.stderr, message);
+    }
+  },
+
+  // OBJ: safe material names, an object per placed part named after it, normals and opacity.
+  obj() {
+    const out = work('groups.obj');
+    assert.equal(quarn(['convert', data('groups.prc'), out]).status, 0);
+    const text = fs.readFileSync(out, 'utf8');
+    const lines = text.split('\n');
+    assert.deepEqual(lines.filter((l) => l.startsWith('o ')), ['o left', 'o right']);
+    for (const line of lines.filter((l) => l.startsWith('usemtl ') || l.startsWith('o '))) {
+      assert.match(line, /^\S+ \S+$/, line);
+    }
+    assert.ok(lines.some((l) => l.startsWith('vn ')));
+    assert.ok(lines.filter((l) => l.startsWith('f ')).every((l) => /^f( \d+\/\/\d+){3}$/.test(l)));
+    assert.equal(quarn(['convert', data('groups.prc'), work('bare.obj'), '--no-normals']).status, 0);
+    assert.ok(!fs.readFileSync(work('bare.obj'), 'utf8').includes('\nvn '));
+
+    assert.equal(quarn(['convert', data('material_opacity.prc'), work('opacity.obj')]).status, 0);
+    const mtl = fs.readFileSync(work('opacity.mtl'), 'utf8');
+    const opacities = mtl.split('\n').filter((l) => l.startsWith('d ')).map((l) => Number(l.slice(2))).sort();
+    assert.ok(near(opacities[0], 0.4, 1e-6) && near(opacities[1], 0.5, 1e-6), mtl);
+    assert.doesNotMatch(mtl, /newmtl .* /);
+
+    // Vertex colours survive as "v x y z r g b".
+    assert.equal(quarn(['convert', data('vertex_colors.prc'), work('colors.obj')]).status, 0);
+    const colored = fs.readFileSync(work('colors.obj'), 'utf8').split('\n').filter((l) => l.startsWith('v '));
+    assert.equal(colored.length, 5);
+    assert.ok(colored.every((l) => l.split(' ').length === 7), colored.join('\n'));
+  },
+
+  // PRC found by content; standard input and output.
+  by_content() {
+    for (const name of ['stream-7', 'x.bin']) {
+      fs.copyFileSync(data('groups.prc'), work(name));
+      assert.deepEqual(infoJson(work(name)).totals, infoJson(data('groups.prc')).totals);
+    }
+    const input = fs.readFileSync(data('groups.prc'));
+    const piped = spawnSync(args.quarn, ['info', '--json', '-'], { input, encoding: 'utf8' });
+    assert.equal(piped.status, 0, piped.stderr);
+    assert.deepEqual(JSON.parse(piped.stdout).totals, infoJson(data('groups.prc')).totals);
+
+    const glb = spawnSync(args.quarn, ['convert', '-', '-'], { input, maxBuffer: 1 << 26 });
+    assert.equal(glb.status, 0, String(glb.stderr));
+    assert.equal(glb.stdout.subarray(0, 4).toString(), 'glTF');
+    fs.writeFileSync(work('piped.glb'), glb.stdout);
+    validate(work('piped.glb'));
+    const stl = spawnSync(args.quarn, ['convert', data('groups.prc'), '-', '--format', 'stl'], { maxBuffer: 1 << 26 });
+    assert.equal(stl.status, 0);
+    assert.equal(stl.stdout.length, 84 + 50 * 24);
+    const obj = quarn(['convert', data('groups.prc'), '-', '--format', 'obj']);
+    assert.equal(obj.status, 2);
+    assert.match(obj.stderr, /cannot write obj to standard output/);
+    const empty = spawnSync(args.quarn, ['info', '-'], { input: '', encoding: 'utf8' });
+    assert.equal(empty.status, 1);
+    assert.match(empty.stderr, /standard input is empty/);
+  },
+
+  // The PRC streams of a PDF: listed, picked, converted together with the broken ones skipped.
+  pdf_streams() {
+    const whole = fs.readFileSync(data('groups.prc'));
+    fs.writeFileSync(work('half.prc'), whole.subarray(0, whole.length / 2));
+    const pdf = work('three.pdf');
+    assert.equal(run(args['make-pdf'], [pdf, `prc:${data('triangles.prc')}`, `prc:${work('half.prc')}`, 'page',
+                                        `prc:${data('tess_cube.prc')}`]).status, 0);
+    const listed = quarn(['info', pdf]);
+    assert.equal(listed.status, 1);
+    assert.match(listed.stdout, /^PRC streams: 3\n {2}1: page 1, annotation 1, object \d+ 0, \d+ bytes, reads\n {2}2: page 1, annotation 2, object \d+ 0, \d+ bytes, refused: .+\n {2}3: page 2, annotation 1, object \d+ 0, \d+ bytes, reads\n/);
+
+    const third = quarn(['info', '--json', '--stream', '3', pdf]);
+    assert.equal(third.status, 0);
+    assert.deepEqual(JSON.parse(third.stdout), [infoJson(data('tess_cube.prc'))]); // a PDF's: an array
+    const past = quarn(['info', '--stream', '4', pdf]);
+    assert.equal(past.status, 1);
+    assert.match(past.stderr, /--stream 4 names no stream: the input has 3 PRC streams/);
+
+    const glb = work('three.glb');
+    const converted = quarn(['convert', pdf, glb]);
+    assert.equal(converted.status, 0, converted.stderr);
+    assert.match(converted.stderr, /warning: skipping .*three\.pdf, PRC stream 2/);
+    assert.match(converted.stdout, /1 of 3 PRC streams skipped/);
+    validate(glb);
+    const bytes = fs.readFileSync(glb);
+    const gltf = JSON.parse(bytes.subarray(20, 20 + bytes.readUInt32LE(12)).toString('utf8'));
+    assert.deepEqual(gltf.nodes[0].children.map((i) => gltf.nodes[i].name),
+                     ['page 1, annotation 1', 'page 2, annotation 1']);
+
+    const strict = quarn(['convert', '--strict', pdf, work('strict.glb')]);
+    assert.equal(strict.status, 1);
+    assert.ok(!fs.existsSync(work('strict.glb')));
+    const onlyBroken = work('broken.pdf');
+    assert.equal(run(args['make-pdf'], [onlyBroken, `prc:${work('half.prc')}`]).status, 0);
+    assert.equal(quarn(['convert', onlyBroken, work('broken.glb')]).status, 1);
+  },
+
+  // Many files in one run: a result line each, exit status 1 when any failed.
+  batch() {
+    const dir = work('out');
+    const inputs = ['groups.prc', 'tess_cube.prc', 'wire.prc'].map(data);
+    for (const format of ['glb', 'stl', 'obj', 'gltf']) {
+      const result = quarn(['convert', ...inputs, '-o', dir, '--format', format]);
+      assert.equal(result.status, 1, result.stderr);
+      const lines = result.stdout.trim().split('\n');
+      assert.equal(lines.length, 4);
+      assert.match(lines[0], new RegExp(`^ok +.*groups\\.prc -> .*groups\\.${format}: `));
+      assert.match(lines[1], new RegExp(`^ok +.*tess_cube\\.prc -> .*tess_cube\\.${format}: `));
+      assert.match(lines[2], /^FAILED +.*wire\.prc: the model has no triangles/);
+      assert.equal(lines[3], '2 of 3 files converted');
+      assert.ok(fs.existsSync(path.join(dir, `groups.${format}`)));
+    }
+    validate(path.join(dir, 'groups.glb'));
+    validate(path.join(dir, 'tess_cube.gltf'));
+    const ok = quarn(['convert', data('groups.prc'), data('triangles.prc'), '-o', dir, '--format', 'glb']);
+    assert.equal(ok.status, 0);
+    const noFormat = quarn(['convert', data('groups.prc'), '-o', dir]);
+    assert.equal(noFormat.status, 2);
+    assert.match(noFormat.stderr, /needs --format/);
+  },
+
+  manners() {
+    assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+\n$/);
+    const help = quarn(['help', 'convert']);
+    assert.equal(help.status, 0);
+    assert.match(help.stdout, /^usage: quarn convert/);
+    assert.equal(quarn(['help', 'nothing']).status, 2);
+    // The system's reason when the output cannot be written.
+    const denied = quarn(['convert', data('groups.prc'), work('missing-dir/x.glb')]);
+    assert.equal(denied.status, 1);
+    assert.match(denied.stderr, /cannot write .*missing-dir\/x\.glb: No such file or directory/);
+    const directory = quarn(['convert', data('groups.prc'), work('') + '/']);
+    assert.equal(directory.status, 2);
+    // No rounding noise: the root placement of the groups fixture holds entries of about 1e-16.
+    const text = quarn(['info', data('groups.prc')]).stdout;
+    assert.doesNotMatch(text, /e-1[0-9]/);
+    assert.match(text, /translation \(0, 0, 0\)|at identity|rotation \[1 0 0; 0 1 0; 0 0 1\]/);
   },
 
   plugins() {

@@ -273,6 +273,63 @@ TEST(QuarnToolExport, GltfSharesThePartMeshesAndValidates)
   ExpectValidGltf(work / "cubes.glb");
 }
 
+json GlbJson(const fs::path& file)
+{
+  const std::string bytes = FileText(file);
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return json::parse(bytes.substr(20, length));
+}
+
+TEST(QuarnToolExport, GltfInMetresYUpWithNormalsSplitWhereCornersDiffer)
+{
+  const fs::path work = WorkDirectory("units");
+  // Two triangles over a shared edge, in inches; the shared points get one normal on one side and
+  // another on the other, so each needs two vertices.
+  ModelData_IndexedTriangleSet set;
+  const double points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1};
+  const std::int32_t triangles[] = {0, 1, 2, 1, 3, 2};
+  set.AddCoordinates(points, 4, triangles, 6);
+  const double normals[] = {0, 0, 1, 0, 0.6, 0.8};
+  const std::int32_t corners[] = {0, 0, 0, 1, 1, 1};
+  set.AddNormals(normals, 2, corners, 6);
+  ModelData_PolyRepresentation shapes;
+  shapes.Add(set);
+  Handle(ModelData_Part) part = new ModelData_Part("sheet");
+  part->AddRepresentation(shapes);
+  ModelData_Model model;
+  model.AddRoot(part);
+  model.SetLengthUnit(25.4);
+
+  const struct {
+    QuarnTool_ExportOptions options;
+    std::vector<double> matrix;
+    bool normals;
+  } cases[] = {
+      {{}, {0.0254, 0, 0, 0, 0, 0, -0.0254, 0, 0, 0.0254, 0, 0, 0, 0, 0, 1}, true},
+      {{25.4, false, false}, {}, false}, // the file's own unit and axes: no root transform
+      {{1.0, true, true}, {25.4, 0, 0, 0, 0, 0, -25.4, 0, 0, 25.4, 0, 0, 0, 0, 0, 1}, true},
+  };
+  for (const auto& c : cases) {
+    const fs::path out = work / "sheet.glb";
+    QuarnTool_Export({{"sheet", model}}, out.string(), c.options);
+    ExpectValidGltf(out);
+    const json gltf = GlbJson(out);
+    if (c.matrix.empty()) {
+      EXPECT_FALSE(gltf["nodes"][0].contains("matrix"));
+    } else {
+      ASSERT_TRUE(gltf["nodes"][0].contains("matrix"));
+      for (std::size_t k = 0; k < 16; ++k) {
+        EXPECT_NEAR(gltf["nodes"][0]["matrix"][k].get<double>(), c.matrix[k], 1e-12) << k;
+      }
+    }
+    const json& attributes = gltf["meshes"][0]["primitives"][0]["attributes"];
+    EXPECT_EQ(attributes.contains("NORMAL"), c.normals);
+    // Points 1 and 2 are split when normals are written: 6 vertices, else the 4 points.
+    EXPECT_EQ(gltf["accessors"][attributes["POSITION"].get<int>()]["count"], c.normals ? 6 : 4);
+  }
+}
+
 TEST(QuarnToolExport, StlPlacesEveryTriangleAndObjHasMaterials)
 {
   const fs::path work = WorkDirectory("stl");
@@ -296,7 +353,7 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   const fs::path work = WorkDirectory("refusals");
   EXPECT_EQ(QuarnTool_ExportFormatOf("x.step"), "");
   EXPECT_EQ(QuarnTool_ExportFormatOf("dir.glb/x"), "");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("X.GLB"), "glb2");
+  EXPECT_EQ(QuarnTool_ExportFormatOf("X.GLB"), "glb");
   EXPECT_THROW(QuarnTool_Export({{"m", TwoCubes()}}, (work / "x.step").string()), QuarnTool_Error);
   EXPECT_THROW(QuarnTool_Export({{"m", ModelData_Model()}}, (work / "empty.glb").string()), QuarnTool_Error);
 
@@ -329,8 +386,11 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   }
   ModelData_Model deep;
   deep.AddRoot(below);
-  EXPECT_THROW(QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 10), QuarnTool_Error);
-  QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), {}, 20);
+  QuarnTool_ExportOptions shallow;
+  shallow.max_depth = 10;
+  EXPECT_THROW(QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), shallow), QuarnTool_Error);
+  shallow.max_depth = 20;
+  QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), shallow);
   ExpectValidGltf(work / "deep.glb");
 }
 
@@ -363,24 +423,53 @@ TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
   unreached.file_structure = 1;
   unreached.section = "tessellation";
   outcome.conformance.sections.push_back(unreached);
+  Base_SectionConformance geometry;
+  geometry.file_structure = 1;
+  geometry.section = "geometry";
+  geometry.skipped = true;
+  outcome.conformance.sections.push_back(geometry);
+  outcome.conformance.sections[1].entity_name = "ASM_FileStructureTree";
+  outcome.conformance.sections[4].failed_entity_code = 999;
   outcome.conformance.error = failed.error;
+  outcome.conformance.minimal_version_for_read = 8137;
+  outcome.conformance.authoring_version = 8137;
   outcome.error = "PRC_Parser: failed";
 
   std::ostringstream out;
   EXPECT_EQ(QuarnTool_PrintCheck(out, outcome), 2u);
   EXPECT_EQ(out.str(),
             "x.prc: 2 file structures\n"
+            "  header:           read; version 8137 needed to read, written by version 8137\n"
             "  file structure 0\n"
-            "    globals:      entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
-            "    tree:         entity 303, 100 bytes, read to its end; padding: 3 zero bytes after the entity\n"
-            "    tessellation: entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
+            "    globals:        entity 303, 100 bytes, read to its end (3 zero bits to the byte)\n"
+            "    tree:           ASM_FileStructureTree (303), 100 bytes, read to its end; padding: 3 zero bytes after "
+            "the entity\n"
+            "    tessellation:   entity 303, 100 bytes, ERROR: 9 bits left after the entity hold a 1: the "
             "reading went out of step (the entity ends at bit 791)\n"
             "  file structure 1\n"
-            "    globals:      entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
-            "    tree:         ERROR: reading failed: file structure 1, tree section, entity 999, bit 12: "
-            "Failed to read the entity\n"
-            "    tessellation: not reached\n"
+            "    globals:        entity 303, 100 bytes, read to its end (0 zero bits to the byte)\n"
+            "    tree:           ERROR: reading failed in entity 999: file structure 1, tree section, entity 999, "
+            "bit 12: Failed to read the entity\n"
+            "    tessellation:   not reached\n"
+            "    geometry:       not read (this reader does not read geometry sections)\n"
             "result: 2 errors\n");
+
+  // A feature the reader does not support is not a fault of the file: no error, and said in words.
+  QuarnTool_Outcome unsupported = outcome;
+  unsupported.conformance.sections[2].ones_left = false;
+  unsupported.conformance.sections[4].failed_entity_code = 173;
+  unsupported.conformance.sections[4].failed_entity_name = "TESS_3D_Compressed";
+  unsupported.unsupported = true;
+  unsupported.unsupported_variant = "Compressed PRC tesselations";
+  unsupported.supported_variant = "Uncompressed PRC tesselations";
+  std::ostringstream words;
+  EXPECT_EQ(QuarnTool_PrintCheck(words, unsupported), 0u);
+  EXPECT_NE(words.str().find("    tree:           not read: it holds TESS_3D_Compressed (173), which uses Compressed "
+                             "PRC tesselations; this reader reads Uncompressed PRC tesselations only"),
+            std::string::npos)
+      << words.str();
+  EXPECT_NE(words.str().find("result: conforms in what was read (2 sections not read)\n"), std::string::npos)
+      << words.str();
 }
 
 std::string DataFile(const char* name)

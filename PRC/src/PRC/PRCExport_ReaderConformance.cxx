@@ -3,12 +3,44 @@
 #include <PRCRM_Parser.hxx>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
 namespace quarn::internal {
 
 namespace {
 
 const char* const SectionNames[3] = {"globals", "tree", "tessellation"};
+
+// The class name of the entity a type code makes ("TESS_3D" for PRCSchema_TESS_3D), taken from the
+// class its driver creates; empty for a code without a driver.
+std::string EntityName(const PRCRM_DriverTable& table, std::uint32_t code)
+{
+  const PRCRM_BaseDriver* driver = code != 0 ? table.FindDriver(code) : nullptr;
+  if (!driver) {
+    return {};
+  }
+  PRCSchema_Handle entity;
+  driver->Create(entity);
+  if (!entity) {
+    return {};
+  }
+  int status = 0;
+  const std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(typeid(*entity).name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : typeid(*entity).name();
+  const std::size_t colon = name.rfind("::");
+  if (colon != std::string::npos) {
+    name.erase(0, colon + 2);
+  }
+  const std::string prefix = "PRCSchema_";
+  if (name.compare(0, prefix.size(), prefix) == 0) {
+    name.erase(0, prefix.size());
+  }
+  return name;
+}
 
 } // namespace
 
@@ -42,6 +74,9 @@ void PRCExport_ReaderConformance::Keep(const PRCRM_Parser& parser)
   const auto& descriptions = parser.Descriptions();
   report.has_layout = !descriptions.empty();
   report.file_structures = descriptions.size();
+  const PRCRM_ParserContext& context = const_cast<PRCRM_Parser&>(parser).Context();
+  report.minimal_version_for_read = context.minimal_version_for_read;
+  report.authoring_version = context.authoring_version;
   const PRCBase_Model* model = parser.Model().get();
   const std::size_t records = model ? std::min(model->file_structures.size(), descriptions.size()) : 0;
   for (std::size_t i = 0; i < descriptions.size(); ++i) {
@@ -60,22 +95,57 @@ void PRCExport_ReaderConformance::Keep(const PRCRM_Parser& parser)
         section.bits_left = kept.bits_left;
         section.ones_left = kept.ones_left;
       }
+      section.entity_name = EntityName(context.driver_table, section.entity_code);
       report.sections.push_back(std::move(section));
+    }
+    // Geometry and any later sections are not read.
+    for (std::size_t s = 4; s < offsets; ++s) {
+      Base_SectionConformance section;
+      section.file_structure = i;
+      section.section = s == 4 ? "geometry" : s == 5 ? "extra geometry" : "section " + std::to_string(s);
+      section.skipped = true;
+      report.sections.push_back(std::move(section));
+    }
+  }
+  if (report.has_layout) {
+    Base_SectionConformance modelFile;
+    modelFile.section = "model file";
+    modelFile.file_level = true;
+    modelFile.skipped = true;
+    report.sections.push_back(std::move(modelFile));
+  }
+  if (context.failure_recorded) {
+    // The entity in which the reading stopped, for the section where it stopped.
+    for (Base_SectionConformance& section : report.sections) {
+      if (!section.read && !section.skipped) {
+        section.failed_entity_code = context.failed_entity_code;
+        section.failed_entity_name = EntityName(context.driver_table, context.failed_entity_code);
+        break;
+      }
     }
   }
   report.error = std::move(myReport.error);
   myReport = std::move(report);
+  if (!myReport.error.IsEmpty()) {
+    AttachFailure();
+  }
+}
+
+// The first section that was to be read and was not is where the read ended.
+void PRCExport_ReaderConformance::AttachFailure()
+{
+  for (Base_SectionConformance& section : myReport.sections) {
+    if (!section.read && !section.skipped) {
+      section.error = myReport.error;
+      return;
+    }
+  }
 }
 
 void PRCExport_ReaderConformance::RecordFailure(const Base_UTF16String& reason)
 {
   myReport.error = reason;
-  for (Base_SectionConformance& section : myReport.sections) {
-    if (!section.read) {
-      section.error = reason;
-      return;
-    }
-  }
+  AttachFailure();
 }
 
 } // namespace quarn::internal

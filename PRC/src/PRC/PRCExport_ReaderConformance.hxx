@@ -41,6 +41,7 @@ public:
 
 private:
   void Keep(const PRCRM_Parser& parser);
+  void AttachFailure();
 
   Base_ConformanceReport myReport;
 };

@@ -2,6 +2,11 @@
 
 namespace quarn::internal {
 
+PRCBase_FileFormatRecognizer::PRCBase_FileFormatRecognizer()
+{
+  SetReadSignatures({"PRC"});
+}
+
 PRCBase_FileFormatRecognizer::~PRCBase_FileFormatRecognizer() = default;
 
 Base_FileFormatRecognizer::ExtensionList PRCBase_FileFormatRecognizer::ReadExtensions() const

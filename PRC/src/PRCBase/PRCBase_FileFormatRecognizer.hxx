@@ -1,6 +1,6 @@
 #pragma once
-// Recognises PRC files for reading by the extension ".prc"; the content is first looked at when the file
-// is read. Nothing is recognised for writing.
+// Recognises PRC files for reading by the extension ".prc", or else by their first bytes, "PRC" (the
+// signature every file structure header begins with). Nothing is recognised for writing.
 
 #include <Base_FileFormatRecognizer.hxx>
 #include <Base_Macros.hxx>
@@ -10,7 +10,7 @@ namespace quarn::internal {
 class QUARN_EXPORT PRCBase_FileFormatRecognizer : public Base_ReaderFileFormatRecognizer
 {
 public:
-  PRCBase_FileFormatRecognizer() = default;
+  PRCBase_FileFormatRecognizer();
   ~PRCBase_FileFormatRecognizer() override;
 
   ExtensionList ReadExtensions() const override;

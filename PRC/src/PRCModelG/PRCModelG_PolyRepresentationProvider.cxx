@@ -8,6 +8,8 @@
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TESS_Face.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace quarn::internal {
@@ -60,6 +62,188 @@ void AddVertexColors(ModelData_IndexedTriangleSet& set, const Base_Vector<std::i
   set.AddColors(colors.data(), colors.size(), indices.data(), indices.size());
 }
 
+// Takes normals through the linear part of point = scale · placement(p): the inverse transpose, as
+// the cofactor matrix with the sign of the determinant (its length is renormalised anyway).
+class NormalMap
+{
+public:
+  NormalMap(const std::optional<ModelData_Transformation>& placement, const std::array<double, 3>& scale)
+  {
+    double m[3][3];
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        m[r][c] = (placement ? placement->Value(r, c) : (r == c ? 1.0 : 0.0)) * scale[r];
+      }
+    }
+    myIdentity = true;
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        myCofactor[r][c] = m[(r + 1) % 3][(c + 1) % 3] * m[(r + 2) % 3][(c + 2) % 3] -
+                           m[(r + 1) % 3][(c + 2) % 3] * m[(r + 2) % 3][(c + 1) % 3];
+        myIdentity = myIdentity && m[r][c] == (r == c ? 1.0 : 0.0);
+      }
+    }
+    const double determinant = m[0][0] * myCofactor[0][0] + m[0][1] * myCofactor[0][1] + m[0][2] * myCofactor[0][2];
+    mySign = determinant < 0 ? -1.0 : 1.0;
+  }
+
+  // A unit vector, or false when the normal is zero, not finite, or collapses.
+  bool Map(const double* in, double* out) const
+  {
+    double v[3] = {in[0], in[1], in[2]};
+    if (!myIdentity) {
+      for (int r = 0; r < 3; ++r) {
+        v[r] = mySign * (myCofactor[r][0] * in[0] + myCofactor[r][1] * in[1] + myCofactor[r][2] * in[2]);
+      }
+    }
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(length > 0) || !std::isfinite(length)) {
+      return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+      out[k] = v[k] / length;
+    }
+    return true;
+  }
+
+private:
+  double myCofactor[3][3];
+  double mySign = 1.0;
+  bool myIdentity = true;
+};
+
+// The stored normals of the corners, through the placement and scale of the points. False (and
+// nothing added) when a corner names no usable normal: the caller computes them instead.
+bool AddStoredNormals(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D& tessellation,
+                      const Base_Vector<std::int32_t>& cornerNormals, const NormalMap& map)
+{
+  const std::size_t count = tessellation.normal_coordinates.size() / 3;
+  Base_Vector<double> normals(count * 3);
+  Base_Vector<char> usable(count, 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    usable[k] = map.Map(&tessellation.normal_coordinates[3 * k], &normals[3 * k]) ? 1 : 0;
+  }
+  for (const std::int32_t normal : cornerNormals) {
+    if (normal < 0 || !usable[static_cast<std::size_t>(normal)]) {
+      return false;
+    }
+  }
+  set.AddNormals(normals.data(), count, cornerNormals.data(), cornerNormals.size());
+  return true;
+}
+
+// Normals computed from the triangles: at each point, a corner's normal is the area-weighted mean of the
+// normals of the triangles around the point within `creaseAngle` (radians) of its own triangle, so
+// surfaces are smooth within the angle and split across it. Corners of one point whose triangles fall
+// in one group share a normal. A point met by very many distinct directions (a hostile or degenerate
+// mesh) keeps flat normals past the first groups, which bounds the work per corner.
+void AddComputedNormals(ModelData_IndexedTriangleSet& set, double creaseAngle)
+{
+  const Base_Vector<double>& xyz = set.Coordinates();
+  const Base_Vector<std::int32_t>& indices = set.Indices();
+  const std::size_t triangles = indices.size() / 3;
+  const std::size_t points = xyz.size() / 3;
+  if (triangles == 0) {
+    return;
+  }
+  // Face normals, unnormalised (length = twice the area), and unit ones for the angle test.
+  Base_Vector<double> area(triangles * 3);
+  Base_Vector<double> unit(triangles * 3, 0.0);
+  for (std::size_t t = 0; t < triangles; ++t) {
+    const double* a = &xyz[3 * std::size_t(indices[3 * t])];
+    const double* b = &xyz[3 * std::size_t(indices[3 * t + 1])];
+    const double* c = &xyz[3 * std::size_t(indices[3 * t + 2])];
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    double* n = &area[3 * t];
+    n[0] = u[1] * v[2] - u[2] * v[1];
+    n[1] = u[2] * v[0] - u[0] * v[2];
+    n[2] = u[0] * v[1] - u[1] * v[0];
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length > 0 && std::isfinite(length)) {
+      for (int k = 0; k < 3; ++k) {
+        unit[3 * t + k] = n[k] / length;
+      }
+    }
+  }
+  // The corners around each point, as offsets into one list (counting sort by point).
+  Base_Vector<std::size_t> first(points + 1, 0);
+  for (const std::int32_t p : indices) {
+    ++first[std::size_t(p) + 1];
+  }
+  for (std::size_t p = 0; p < points; ++p) {
+    first[p + 1] += first[p];
+  }
+  Base_Vector<std::size_t> around(indices.size());
+  {
+    Base_Vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (std::size_t corner = 0; corner < indices.size(); ++corner) {
+      around[next[std::size_t(indices[corner])]++] = corner;
+    }
+  }
+  constexpr std::size_t MaxGroups = 16;
+  const double cosine = std::cos(std::clamp(creaseAngle, 0.0, M_PI));
+  Base_Vector<double> normals;
+  normals.reserve(points * 3);
+  Base_Vector<std::int32_t> cornerNormal(indices.size(), -1);
+  Base_Vector<std::size_t> seeds; // the triangle that opened each group of the current point
+  Base_Vector<std::int32_t> groupOf;
+  for (std::size_t p = 0; p < points; ++p) {
+    const std::size_t begin = first[p];
+    const std::size_t end = first[p + 1];
+    seeds.clear();
+    groupOf.assign(end - begin, -1);
+    // Groups by angle to their seed triangle; a corner joins the first group it fits.
+    for (std::size_t i = begin; i < end; ++i) {
+      const double* n = &unit[3 * (around[i] / 3)];
+      for (std::size_t g = 0; g < seeds.size(); ++g) {
+        const double* s = &unit[3 * seeds[g]];
+        if (n[0] * s[0] + n[1] * s[1] + n[2] * s[2] >= cosine) {
+          groupOf[i - begin] = static_cast<std::int32_t>(g);
+          break;
+        }
+      }
+      if (groupOf[i - begin] < 0 && seeds.size() < MaxGroups) {
+        groupOf[i - begin] = static_cast<std::int32_t>(seeds.size());
+        seeds.push_back(around[i] / 3);
+      }
+    }
+    const std::size_t base = normals.size() / 3;
+    for (std::size_t g = 0; g < seeds.size(); ++g) {
+      double sum[3] = {0, 0, 0};
+      for (std::size_t i = begin; i < end; ++i) {
+        if (groupOf[i - begin] == static_cast<std::int32_t>(g)) {
+          for (int k = 0; k < 3; ++k) {
+            sum[k] += area[3 * (around[i] / 3) + k];
+          }
+        }
+      }
+      const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+      const double* fallback = &unit[3 * seeds[g]];
+      for (int k = 0; k < 3; ++k) {
+        normals.push_back(length > 0 && std::isfinite(length) ? sum[k] / length : fallback[k]);
+      }
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      if (groupOf[i - begin] >= 0) {
+        cornerNormal[around[i]] = static_cast<std::int32_t>(base + std::size_t(groupOf[i - begin]));
+      } else {
+        const double* n = &unit[3 * (around[i] / 3)];
+        cornerNormal[around[i]] = static_cast<std::int32_t>(normals.size() / 3);
+        normals.insert(normals.end(), n, n + 3);
+      }
+    }
+  }
+  set.AddNormals(normals.data(), normals.size() / 3, cornerNormal.data(), cornerNormal.size());
+}
+
+// The crease angle of a tessellation in radians. Writers store it in degrees.
+double CreaseAngle(const PRCSchema_TESS_3D& tessellation)
+{
+  const double degrees = tessellation.crease_angle;
+  return std::isfinite(degrees) && degrees > 0 ? degrees * M_PI / 180.0 : 0.0;
+}
+
 } // namespace
 
 PRCModelG_PolyRepresentationProvider::PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector)
@@ -90,6 +274,13 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
       }
       const PRCModelG_DecodedTriangles triangles = PRCModelG_DecodeTriangles(*tess, pointCount);
       set.AddCoordinates(points.data(), pointCount, triangles.indices.data(), triangles.indices.size());
+      if (tess->must_recalculate_normals) {
+        AddComputedNormals(set, CreaseAngle(*tess));
+      } else if (!triangles.corner_normals.empty() &&
+                 !AddStoredNormals(set, *tess, triangles.corner_normals, NormalMap(placement, scale))) {
+        // Stored normals that cannot all be used: better computed ones than none on some corners.
+        AddComputedNormals(set, CreaseAngle(*tess));
+      }
 
       const std::optional<ModelData_Color> faceColor = FirstFaceColor(*tess);
       if (!triangles.corner_colors.empty()) {

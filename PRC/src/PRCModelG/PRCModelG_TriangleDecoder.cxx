@@ -3,6 +3,7 @@
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TESS_Face.hxx>
 
+#include <algorithm>
 #include <limits>
 
 namespace quarn::internal {
@@ -16,14 +17,32 @@ constexpr std::uint32_t kDecodableKinds = Face::KindTriangles | Face::KindFans |
                                           Face::KindStripsTextured;
 
 struct Vertex {
-  std::int32_t point = -1; // -1: past the points
-  std::int64_t color = -1; // -1: none
+  std::int32_t point = -1;  // -1: past the points
+  std::int64_t color = -1;  // -1: none
+  std::int32_t normal = -1; // -1: none or past the normals
 };
+
+// A normal entry as a normal number, or -1 past the normals.
+std::int32_t NormalOf(std::uint64_t entry, std::size_t normalLimit)
+{
+  const std::uint64_t normal = entry / 3;
+  return normal < normalLimit ? static_cast<std::int32_t>(normal) : -1;
+}
+
+// The number of whole normals a tessellation stores when its vertices carry normal entries; 0 when they
+// carry none.
+std::size_t NormalLimit(const PRCSchema_TESS_3D& tessellation)
+{
+  if (tessellation.must_recalculate_normals) {
+    return 0;
+  }
+  return std::min<std::size_t>(tessellation.normal_coordinates.size() / 3, std::numeric_limits<std::int32_t>::max());
+}
 
 class Output
 {
 public:
-  Output(PRCModelG_DecodedTriangles& result) : myResult(result) {}
+  Output(PRCModelG_DecodedTriangles& result, bool withNormals) : myResult(result), myWithNormals(withNormals) {}
 
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c)
   {
@@ -41,11 +60,15 @@ public:
       if (colored || !myResult.corner_colors.empty()) {
         myResult.corner_colors.push_back(v->color);
       }
+      if (myWithNormals) {
+        myResult.corner_normals.push_back(v->normal);
+      }
     }
   }
 
 private:
   PRCModelG_DecodedTriangles& myResult;
+  bool myWithNormals;
 };
 
 // Reads the vertices of one face, in the order of its data.
@@ -54,7 +77,8 @@ class FaceReader
 public:
   FaceReader(const PRCSchema_TESS_3D& tessellation, const Face& face, std::size_t pointLimit)
       : myIndexes(tessellation.triangulated_indexes), myFace(face), myPointLimit(pointLimit),
-        myPosition(face.start_triangulated), myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
+        myNormalLimit(NormalLimit(tessellation)), myPosition(face.start_triangulated),
+        myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
   {
   }
 
@@ -70,8 +94,9 @@ public:
       return false;
     }
     const std::uint64_t point = myIndexes[myPosition + stride - 1] / 3;
-    myPosition += stride;
     vertex.point = point < myPointLimit ? static_cast<std::int32_t>(point) : -1;
+    vertex.normal = myNormalEntries != 0 ? NormalOf(myIndexes[myPosition], myNormalLimit) : -1;
+    myPosition += stride;
     vertex.color = -1;
     if (myOrdinal < myFace.vertex_colors.size()) {
       PRCSchema_ColorCell cell = myFace.vertex_colors[myOrdinal];
@@ -88,6 +113,7 @@ private:
   const Base_Vector<std::uint32_t>& myIndexes;
   const Face& myFace;
   std::size_t myPointLimit;
+  std::size_t myNormalLimit;
   std::uint64_t myPosition;
   std::uint64_t myNormalEntries;
   bool myTextured = false;
@@ -202,7 +228,9 @@ bool DecodeFace(const PRCSchema_TESS_3D& tessellation, const Face& face, std::si
 
 // The layout guessed from the first entries: three values alone; two values per vertex, the point
 // second; three per vertex, the point third. A branch that would look past the list does not apply.
-void DecodeByFirstEntries(const Base_Vector<std::uint32_t>& I, std::size_t pointLimit, Output& out)
+// With several values per vertex, the first is the normal entry.
+void DecodeByFirstEntries(const Base_Vector<std::uint32_t>& I, std::size_t pointLimit, std::size_t normalLimit,
+                          Output& out)
 {
   const std::size_t n = I.size();
   std::size_t first = 0;
@@ -224,6 +252,7 @@ void DecodeByFirstEntries(const Base_Vector<std::uint32_t>& I, std::size_t point
   for (std::size_t i = first; i < n; i += step) {
     const std::uint64_t point = I[i] / 3;
     corner[held].point = point < pointLimit ? static_cast<std::int32_t>(point) : -1;
+    corner[held].normal = step > 1 ? NormalOf(I[i + 1 - step], normalLimit) : -1;
     if (++held == 3) {
       out.Triangle(corner[0], corner[1], corner[2]);
       held = 0;
@@ -250,12 +279,16 @@ bool PRCModelG_IsDecodableByFaces(const PRCSchema_TESS_3D& tessellation)
 PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& tessellation, std::size_t pointCount)
 {
   PRCModelG_DecodedTriangles result;
-  Output out(result);
+  const std::size_t normalLimit = NormalLimit(tessellation);
+  const bool byFaces = PRCModelG_IsDecodableByFaces(tessellation);
+  // Guessed layouts carry normal entries only with two or three values per vertex.
+  const std::size_t n = tessellation.triangulated_indexes.size();
+  Output out(result, normalLimit > 0 && (byFaces || n > 3));
   // The host stores point indices as 32-bit signed numbers.
   const std::size_t pointLimit = pointCount < std::size_t(std::numeric_limits<std::int32_t>::max())
                                      ? pointCount
                                      : std::numeric_limits<std::int32_t>::max();
-  if (PRCModelG_IsDecodableByFaces(tessellation)) {
+  if (byFaces) {
     result.by_face_descriptors = true;
     for (const PRCSchema_Handle& handle : tessellation.face_tessellations) {
       if (!DecodeFace(tessellation, *PRCSchema_As<Face>(handle), pointLimit, out)) {
@@ -263,7 +296,7 @@ PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& te
       }
     }
   } else {
-    DecodeByFirstEntries(tessellation.triangulated_indexes, pointLimit, out);
+    DecodeByFirstEntries(tessellation.triangulated_indexes, pointLimit, normalLimit, out);
   }
   if (!result.corner_colors.empty()) {
     result.corner_colors.resize(result.indices.size(), -1);

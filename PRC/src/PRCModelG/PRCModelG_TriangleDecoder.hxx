@@ -25,6 +25,10 @@ struct QUARN_EXPORT PRCModelG_DecodedTriangles {
   // Empty, or one entry per index: the vertex colour of that corner (alpha 255 when the face stores
   // none), or -1 when its face has no vertex colour for it. Filled only when some corner has one.
   Base_Vector<std::int64_t> corner_colors;
+  // Empty, or one entry per index: the stored normal of that corner (a position in the normal
+  // coordinates, divided by 3), or -1 when its entry names no whole normal. Filled when the vertices
+  // carry normal entries (the tessellation's normals are not to be recalculated) and some are stored.
+  Base_Vector<std::int32_t> corner_normals;
   bool by_face_descriptors = false;
   // Triangles refused for an index past the points.
   std::size_t dropped_triangles = 0;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +198,33 @@ TEST(Factory, RecognizesTheExtensionOfTheLastPathComponent)
   for (const auto& c : cases) {
     EXPECT_EQ(factory->RecognizeFileToRead(c.name), c.recognized) << c.name;
     EXPECT_EQ(recognizer->RecognizeFileToRead(c.name), c.recognized) << c.name;
+  }
+}
+
+TEST(Factory, RecognizesAPrcFileByItsLeadingBytesWhateverItsName)
+{
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quarn-recognizer";
+  std::filesystem::create_directories(dir);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  };
+  const FactoryPtr factory = NewFactory();
+  const struct {
+    std::string path;
+    bool recognized;
+  } cases[] = {
+      {write("stream-7", std::string("PRC\x08\x00", 5)), true},
+      {write("x.bin", "PRC"), true},
+      {write("x.pdf", "PRC and more"), true}, // the content decides when the extension does not
+      {write("other.bin", "%PDF-1.7"), false},
+      {write("short", "PR"), false},
+      {write("empty", ""), false},
+      {(dir / "missing").string(), false},
+      {dir.string(), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(factory->RecognizeFileToRead(c.path.c_str()), c.recognized) << c.path;
   }
 }
 

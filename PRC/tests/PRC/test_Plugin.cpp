@@ -156,22 +156,48 @@ protected:
   const Base_ReaderConformance* conformance = nullptr;
 };
 
+// The sections the reader reads, without those it lists as skipped.
+Base_ConformanceReport ReadSections(Base_ConformanceReport report)
+{
+  Base_Vector<Base_SectionConformance> kept;
+  for (Base_SectionConformance& section : report.sections) {
+    if (!section.skipped) {
+      kept.push_back(std::move(section));
+    }
+  }
+  report.sections = std::move(kept);
+  return report;
+}
+
 TEST_F(Conformance, CleanFileReportsEverySectionRead)
 {
   EXPECT_FALSE(conformance->ConformanceReport().has_layout);
-  const Base_ConformanceReport report = Read(FileBuilder().Add({}).Add({}).Build(), true);
+  const Base_ConformanceReport whole = Read(FileBuilder().Add({}).Add({}).Build(), true);
+  // Geometry sections and the model file are listed as not read, after what is read.
+  ASSERT_FALSE(whole.sections.empty());
+  const Base_SectionConformance& last = whole.sections.back();
+  EXPECT_TRUE(last.skipped && last.file_level && !last.read);
+  EXPECT_EQ(last.section, "model file");
+  for (const Base_SectionConformance& section : whole.sections) {
+    EXPECT_EQ(section.skipped,
+              section.section != "globals" && section.section != "tree" && section.section != "tessellation")
+        << section.section;
+  }
+  const Base_ConformanceReport report = ReadSections(whole);
   EXPECT_TRUE(report.has_layout);
   EXPECT_TRUE(report.error.IsEmpty());
   EXPECT_EQ(report.file_structures, 2u);
   ASSERT_EQ(report.sections.size(), 6u);
   const char* names[] = {"globals", "tree", "tessellation"};
   const std::uint32_t codes[] = {303, 304, 305}; // the three section entities
+  const char* classes[] = {"ASM_FileStructureGlobals", "ASM_FileStructureTree", "ASM_FileStructureTessellation"};
   for (std::size_t i = 0; i < report.sections.size(); ++i) {
     const Base_SectionConformance& section = report.sections[i];
     EXPECT_EQ(section.file_structure, i / 3);
     EXPECT_EQ(section.section, names[i % 3]);
     EXPECT_TRUE(section.read);
     EXPECT_EQ(section.entity_code, codes[i % 3]);
+    EXPECT_EQ(section.entity_name, classes[i % 3]);
     EXPECT_GT(section.inflated_bytes, 0u);
     EXPECT_FALSE(section.ones_left);
     EXPECT_TRUE(section.error.IsEmpty());
@@ -183,7 +209,7 @@ TEST_F(Conformance, UnreadBitsAreReportedPerSection)
   FileStructureLayout layout;
   layout.tree.Bits(0, 24);           // three zero bytes of padding after the tree
   layout.tessellation.Bits(0x81, 8); // a byte with ones after the tessellation
-  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(layout)).Build(), true);
+  const Base_ConformanceReport report = ReadSections(Read(FileBuilder().Add(std::move(layout)).Build(), true));
   ASSERT_EQ(report.sections.size(), 3u);
   EXPECT_FALSE(report.sections[0].ones_left);
   EXPECT_GE(report.sections[1].bits_left, 24u);
@@ -199,7 +225,7 @@ TEST_F(Conformance, FailedReadKeepsWhatWasReadAndWhereItStopped)
   layout.tree = BitWriter();
   layout.tree.Typed(999); // no such entity
   const LogCapture log;
-  const Base_ConformanceReport report = Read(FileBuilder().Add(std::move(layout)).Build(), false);
+  const Base_ConformanceReport report = ReadSections(Read(FileBuilder().Add(std::move(layout)).Build(), false));
   EXPECT_TRUE(report.has_layout);
   const std::string error = report.error.ToUTF8();
   EXPECT_NE(error.find("file structure 0, tree section, entity 999"), std::string::npos) << error;
@@ -208,13 +234,15 @@ TEST_F(Conformance, FailedReadKeepsWhatWasReadAndWhereItStopped)
   EXPECT_TRUE(report.sections[0].error.IsEmpty());
   EXPECT_FALSE(report.sections[1].read);
   EXPECT_EQ(report.sections[1].entity_code, 999u);
+  EXPECT_EQ(report.sections[1].failed_entity_code, 999u);
+  EXPECT_EQ(report.sections[1].failed_entity_name, ""); // no class has that code
   EXPECT_EQ(report.sections[1].error, report.error);
   EXPECT_FALSE(report.sections[2].read);
   EXPECT_TRUE(report.sections[2].error.IsEmpty());
   EXPECT_EQ(log.Records().size(), 1u);
 
   // The next read replaces the report.
-  const Base_ConformanceReport next = Read(FileBuilder().Add({}).Build(), true);
+  const Base_ConformanceReport next = ReadSections(Read(FileBuilder().Add({}).Build(), true));
   EXPECT_TRUE(next.error.IsEmpty());
   ASSERT_EQ(next.sections.size(), 3u);
   EXPECT_TRUE(next.sections[1].read);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quarn::internal::test {
 namespace {
 
@@ -65,6 +67,95 @@ TEST(ModelGenProvider, PointsArePlacedThenScaledAndIndicesKept)
   provider->placement = shift;
   set = OneSet(provider);
   EXPECT_TRUE(set.Point(4).IsEqual(gp_XYZ(3, 4, 6), 1e-12));
+}
+
+gp_XYZ Normal(const ModelData_IndexedTriangleSet& set, std::size_t corner)
+{
+  gp_XYZ n;
+  EXPECT_TRUE(set.CornerNormal(corner, n)) << "corner " << corner;
+  return n;
+}
+
+TEST(ModelGenProvider, StoredNormalsReachTheCornersThroughPlacementAndScale)
+{
+  // One triangle of three vertices, each a normal entry then a point entry (both times 3).
+  const auto tess = [](std::vector<double> normals, std::vector<std::uint32_t> indexes) {
+    PRCSchema_Handle t = Tess(FivePoints(), indexes, {Face({Face_::KindTriangles, 0, {1}})});
+    Mut<PRCSchema_TESS_3D>(t).normal_coordinates.assign(normals.begin(), normals.end());
+    return t;
+  };
+  const double h = std::sqrt(0.5);
+  const std::vector<double> normals = {0, 0, 1, h, h, 0};
+  auto provider = Provider(tess(normals, {0, 0, 3, 3, 0, 6}));
+  ModelData_IndexedTriangleSet set = OneSet(provider);
+  ASSERT_EQ(set.NumberOfTriangles(), 1u);
+  EXPECT_TRUE(Normal(set, 0).IsEqual(gp_XYZ(0, 0, 1), 1e-12));
+  EXPECT_TRUE(Normal(set, 1).IsEqual(gp_XYZ(h, h, 0), 1e-12));
+
+  // Points scale by (1, 2, 1): a normal goes through the inverse transpose, (1, 1/2, 0), made unit.
+  provider = Provider(tess(normals, {0, 0, 3, 3, 0, 6}), {}, {1, 2, 1});
+  set = OneSet(provider);
+  EXPECT_TRUE(Normal(set, 1).IsEqual(gp_XYZ(2, 1, 0) / std::sqrt(5.0), 1e-12));
+  // A mirroring placement keeps the normal on the side the mirrored triangle faces.
+  provider = Provider(tess(normals, {0, 0, 3, 3, 0, 6}));
+  ModelData_Transformation mirror;
+  mirror.SetRotationPart(1, 0, 0, 0, 1, 0, 0, 0, -1);
+  provider->placement = mirror;
+  set = OneSet(provider);
+  EXPECT_TRUE(Normal(set, 0).IsEqual(gp_XYZ(0, 0, -1), 1e-12));
+
+  // An entry past the normals: every corner gets a normal computed from the triangle instead.
+  provider = Provider(tess(normals, {0, 0, 30, 3, 0, 6}));
+  set = OneSet(provider);
+  ASSERT_TRUE(set.HasNormals());
+  for (std::size_t corner = 0; corner < 3; ++corner) {
+    EXPECT_TRUE(Normal(set, corner).IsEqual(gp_XYZ(0, 0, 1), 1e-12));
+  }
+}
+
+TEST(ModelGenProvider, RecalculatedNormalsAreSmoothWithinTheCreaseAngleAndSplitAcrossIt)
+{
+  // Two triangles over the edge A-B, folded by 20 degrees: (A, B, C) in z = 0, (B, A, D) turned about x.
+  const double fold = 20 * M_PI / 180;
+  const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -std::cos(fold), std::sin(fold)};
+  const struct {
+    double crease; // degrees
+    bool smooth;
+  } cases[] = {{30, true}, {10, false}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crease);
+    PRCSchema_Handle t = Tess(points, {0, 3, 6, 3, 0, 9}, {Face({Face_::KindTriangles, 0, {2}})}, true);
+    Mut<PRCSchema_TESS_3D>(t).crease_angle = c.crease;
+    const ModelData_IndexedTriangleSet set = OneSet(Provider(t));
+    ASSERT_EQ(set.NumberOfTriangles(), 2u);
+    // Corner 0 is A in the first triangle, corner 4 is A in the second.
+    const gp_XYZ first = Normal(set, 0);
+    const gp_XYZ second = Normal(set, 4);
+    EXPECT_NEAR(first.Modulus(), 1.0, 1e-12);
+    EXPECT_EQ(first.IsEqual(second, 1e-12), c.smooth);
+    // C belongs to the first triangle only: its own face normal either way.
+    EXPECT_TRUE(Normal(set, 2).IsEqual(gp_XYZ(0, 0, 1), 1e-12));
+  }
+
+  // A fan of many triangles in distinct directions around one point still ends, each corner with a unit
+  // normal.
+  std::vector<double> fan = {0, 0, 0};
+  std::vector<std::uint32_t> indexes;
+  constexpr int Blades = 2000;
+  for (int k = 0; k <= Blades; ++k) {
+    const double a = k * 0.003;
+    fan.insert(fan.end(), {std::cos(a), std::sin(a), std::sin(7.0 * a)});
+  }
+  for (std::uint32_t k = 1; k <= Blades; ++k) {
+    indexes.insert(indexes.end(), {0, 3 * k, 3 * (k + 1)});
+  }
+  PRCSchema_Handle t = Tess(fan, indexes, {Face({Face_::KindTriangles, 0, {Blades}})}, true);
+  Mut<PRCSchema_TESS_3D>(t).crease_angle = 1;
+  const ModelData_IndexedTriangleSet set = OneSet(Provider(t));
+  ASSERT_EQ(set.NumberOfTriangles(), std::size_t(Blades));
+  for (std::size_t corner = 0; corner < set.NumberOfCorners(); corner += 97) {
+    EXPECT_NEAR(Normal(set, corner).Modulus(), 1.0, 1e-9);
+  }
 }
 
 TEST(ModelGenProvider, LeftOpenCasesNeverReadOutsideTheLists)
