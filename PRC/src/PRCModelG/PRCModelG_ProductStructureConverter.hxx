@@ -20,6 +20,21 @@ class PRCSchema_ASM_FileStructureGlobals;
 class PRCSchema_ASM_PartDefinition;
 class PRCSchema_ASM_ProductOccurrence;
 
+// What an occurrence shows once its prototype chain and external data have filled what it lacks.
+struct PRCModelG_OccurrenceContent {
+  PRCSchema_Handle part; // null: none
+  const PRCSchema_HandleList* sons = nullptr; // null: none
+  // The occurrence whose location places this one (itself or a prototype), or null: no location.
+  const PRCSchema_ASM_ProductOccurrence* placed_by = nullptr;
+};
+
+// Each of part, sons and location is taken from the first occurrence of the prototype chain that has
+// it: locations are replaced along the chain, never composed. What the chain lacks of part and sons
+// comes from the first external-data occurrence met on it (and that one's prototypes). A cycle, or a
+// chain longer than MaxPrototypeChain, ends the search.
+QUARN_EXPORT PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence);
+constexpr std::size_t MaxPrototypeChain = 64;
+
 class QUARN_EXPORT PRCModelG_ProductStructureConverter : public ModelG_ModelBuilder
 {
 public:
@@ -27,10 +42,12 @@ public:
   PRCModelG_ProductStructureConverter(ModelData_Model& model, Base_ProgressStatus& status, PRCBase_Model& prcModel);
   ~PRCModelG_ProductStructureConverter() override;
 
-  // A new instance named after `occurrence`, placed by its location. An occurrence with a location
-  // also pushes its unit as the scale of what lies below it; `pushedScale` tells whether it did.
-  Handle(ModelData_ElementTarget)
-      CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence, bool& pushedScale);
+  // A new instance named after `occurrence`, placed by the location of `placedBy` (the occurrence
+  // itself or one of its prototypes; null: no location). A placed occurrence also pushes the unit of
+  // `placedBy` as the scale of what lies below it; `pushedScale` tells whether it did.
+  Handle(ModelData_ElementTarget) CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence,
+                                                           const PRCSchema_ASM_ProductOccurrence* placedBy,
+                                                           bool& pushedScale);
   // Enters the instance and, on the first visit, a new assembly named after the occurrence. True when
   // the occurrence's part and sons are to be visited.
   bool EnterOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence,

@@ -1,5 +1,6 @@
 #include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
 
+#include <PRCBase_EntityVisitor.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCSchema_ASM_PartDefinition.hxx>
@@ -36,16 +37,27 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
   bool pushedScale = false;
   bool isFirstVisit = false;
   Handle(ModelData_ElementTarget) instance;
+  PRCModelG_OccurrenceContent content;
   const auto found = converted_elements.find(&occurrence);
   if (found == converted_elements.end()) {
-    instance = myConverter->CreateOccurrenceInstance(occurrence, pushedScale);
+    content = PRCModelG_ResolveOccurrence(occurrence);
+    instance = myConverter->CreateOccurrenceInstance(occurrence, content.placed_by, pushedScale);
     converted_elements.emplace(&occurrence, instance);
     isFirstVisit = true;
   } else {
     instance = found->second;
   }
   myPushedScales.push_back(pushedScale);
-  return myConverter->EnterOccurrence(occurrence, instance, isFirstVisit);
+  if (!myConverter->EnterOccurrence(occurrence, instance, isFirstVisit)) {
+    return false;
+  }
+  // The occurrence shows what its prototypes and external data give it, which its own Accept does
+  // not know of: walk that here and let Accept visit nothing more.
+  PRCBase_AcceptChild(content.part, *this);
+  if (content.sons) {
+    PRCBase_AcceptChildren(*content.sons, *this);
+  }
+  return false;
 }
 
 bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_ASM_PartDefinition& partDefinition)
