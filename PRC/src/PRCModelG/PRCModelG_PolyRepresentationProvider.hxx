@@ -5,12 +5,15 @@
 
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_Transformation.hxx>
+#include <ModelData_Appearance.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <array>
 #include <optional>
 
 namespace quarn::internal {
+
+class PRCSchema_GRAPH_Style;
 
 class QUARN_EXPORT PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
 {
@@ -22,9 +25,22 @@ public:
   // nothing otherwise.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
+  // The set's appearance: an imposed style's; else the item's, or the first face's when both give
+  // one; else, when neither item nor first face has a style, the nearest style above. None: the set
+  // keeps the default appearance.
+  std::optional<ModelData_Appearance> Appearance(const PRCSchema_GRAPH_Style* imposed,
+                                                 const PRCSchema_GRAPH_Style* itemStyle,
+                                                 const PRCSchema_GRAPH_Style* faceStyle) const;
+
   PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D
   PRCSchema_Handle compressed_tessellation; // PRCSchema_TESS_3D_Compressed
   PRCSchema_Handle style;                   // PRCSchema_GRAPH_Style of the item, or null
+  // A style imposed on the item from above through the inheritance bits: it is the appearance and
+  // the colour of the faces (per-vertex colours are kept). Null: none.
+  PRCSchema_Handle imposed_style;
+  // The nearest style above the item (enclosing sets, part, occurrences): the appearance of an item
+  // that has no style and whose first face has none either. Null: none.
+  PRCSchema_Handle inherited_style;
   std::array<double, 3> scale;              // x, y, z factors applied last
   // The item's local coordinate system (composed with those of its enclosing sets): takes the
   // tessellation's points into part coordinates before the scale applies. None: identity.

@@ -245,7 +245,8 @@ Handle(ModelData_ElementTarget)
     // The walk holds the definition through a handle; the count lives in the entity, not in its constness.
     PartConverter converter(representation, scale,
                             PRCSchema_Handle(const_cast<PRCSchema_ASM_PartDefinition*>(&partDefinition)),
-                            GlobalsOf(partDefinition));
+                            GlobalsOf(partDefinition),
+                            PRCModelG_GraphicsState::Enter(CurrentGraphics(), partDefinition.base), mySkipHidden);
     partDefinition.Accept(converter);
   }
   const auto part = Handle(ModelData_Part)::DownCast(element);

@@ -7,6 +7,7 @@
 #include <Base_Progress.hxx>
 #include <ModelData_Transformation.hxx>
 #include <ModelG_ModelBuilder.hxx>
+#include <PRCModelG_GraphicsState.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <array>
@@ -61,6 +62,24 @@ public:
   // and placement translations are multiplied by it. 1 keeps the file's unit.
   void SetLengthFactor(double factor) { myLengthFactor = factor; }
 
+  // Leaves out occurrences and items that are hidden or removed (the reader parameters' hidden elements).
+  void SetSkipHidden(bool skip) { mySkipHidden = skip; }
+  bool SkipHidden() const { return mySkipHidden; }
+  // The graphics in force at the occurrence being converted, innermost last; parts met below it
+  // start from the top one.
+  void PushGraphics(PRCModelG_GraphicsState state) { myGraphics.push_back(std::move(state)); }
+  void PopGraphics()
+  {
+    if (!myGraphics.empty()) {
+      myGraphics.pop_back();
+    }
+  }
+  const PRCModelG_GraphicsState& CurrentGraphics() const
+  {
+    static const PRCModelG_GraphicsState none;
+    return myGraphics.empty() ? none : myGraphics.back();
+  }
+
   // The length factor times the component-wise product of the scale stack: (1, 1, 1) when both are
   // neutral.
   std::array<double, 3> CurrentScale() const;
@@ -82,7 +101,9 @@ private:
   Base_ProgressScope myScope;
   PRCBase_Model& myPRCModel;
   GlobalsMap myGlobalsOfParts; // filled on first use
+  Base_Vector<PRCModelG_GraphicsState> myGraphics;
   double myLengthFactor = 1;
+  bool mySkipHidden = false;
   bool myGlobalsIndexed = false;
 };
 

@@ -30,7 +30,7 @@ PRCModelG_ProductStructureVisitorWithConverter::~PRCModelG_ProductStructureVisit
 
 bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_ASM_ProductOccurrence& occurrence)
 {
-  if (myPushedScales.size() >= MaxOccurrenceDepth) {
+  if (myOpen.size() >= MaxOccurrenceDepth) {
     throw PRCBase_Exception("PRC product structure: occurrences nested deeper than " +
                             std::to_string(MaxOccurrenceDepth) + " levels");
   }
@@ -38,6 +38,11 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
   bool isFirstVisit = false;
   Handle(ModelData_ElementTarget) instance;
   PRCModelG_OccurrenceContent content;
+  PRCModelG_GraphicsState graphics = PRCModelG_GraphicsState::Enter(myConverter->CurrentGraphics(), occurrence.base);
+  if (myConverter->SkipHidden() && (!graphics.shown || graphics.removed)) {
+    myOpen.push_back({false, false});
+    return false;
+  }
   const auto found = converted_elements.find(&occurrence);
   if (found == converted_elements.end()) {
     content = PRCModelG_ResolveOccurrence(occurrence);
@@ -47,10 +52,12 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
   } else {
     instance = found->second;
   }
-  myPushedScales.push_back(pushedScale);
+  myOpen.push_back({true, pushedScale});
   if (!myConverter->EnterOccurrence(occurrence, instance, isFirstVisit)) {
+    myConverter->PushGraphics(std::move(graphics));
     return false;
   }
+  myConverter->PushGraphics(std::move(graphics));
   // The occurrence shows what its prototypes and external data give it, which its own Accept does
   // not know of: walk that here and let Accept visit nothing more.
   PRCBase_AcceptChild(content.part, *this);
@@ -62,6 +69,13 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
 
 bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_ASM_PartDefinition& partDefinition)
 {
+  if (myConverter->SkipHidden()) {
+    const PRCModelG_GraphicsState graphics =
+        PRCModelG_GraphicsState::Enter(myConverter->CurrentGraphics(), partDefinition.base);
+    if (!graphics.shown || graphics.removed) {
+      return false;
+    }
+  }
   Handle(ModelData_ElementTarget) part;
   bool isFirstVisit = false;
   const auto found = converted_elements.find(&partDefinition);
@@ -79,12 +93,15 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
 
 void PRCModelG_ProductStructureVisitorWithConverter::VisitLeave(const PRCSchema_ASM_ProductOccurrence&)
 {
-  bool pushedScale = false;
-  if (!myPushedScales.empty()) {
-    pushedScale = myPushedScales.back();
-    myPushedScales.pop_back();
+  if (myOpen.empty()) {
+    return;
   }
-  myConverter->LeaveOccurrence(pushedScale);
+  const OpenOccurrence open = myOpen.back();
+  myOpen.pop_back();
+  if (open.entered) {
+    myConverter->PopGraphics();
+    myConverter->LeaveOccurrence(open.pushed_scale);
+  }
 }
 
 } // namespace quarn::internal

@@ -56,8 +56,12 @@ private:
 
   ElementMap converted_elements;
   PRCModelG_ProductStructureConverter* myConverter;
-  // Per occurrence being visited, innermost last: whether entering it pushed a scale.
-  Base_Vector<bool> myPushedScales;
+  struct OpenOccurrence {
+    bool entered;      // false: left out as hidden
+    bool pushed_scale; // entering it pushed a scale
+  };
+  // The occurrences being visited, innermost last.
+  Base_Vector<OpenOccurrence> myOpen;
 };
 
 } // namespace quarn::internal

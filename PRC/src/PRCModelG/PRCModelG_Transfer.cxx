@@ -16,6 +16,7 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
   }
   PRCModelG_ProductStructureConverter converter(target, status, *model);
   converter.SetLengthFactor(parameters.UnitScale());
+  converter.SetSkipHidden(!parameters.ReadHiddenElements());
   PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
   model->Accept(visitor);
   ModelG_ReaderHelper::FinalizeImport(target, &parameters, status);

@@ -159,16 +159,18 @@ TEST(ModelGenProvider, VertexColoursOfTheFacesColourTheirCorners)
 
 TEST(ModelGenAppearance, FromColourAndMaterialStyles)
 {
-  // Colour styles: transparency / 255 as opacity; a missing colour is opaque black whatever it says.
-  ModelData_Appearance appearance = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(1, 0, 0), 51)));
+  // Colour styles: transparency / 255 as opacity; a missing colour gives no appearance at all.
+  ModelData_Appearance appearance =
+      PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(1, 0, 0), 51))).value();
   ASSERT_TRUE(appearance.HasColor());
   ExpectColor(appearance.Color(), 1, 0, 0, 0.2f);
-  ExpectColor(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(0, 0, 1)))).Color(), 0, 0, 1, 1);
-  ExpectColor(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(nullptr, 51))).Color(), 0, 0, 0, 1);
+  ExpectColor(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(0, 0, 1)))).value().Color(), 0, 0, 1,
+              1);
+  EXPECT_FALSE(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(nullptr, 51))).has_value());
 
   // Material styles: four colours with their alphas, shininess × 128.
   const auto material = Material(Rgb(0.1, 0.1, 0.1), Rgb(1, 1, 0), nullptr, Rgb(1, 1, 1), 0.5, {0.5, 0.25, 1, 0.75});
-  appearance = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(material)));
+  appearance = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(material))).value();
   ASSERT_TRUE(appearance.HasMaterial());
   const ModelData_Material& m = appearance.Material();
   ExpectColor(m.AmbientColor(), 0.1f, 0.1f, 0.1f, 0.5f);
@@ -181,9 +183,10 @@ TEST(ModelGenAppearance, FromColourAndMaterialStyles)
   const auto application = PRCSchema_New<PRCSchema_GRAPH_TextureApplication>();
   Mut<PRCSchema_GRAPH_TextureApplication>(application).material = material;
   EXPECT_EQ(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(application))), appearance);
-  EXPECT_TRUE(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(nullptr))).IsDefault());
+  EXPECT_TRUE(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(nullptr))).value().IsDefault());
   EXPECT_TRUE(PRCModelG_AppearanceOf(
                   Mut<PRCSchema_GRAPH_Style>(MaterialStyle(PRCSchema_New<PRCSchema_GRAPH_TextureApplication>())))
+                  .value()
                   .IsDefault());
 
   // The item's style becomes the set's appearance.
