@@ -38,6 +38,7 @@ const char* const GeneralHelp =
     "  --plugin-dir DIR     look for reader plug-ins in DIR first (repeatable); then in the directories of\n"
     "                       QUARN_PLUGIN_PATH (colon-separated), then next to the program\n"
     "  -q, --quiet          no progress bar and no report of what was written\n"
+    "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  -h, --help           this help; 'quarn COMMAND --help' for a command\n"
     "\n"
     "exit status: 0 success, 1 a file was refused (or, for check, does not conform), 2 usage error\n";
@@ -96,6 +97,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.help = true;
     } else if (options && (argument == "-q" || argument == "--quiet")) {
       arguments.settings.quiet = true;
+    } else if (options && argument == "--skip-hidden") {
+      arguments.settings.skip_hidden = true;
     } else if (options && argument == "--json") {
       arguments.json = true;
     } else if (options && argument == "--plugin-dir") {

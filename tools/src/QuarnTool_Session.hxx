@@ -26,6 +26,7 @@ namespace quarn::tool {
 struct QuarnTool_Settings {
   std::vector<std::string> plugin_dirs; // --plugin-dir, in order
   bool quiet = false;
+  bool skip_hidden = false; // --skip-hidden: readers leave hidden and removed elements out
   bool progress = false; // draw the progress bar (standard error is a terminal and not quiet)
 };
 

@@ -1,5 +1,6 @@
 #include <PRCModelG_ProductStructureConverter.hxx>
 
+#include <Base_UTF16String.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Part.hxx>
 #include <ModelData_PolyRepresentation.hxx>
@@ -16,14 +17,18 @@
 
 #include <TCollection_ExtendedString.hxx>
 
+#include <string_view>
+
 namespace quarn::internal {
 
 namespace {
 
 TCollection_ExtendedString HostName(const Base_String& name)
 {
-  // One character per byte: names are stored as bytes without an encoding of their own.
-  return TCollection_ExtendedString(name.c_str(), Standard_False);
+  // Names are stored as UTF-8; an ill-formed sequence becomes U+FFFD. The name ends at a NUL, as
+  // the host's strings do.
+  const Base_UTF16String text(std::string_view(name.data(), name.size()));
+  return TCollection_ExtendedString(text.Data().c_str());
 }
 
 double PartDefinitionCount(const PRCBase_Model& model)

@@ -182,7 +182,7 @@ bool PRCRM_Parser::ReadFileStructures()
       Base_ProgressScope structure(structures, 1);
       myContext.current_name.clear();
       myContext.current_line_style_index = 0;
-      myContext.current_behaviour = 0;
+      myContext.current_behaviour = 1;
       myContext.driver_table.RegisterDrivers();
       myContext.file_structure_index = i;
 
