@@ -70,8 +70,8 @@ BitWriter Tree(const std::vector<Occ>& occurrences, std::uint32_t root)
       w.Unsigned(son);
     }
     w.Character(0).Boolean(false).Double(1).Character(0).Integer(0).Boolean(false); // no location
-    w.Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0);                 // references, markup data
-    w.Unsigned(0).Boolean(false).Unsigned(0).Unsigned(0);                          // views, filters, scenes
+    w.Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0);                  // references, markup data
+    w.Unsigned(0).Boolean(false).Unsigned(0).Unsigned(0);                           // views, filters, scenes
     w.UserData();
   }
   w.Typed(302).Content().Unsigned(0).Unsigned(root);
@@ -258,15 +258,9 @@ TEST(ModelFile, PrototypeCyclesEndAndExternalDataGivesWhatTheChainLacks)
   // "a" and "b" are each other's prototypes; "c" takes its sons from its external data "d", whose
   // own prototype "e" holds them.
   FileBuilder builder;
-  builder.Add(Structure(kFirst,
-                        {{"root", {1, 3}},
-                         {"a", {}, {3}},
-                         {"b", {}, {2}},
-                         {"c", {}, {}, {5}},
-                         {"d", {}, {6}},
-                         {"e", {6}},
-                         {"leaf"}},
-                        1));
+  builder.Add(Structure(
+      kFirst,
+      {{"root", {1, 3}}, {"a", {}, {3}}, {"b", {}, {2}}, {"c", {}, {}, {5}}, {"d", {}, {6}}, {"e", {6}}, {"leaf"}}, 1));
   builder.ModelFile(ModelFileBits({{kFirst, 1}}, 1, 1));
   const Read read = ReadAndTransfer(builder);
   const auto* tree = PRCSchema_As<PRCSchema_ASM_FileStructureTree>(read.prc->file_structures[0].tree);
