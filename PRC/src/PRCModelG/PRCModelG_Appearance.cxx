@@ -49,11 +49,10 @@ std::optional<ModelData_Appearance> PRCModelG_AppearanceOf(const PRCSchema_GRAPH
   if (style.is_transparency_defined && ambient == 1 && diffuse == 1 && emissive == 1 && specular == 1) {
     diffuse = transparency;
   }
-  return ModelData_Appearance(ModelData_Material(PRCModelG_ColorOf(material->ambient, ambient),
-                                                 PRCModelG_ColorOf(material->diffuse, diffuse),
-                                                 PRCModelG_ColorOf(material->emissive, emissive),
-                                                 PRCModelG_ColorOf(material->specular, specular),
-                                                 static_cast<float>(material->shininess * 128)));
+  return ModelData_Appearance(ModelData_Material(
+      PRCModelG_ColorOf(material->ambient, ambient), PRCModelG_ColorOf(material->diffuse, diffuse),
+      PRCModelG_ColorOf(material->emissive, emissive), PRCModelG_ColorOf(material->specular, specular),
+      static_cast<float>(material->shininess * 128)));
 }
 
 std::optional<ModelData_Color> PRCModelG_ColorOfStyle(const PRCSchema_GRAPH_Style& style)

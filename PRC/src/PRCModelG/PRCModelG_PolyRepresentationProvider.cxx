@@ -63,9 +63,10 @@ PRCModelG_PolyRepresentationProvider::PRCModelG_PolyRepresentationProvider(const
 
 PRCModelG_PolyRepresentationProvider::~PRCModelG_PolyRepresentationProvider() = default;
 
-std::optional<ModelData_Appearance> PRCModelG_PolyRepresentationProvider::Appearance(
-    const PRCSchema_GRAPH_Style* imposed, const PRCSchema_GRAPH_Style* itemStyle,
-    const PRCSchema_GRAPH_Style* faceStyle) const
+std::optional<ModelData_Appearance>
+PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* imposed,
+                                                 const PRCSchema_GRAPH_Style* itemStyle,
+                                                 const PRCSchema_GRAPH_Style* faceStyle) const
 {
   if (imposed) {
     return PRCModelG_AppearanceOf(*imposed);

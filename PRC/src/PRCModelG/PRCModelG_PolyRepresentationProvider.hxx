@@ -3,9 +3,9 @@
 // tessellation when the host asks the representation for its shapes. Its entity handles keep the
 // tessellation and style alive after the PRC model is released.
 
+#include <ModelData_Appearance.hxx>
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_Transformation.hxx>
-#include <ModelData_Appearance.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <array>
@@ -41,7 +41,7 @@ public:
   // The nearest style above the item (enclosing sets, part, occurrences): the appearance of an item
   // that has no style and whose first face has none either. Null: none.
   PRCSchema_Handle inherited_style;
-  std::array<double, 3> scale;              // x, y, z factors applied last
+  std::array<double, 3> scale; // x, y, z factors applied last
   // The item's local coordinate system (composed with those of its enclosing sets): takes the
   // tessellation's points into part coordinates before the scale applies. None: identity.
   std::optional<ModelData_Transformation> placement;

@@ -23,7 +23,7 @@ class PRCSchema_ASM_ProductOccurrence;
 
 // What an occurrence shows once its prototype chain and external data have filled what it lacks.
 struct PRCModelG_OccurrenceContent {
-  PRCSchema_Handle part; // null: none
+  PRCSchema_Handle part;                      // null: none
   const PRCSchema_HandleList* sons = nullptr; // null: none
   // The occurrence whose location places this one (itself or a prototype), or null: no location.
   const PRCSchema_ASM_ProductOccurrence* placed_by = nullptr;
@@ -46,9 +46,9 @@ public:
   // A new instance named after `occurrence`, placed by the location of `placedBy` (the occurrence
   // itself or one of its prototypes; null: no location). A placed occurrence also pushes the unit of
   // `placedBy` as the scale of what lies below it; `pushedScale` tells whether it did.
-  Handle(ModelData_ElementTarget) CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence,
-                                                           const PRCSchema_ASM_ProductOccurrence* placedBy,
-                                                           bool& pushedScale);
+  Handle(ModelData_ElementTarget)
+      CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence,
+                               const PRCSchema_ASM_ProductOccurrence* placedBy, bool& pushedScale);
   // Enters the instance and, on the first visit, a new assembly named after the occurrence. True when
   // the occurrence's part and sons are to be visited.
   bool EnterOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence,
