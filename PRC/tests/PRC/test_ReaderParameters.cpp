@@ -133,7 +133,8 @@ TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
 
 TEST(ReaderParameters, BinaryArchiveRoundTrip)
 {
-  EXPECT_EQ(boost::serialization::version<PRC_ReaderParametersImpl>::value, 1);
+  // Copied into a prvalue: the member is declared but not defined, and EXPECT_EQ binds references.
+  EXPECT_EQ(int{boost::serialization::version<PRC_ReaderParametersImpl>::value}, 1);
   EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
 
   PRC_ReaderParameters defaults;
