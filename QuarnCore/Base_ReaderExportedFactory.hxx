@@ -104,7 +104,14 @@ public:
       boost::archive::binary_iarchive archive(static_cast<std::istream&>(stream));
       archive.template register_type<ParamsImpl>();
       Base_ReaderParametersImpl* raw = nullptr;
-      archive >> raw;
+      try {
+        archive >> raw;
+      } catch (...) {
+        // The archive hands the object it made to `raw` before loading its fields, and drops it when
+        // a field fails: it is ours to free.
+        loaded.reset(raw);
+        throw;
+      }
       loaded.reset(raw); // made with the class's operator new, which is the host heap
     }
     const auto* typed = dynamic_cast<const ParamsImpl*>(loaded.get());
