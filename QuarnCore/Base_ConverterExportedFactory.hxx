@@ -29,6 +29,8 @@ public:
   // Loads serialized parameters into the factory's current parameters; archive errors pass out.
   virtual void LoadReaderParameters(const char* begin, const char* end) = 0;
   virtual bool HasWriterParameters() const = 0;
+  // The parameters that readers made from now on share; null when the converter has no reader.
+  virtual Base_ReaderParameters* CurrentReaderParameters() { return nullptr; }
   virtual std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const = 0;
 };
 

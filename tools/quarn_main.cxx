@@ -49,6 +49,7 @@ const char* const GeneralHelp =
     "                       QUARN_PLUGIN_PATH (colon-separated), then next to the program\n"
     "  --stream N           of a PDF, read the N-th PRC stream only (as 'quarn info FILE.pdf' lists them)\n"
     "  -q, --quiet          no progress bar and no report of what was written\n"
+    "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
     "  --version            the program's version\n"
     "\n"
@@ -192,6 +193,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.help = true;
     } else if (options && (argument == "-q" || argument == "--quiet")) {
       arguments.settings.quiet = true;
+    } else if (options && argument == "--skip-hidden") {
+      arguments.settings.skip_hidden = true;
     } else if (options && argument == "--json") {
       arguments.json = true;
     } else if (options && argument == "--plugin-dir") {

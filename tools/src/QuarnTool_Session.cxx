@@ -5,6 +5,7 @@
 #include <Base_Exception.hxx>
 #include <Base_Progress.hxx>
 #include <Base_Reader.hxx>
+#include <Base_ReaderParameters.hxx>
 
 #include <cerrno>
 #include <cmath>
@@ -361,6 +362,11 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
   if (!plugin) {
     outcome.error = NoReaderMessage(stream);
     return outcome;
+  }
+  if (mySettings.skip_hidden) {
+    if (Base_ReaderParameters* parameters = plugin->Factory().CurrentReaderParameters()) {
+      parameters->SetReadHiddenElements(false);
+    }
   }
   const std::shared_ptr<Base_Reader> reader = plugin->CreateReader();
   if (!reader) {

@@ -26,7 +26,8 @@ namespace quarn::tool {
 struct QuarnTool_Settings {
   std::vector<std::string> plugin_dirs; // --plugin-dir, in order
   bool quiet = false;
-  bool progress = false; // draw the progress bar (standard error is a terminal and not quiet)
+  bool skip_hidden = false; // --skip-hidden: readers leave hidden and removed elements out
+  bool progress = false;    // draw the progress bar (standard error is a terminal and not quiet)
 };
 
 // One PRC stream to read: a file of its own, or a stream of a PDF saved to a private temporary file.

@@ -104,6 +104,20 @@ const cases = {
   },
 
   info_json() {
+    // The fixtures mark everything shown: leaving hidden elements out changes nothing.
+    const skipped = quarn(['info', '--skip-hidden', '--json', data('groups.prc')]);
+    assert.equal(skipped.status, 0, skipped.stderr);
+    assert.deepEqual(JSON.parse(skipped.stdout), infoJson(data('groups.prc')));
+    // An assembly stored with two hidden arrangements beside the shown one, when the corpus is there.
+    const nist = path.join(args.data, '../../../../shared/corpus/nist_ftc_assembly_7-8-9-10.stream-1158.prc');
+    if (fs.existsSync(nist)) {
+      const all = infoJson(nist);
+      const shown = JSON.parse(quarn(['--skip-hidden', 'info', '--json', nist]).stdout);
+      assert.deepEqual(all.roots[0].children.map((c) => c.instance), ['Internal components', 'Full Size (A)', 'Short (B)']);
+      assert.deepEqual(shown.roots[0].children.map((c) => c.instance), ['Internal components']);
+      assert.ok(shown.totals.instances < all.totals.instances);
+    }
+
     const triangles = assertSinglePart(infoJson(data('triangles.prc')), 3, 5);
     assert.deepEqual(triangles.color, [0, 1, 0, 1]); // green
     assertCube(infoJson(data('triangles.prc')).bbox); // O, X, Y, Z, X+Y span the unit cube

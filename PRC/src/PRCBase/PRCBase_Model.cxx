@@ -3,6 +3,7 @@
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCSchema_ASM_FileStructure.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
+#include <PRCSchema_ASM_ModelFile.hxx>
 
 namespace quarn::internal {
 
@@ -14,8 +15,28 @@ PRCBase_Model::~PRCBase_Model()
   }
 }
 
+const PRCSchema_HandleList* PRCBase_Model::ModelFileRoots() const
+{
+  const auto* modelFile = PRCSchema_As<PRCSchema_ASM_ModelFile>(model_file);
+  if (!modelFile || modelFile->roots.empty()) {
+    return nullptr;
+  }
+  for (const PRCSchema_Handle& root : modelFile->roots) {
+    if (!root) {
+      return nullptr;
+    }
+  }
+  return &modelFile->roots;
+}
+
 void PRCBase_Model::Accept(PRCBase_EntityVisitor& visitor) const
 {
+  if (const PRCSchema_HandleList* roots = ModelFileRoots()) {
+    for (const PRCSchema_Handle& root : *roots) {
+      root->Accept(visitor);
+    }
+    return;
+  }
   for (const PRCBase_FileStructureRecord& record : file_structures) {
     const auto* tree = PRCSchema_As<PRCSchema_ASM_FileStructureTree>(record.tree);
     if (!tree) {

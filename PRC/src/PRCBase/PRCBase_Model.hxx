@@ -38,11 +38,16 @@ public:
   PRCBase_Model();
   ~PRCBase_Model();
 
-  // Visits the root product occurrence of each file structure's tree, in file order.
+  // Visits the roots the model file names, in its order; when there is no model file, it names no
+  // root or one of its roots does not resolve, the root occurrence of each file structure's tree,
+  // in file order.
   void Accept(PRCBase_EntityVisitor& visitor) const;
+  // The model file's resolved roots, or null when they are not to be walked (see Accept).
+  const PRCSchema_HandleList* ModelFileRoots() const;
 
   Base_Vector<PRCBase_FileStructureRecord> file_structures;
-  PRCSchema_Handle model_file;
+  PRCSchema_Handle model_file; // PRCSchema_ASM_ModelFile, or null when the file has none that reads
+  PRCBase_SectionReport model_file_report;
   // Every entity given a link resolver. Resolved links may close cycles (an occurrence among its own
   // sons, a style listed among the materials), so the model releases them before its records.
   Base_Vector<PRCSchema_Handle> linked_entities;

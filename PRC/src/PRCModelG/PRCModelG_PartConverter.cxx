@@ -15,8 +15,10 @@
 namespace quarn::internal {
 
 PartConverter::PartConverter(ModelData_PolyRepresentation& representation, const std::array<double, 3>& scale,
-                             const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals)
-    : myRepresentation(representation), myScale(&scale), myPartDefinition(partDefinition), myGlobals(globals)
+                             const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals,
+                             const PRCModelG_GraphicsState& graphics, bool skipHidden)
+    : myRepresentation(representation), myScale(&scale), myPartDefinition(partDefinition), myGlobals(globals),
+      myPartGraphics(graphics), mySkipHidden(skipHidden)
 {
 }
 
@@ -92,10 +94,18 @@ void PartConverter::StartItem(const PRCSchema_Handle& content)
 {
   auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(*myScale);
   const auto* block = PRCSchema_As<PRCSchema_RepresentationItemContent>(content);
-  const auto* graphics = block ? PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(block->base) : nullptr;
-  if (graphics) {
+  const PRCSchema_Handle base = block ? block->base : PRCSchema_Handle();
+  if (const auto* graphics = PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(base)) {
     provider->style = graphics->style;
   }
+  const PRCModelG_GraphicsState& above = myOpenItems.empty() ? myPartGraphics : myOpenItems.back().graphics;
+  PRCModelG_GraphicsState graphics = PRCModelG_GraphicsState::Enter(above, base);
+  if (graphics.style_imposed) {
+    provider->imposed_style = graphics.style;
+  }
+  provider->inherited_style = above.nearest;
+  const bool hidden =
+      mySkipHidden && ((!myOpenItems.empty() && myOpenItems.back().hidden) || !graphics.shown || graphics.removed);
   // A set's system places everything inside it: L_set · L_item.
   const std::optional<ModelData_Transformation> outer =
       myOpenItems.empty() ? std::nullopt : myOpenItems.back().placement;
@@ -105,7 +115,7 @@ void PartConverter::StartItem(const PRCSchema_Handle& content)
   } else {
     provider->placement = outer ? outer : own;
   }
-  myOpenItems.push_back({provider, provider->placement});
+  myOpenItems.push_back({provider, provider->placement, std::move(graphics), hidden});
   current_provider = std::move(provider);
 }
 
@@ -114,7 +124,9 @@ void PartConverter::FinishItem()
   if (myOpenItems.empty()) {
     return;
   }
-  myRepresentation.AddProvider(myOpenItems.back().provider);
+  if (!myOpenItems.back().hidden) {
+    myRepresentation.AddProvider(myOpenItems.back().provider);
+  }
   myOpenItems.pop_back();
   current_provider = myOpenItems.empty() ? nullptr : myOpenItems.back().provider;
 }

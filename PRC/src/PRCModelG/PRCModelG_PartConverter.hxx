@@ -7,6 +7,7 @@
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_Transformation.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
+#include <PRCModelG_GraphicsState.hxx>
 
 #include <array>
 #include <memory>
@@ -22,8 +23,11 @@ class QUARN_EXPORT PartConverter : public PRCBase_VoidEntityVisitor<1>
 public:
   // `scale` must outlive the converter. `globals` are those of the file structure the part definition
   // was read in: items name their local coordinate systems in them (null: no item has one).
+  // `graphics` is the state in force at the part definition (PRCModelG_GraphicsState); items that
+  // are not shown are left out when `skipHidden` is true.
   PartConverter(ModelData_PolyRepresentation& representation, const std::array<double, 3>& scale,
-                const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals);
+                const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals,
+                const PRCModelG_GraphicsState& graphics = PRCModelG_GraphicsState(), bool skipHidden = false);
   ~PartConverter() override;
 
   using PRCBase_VoidEntityVisitor<1>::VisitEnter;
@@ -42,6 +46,8 @@ private:
   struct OpenItem {
     std::shared_ptr<PRCModelG_PolyRepresentationProvider> provider;
     std::optional<ModelData_Transformation> placement;
+    PRCModelG_GraphicsState graphics;
+    bool hidden = false; // the item, or a set around it, is not shown and hidden items are skipped
   };
 
   void StartItem(const PRCSchema_Handle& content);
@@ -53,6 +59,8 @@ private:
   const std::array<double, 3>* myScale;
   PRCSchema_Handle myPartDefinition;
   const PRCSchema_ASM_FileStructureGlobals* myGlobals;
+  PRCModelG_GraphicsState myPartGraphics;
+  bool mySkipHidden;
   // The items being walked, innermost last.
   Base_Vector<OpenItem> myOpenItems;
 };

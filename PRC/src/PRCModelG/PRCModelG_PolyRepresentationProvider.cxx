@@ -16,23 +16,17 @@ namespace quarn::internal {
 
 namespace {
 
-// The colour of the first style of the first face, when there is one.
-std::optional<ModelData_Color> FirstFaceColor(const PRCSchema_TESS_3D& tessellation)
+// The first style of the first face, when there is one.
+const PRCSchema_GRAPH_Style* FirstFaceStyle(const PRCSchema_TESS_3D& tessellation)
 {
   if (tessellation.face_tessellations.empty()) {
-    return std::nullopt;
+    return nullptr;
   }
   const auto* face = PRCSchema_As<PRCSchema_TESS_Face>(tessellation.face_tessellations.front());
   if (!face || face->line_attribute_styles.empty()) {
-    return std::nullopt;
+    return nullptr;
   }
-  const auto* style = PRCSchema_As<PRCSchema_GRAPH_Style>(face->line_attribute_styles.front());
-  if (!style) {
-    return std::nullopt;
-  }
-  ModelData_Color color(0.0f, 0.0f, 0.0f, 1.0f);
-  PRCModelG_AppearanceOf(*style).ToColor(color);
-  return color;
+  return PRCSchema_As<PRCSchema_GRAPH_Style>(face->line_attribute_styles.front());
 }
 
 ModelData_Color CellColor(std::int64_t cell)
@@ -253,11 +247,41 @@ PRCModelG_PolyRepresentationProvider::PRCModelG_PolyRepresentationProvider(const
 
 PRCModelG_PolyRepresentationProvider::~PRCModelG_PolyRepresentationProvider() = default;
 
+std::optional<ModelData_Appearance>
+PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* imposed,
+                                                 const PRCSchema_GRAPH_Style* itemStyle,
+                                                 const PRCSchema_GRAPH_Style* faceStyle) const
+{
+  if (imposed) {
+    return PRCModelG_AppearanceOf(*imposed);
+  }
+  if (itemStyle) {
+    // The item's style is the default for faces without one: when it gives an appearance, a first
+    // face with a style of its own shows that style instead.
+    std::optional<ModelData_Appearance> item = PRCModelG_AppearanceOf(*itemStyle);
+    if (item && faceStyle) {
+      if (std::optional<ModelData_Appearance> face = PRCModelG_AppearanceOf(*faceStyle)) {
+        return face;
+      }
+    }
+    return item;
+  }
+  if (!faceStyle) {
+    if (const auto* above = PRCSchema_As<PRCSchema_GRAPH_Style>(inherited_style)) {
+      return PRCModelG_AppearanceOf(*above);
+    }
+  }
+  return std::nullopt;
+}
+
 void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
                                                       const Base_ProgressStatus& status)
 {
   if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
+    const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
+    const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
+    const PRCSchema_GRAPH_Style* faceStyle = FirstFaceStyle(*tess);
     const auto* content = PRCSchema_As<PRCSchema_ContentBaseTessData>(tess->content);
     if (!tess->triangulated_indexes.empty() && content) {
       // A partial point at the end of the coordinates is dropped.
@@ -282,7 +306,9 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
         AddComputedNormals(set, CreaseAngle(*tess));
       }
 
-      const std::optional<ModelData_Color> faceColor = FirstFaceColor(*tess);
+      const std::optional<ModelData_Color> faceColor =
+          imposed ? PRCModelG_ColorOfStyle(*imposed)
+                  : (faceStyle ? PRCModelG_ColorOfStyle(*faceStyle) : std::optional<ModelData_Color>());
       if (!triangles.corner_colors.empty()) {
         AddVertexColors(set, triangles.corner_colors, faceColor.value_or(ModelData_Color(1.0f, 1.0f, 1.0f, 1.0f)));
       } else if (faceColor && !triangles.indices.empty()) {
@@ -290,8 +316,8 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
         set.AddColors(&*faceColor, 1, zeros.data(), zeros.size());
       }
     }
-    if (const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style)) {
-      set.SetAppearance(PRCModelG_AppearanceOf(*itemStyle));
+    if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
+      set.SetAppearance(*appearance);
     }
     representation.Add(set);
   } else if (compressed_tessellation) {

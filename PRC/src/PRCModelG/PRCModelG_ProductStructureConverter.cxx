@@ -1,5 +1,6 @@
 #include <PRCModelG_ProductStructureConverter.hxx>
 
+#include <Base_UTF16String.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Part.hxx>
 #include <ModelData_PolyRepresentation.hxx>
@@ -16,14 +17,18 @@
 
 #include <TCollection_ExtendedString.hxx>
 
+#include <string_view>
+
 namespace quarn::internal {
 
 namespace {
 
 TCollection_ExtendedString HostName(const Base_String& name)
 {
-  // One character per byte: names are stored as bytes without an encoding of their own.
-  return TCollection_ExtendedString(name.c_str(), Standard_False);
+  // Names are stored as UTF-8; an ill-formed sequence becomes U+FFFD. The name ends at a NUL, as
+  // the host's strings do.
+  const Base_UTF16String text(std::string_view(name.data(), name.size()));
+  return TCollection_ExtendedString(text.Data().c_str());
 }
 
 double PartDefinitionCount(const PRCBase_Model& model)
@@ -87,7 +92,53 @@ ModelData_Transformation GeneralPlacement(const PRCSchema_MISC_GeneralTransforma
   return t;
 }
 
+bool HasSons(const PRCSchema_ASM_ProductOccurrence& occurrence)
+{
+  for (const PRCSchema_Handle& son : occurrence.sons) {
+    if (son) {
+      return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
+
+PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence)
+{
+  PRCModelG_OccurrenceContent content;
+  const PRCSchema_ASM_ProductOccurrence* seen[MaxPrototypeChain];
+  std::size_t seenCount = 0;
+  const PRCSchema_ASM_ProductOccurrence* externalData = nullptr;
+  auto walk = [&](const PRCSchema_ASM_ProductOccurrence* at, bool withLocation) {
+    for (; at != nullptr && seenCount < MaxPrototypeChain;
+         at = PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(at->prototype)) {
+      for (std::size_t i = 0; i < seenCount; ++i) {
+        if (seen[i] == at) {
+          return;
+        }
+      }
+      seen[seenCount++] = at;
+      if (!content.part && at->part) {
+        content.part = at->part;
+      }
+      if (!content.sons && HasSons(*at)) {
+        content.sons = &at->sons;
+      }
+      if (withLocation && !content.placed_by && at->has_location) {
+        content.placed_by = at;
+      }
+      if (!externalData) {
+        externalData = PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(at->external_data);
+      }
+    }
+  };
+  walk(&occurrence, true);
+  if ((!content.part || !content.sons) && externalData) {
+    walk(externalData, false);
+  }
+  return content;
+}
 
 PRCModelG_ProductStructureConverter::PRCModelG_ProductStructureConverter(ModelData_Model& model,
                                                                          Base_ProgressStatus& status,
@@ -124,18 +175,19 @@ std::array<double, 3> PRCModelG_ProductStructureConverter::CurrentScale() const
 }
 
 Handle(ModelData_ElementTarget) PRCModelG_ProductStructureConverter::CreateOccurrenceInstance(
-    const PRCSchema_ASM_ProductOccurrence& occurrence, bool& pushedScale)
+    const PRCSchema_ASM_ProductOccurrence& occurrence, const PRCSchema_ASM_ProductOccurrence* placedBy,
+    bool& pushedScale)
 {
   pushedScale = false;
   Handle(ModelData_ElementTarget) element = CreateInstance(HostName(occurrence.Name()));
-  if (!occurrence.has_location) {
+  if (!placedBy) {
     return element;
   }
-  const double unit = occurrence.unit == 0 ? 1.0 : occurrence.unit;
+  const double unit = placedBy->unit == 0 ? 1.0 : placedBy->unit;
   scale_stack.push_back({unit, unit, unit});
   pushedScale = true;
   if (const auto instance = Handle(ModelData_Instance)::DownCast(element)) {
-    ModelData_Transformation placement = ConvertPlacement(occurrence.location);
+    ModelData_Transformation placement = ConvertPlacement(placedBy->location);
     // L(f p) + f t = f (L p + t): scaling every translation and every point by f scales the world.
     placement.SetTranslationPart(placement.TranslationPart() * myLengthFactor);
     instance->SetTransformation(placement);
@@ -198,7 +250,8 @@ Handle(ModelData_ElementTarget)
     // The walk holds the definition through a handle; the count lives in the entity, not in its constness.
     PartConverter converter(representation, scale,
                             PRCSchema_Handle(const_cast<PRCSchema_ASM_PartDefinition*>(&partDefinition)),
-                            GlobalsOf(partDefinition));
+                            GlobalsOf(partDefinition),
+                            PRCModelG_GraphicsState::Enter(CurrentGraphics(), partDefinition.base), mySkipHidden);
     partDefinition.Accept(converter);
   }
   const auto part = Handle(ModelData_Part)::DownCast(element);

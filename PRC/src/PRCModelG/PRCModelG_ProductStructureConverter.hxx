@@ -7,6 +7,7 @@
 #include <Base_Progress.hxx>
 #include <ModelData_Transformation.hxx>
 #include <ModelG_ModelBuilder.hxx>
+#include <PRCModelG_GraphicsState.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <array>
@@ -20,6 +21,21 @@ class PRCSchema_ASM_FileStructureGlobals;
 class PRCSchema_ASM_PartDefinition;
 class PRCSchema_ASM_ProductOccurrence;
 
+// What an occurrence shows once its prototype chain and external data have filled what it lacks.
+struct PRCModelG_OccurrenceContent {
+  PRCSchema_Handle part;                      // null: none
+  const PRCSchema_HandleList* sons = nullptr; // null: none
+  // The occurrence whose location places this one (itself or a prototype), or null: no location.
+  const PRCSchema_ASM_ProductOccurrence* placed_by = nullptr;
+};
+
+// Each of part, sons and location is taken from the first occurrence of the prototype chain that has
+// it: locations are replaced along the chain, never composed. What the chain lacks of part and sons
+// comes from the first external-data occurrence met on it (and that one's prototypes). A cycle, or a
+// chain longer than MaxPrototypeChain, ends the search.
+QUARN_EXPORT PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence);
+constexpr std::size_t MaxPrototypeChain = 64;
+
 class QUARN_EXPORT PRCModelG_ProductStructureConverter : public ModelG_ModelBuilder
 {
 public:
@@ -27,10 +43,12 @@ public:
   PRCModelG_ProductStructureConverter(ModelData_Model& model, Base_ProgressStatus& status, PRCBase_Model& prcModel);
   ~PRCModelG_ProductStructureConverter() override;
 
-  // A new instance named after `occurrence`, placed by its location. An occurrence with a location
-  // also pushes its unit as the scale of what lies below it; `pushedScale` tells whether it did.
+  // A new instance named after `occurrence`, placed by the location of `placedBy` (the occurrence
+  // itself or one of its prototypes; null: no location). A placed occurrence also pushes the unit of
+  // `placedBy` as the scale of what lies below it; `pushedScale` tells whether it did.
   Handle(ModelData_ElementTarget)
-      CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence, bool& pushedScale);
+      CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence,
+                               const PRCSchema_ASM_ProductOccurrence* placedBy, bool& pushedScale);
   // Enters the instance and, on the first visit, a new assembly named after the occurrence. True when
   // the occurrence's part and sons are to be visited.
   bool EnterOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence,
@@ -43,6 +61,24 @@ public:
   // Converts the file's lengths into the host model's (the reader parameters' unit scale): points
   // and placement translations are multiplied by it. 1 keeps the file's unit.
   void SetLengthFactor(double factor) { myLengthFactor = factor; }
+
+  // Leaves out occurrences and items that are hidden or removed (the reader parameters' hidden elements).
+  void SetSkipHidden(bool skip) { mySkipHidden = skip; }
+  bool SkipHidden() const { return mySkipHidden; }
+  // The graphics in force at the occurrence being converted, innermost last; parts met below it
+  // start from the top one.
+  void PushGraphics(PRCModelG_GraphicsState state) { myGraphics.push_back(std::move(state)); }
+  void PopGraphics()
+  {
+    if (!myGraphics.empty()) {
+      myGraphics.pop_back();
+    }
+  }
+  const PRCModelG_GraphicsState& CurrentGraphics() const
+  {
+    static const PRCModelG_GraphicsState none;
+    return myGraphics.empty() ? none : myGraphics.back();
+  }
 
   // The length factor times the component-wise product of the scale stack: (1, 1, 1) when both are
   // neutral.
@@ -65,7 +101,9 @@ private:
   Base_ProgressScope myScope;
   PRCBase_Model& myPRCModel;
   GlobalsMap myGlobalsOfParts; // filled on first use
+  Base_Vector<PRCModelG_GraphicsState> myGraphics;
   double myLengthFactor = 1;
+  bool mySkipHidden = false;
   bool myGlobalsIndexed = false;
 };
 

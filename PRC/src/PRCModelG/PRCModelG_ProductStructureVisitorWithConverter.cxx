@@ -1,5 +1,6 @@
 #include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
 
+#include <PRCBase_EntityVisitor.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCSchema_ASM_PartDefinition.hxx>
@@ -29,27 +30,52 @@ PRCModelG_ProductStructureVisitorWithConverter::~PRCModelG_ProductStructureVisit
 
 bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_ASM_ProductOccurrence& occurrence)
 {
-  if (myPushedScales.size() >= MaxOccurrenceDepth) {
+  if (myOpen.size() >= MaxOccurrenceDepth) {
     throw PRCBase_Exception("PRC product structure: occurrences nested deeper than " +
                             std::to_string(MaxOccurrenceDepth) + " levels");
   }
   bool pushedScale = false;
   bool isFirstVisit = false;
   Handle(ModelData_ElementTarget) instance;
+  PRCModelG_OccurrenceContent content;
+  PRCModelG_GraphicsState graphics = PRCModelG_GraphicsState::Enter(myConverter->CurrentGraphics(), occurrence.base);
+  if (myConverter->SkipHidden() && (!graphics.shown || graphics.removed)) {
+    myOpen.push_back({false, false});
+    return false;
+  }
   const auto found = converted_elements.find(&occurrence);
   if (found == converted_elements.end()) {
-    instance = myConverter->CreateOccurrenceInstance(occurrence, pushedScale);
+    content = PRCModelG_ResolveOccurrence(occurrence);
+    instance = myConverter->CreateOccurrenceInstance(occurrence, content.placed_by, pushedScale);
     converted_elements.emplace(&occurrence, instance);
     isFirstVisit = true;
   } else {
     instance = found->second;
   }
-  myPushedScales.push_back(pushedScale);
-  return myConverter->EnterOccurrence(occurrence, instance, isFirstVisit);
+  myOpen.push_back({true, pushedScale});
+  if (!myConverter->EnterOccurrence(occurrence, instance, isFirstVisit)) {
+    myConverter->PushGraphics(std::move(graphics));
+    return false;
+  }
+  myConverter->PushGraphics(std::move(graphics));
+  // The occurrence shows what its prototypes and external data give it, which its own Accept does
+  // not know of: walk that here and let Accept visit nothing more.
+  PRCBase_AcceptChild(content.part, *this);
+  if (content.sons) {
+    PRCBase_AcceptChildren(*content.sons, *this);
+  }
+  return false;
 }
 
 bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_ASM_PartDefinition& partDefinition)
 {
+  if (myConverter->SkipHidden()) {
+    const PRCModelG_GraphicsState graphics =
+        PRCModelG_GraphicsState::Enter(myConverter->CurrentGraphics(), partDefinition.base);
+    if (!graphics.shown || graphics.removed) {
+      return false;
+    }
+  }
   Handle(ModelData_ElementTarget) part;
   bool isFirstVisit = false;
   const auto found = converted_elements.find(&partDefinition);
@@ -67,12 +93,15 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
 
 void PRCModelG_ProductStructureVisitorWithConverter::VisitLeave(const PRCSchema_ASM_ProductOccurrence&)
 {
-  bool pushedScale = false;
-  if (!myPushedScales.empty()) {
-    pushedScale = myPushedScales.back();
-    myPushedScales.pop_back();
+  if (myOpen.empty()) {
+    return;
   }
-  myConverter->LeaveOccurrence(pushedScale);
+  const OpenOccurrence open = myOpen.back();
+  myOpen.pop_back();
+  if (open.entered) {
+    myConverter->PopGraphics();
+    myConverter->LeaveOccurrence(open.pushed_scale);
+  }
 }
 
 } // namespace quarn::internal

@@ -1,5 +1,6 @@
 #pragma once
-// Drives a product structure converter over the product occurrences reached from a root occurrence.
+// Drives a product structure converter over the product occurrences reached from a root occurrence,
+// through prototypes and external data too.
 // Every occurrence and part definition is converted once, however many parents it has: later visits
 // reuse the element made the first time and visit nothing below it, which also ends cycles.
 
@@ -31,7 +32,9 @@ public:
   using PRCBase_VoidEntityVisitor<1>::VisitEnter;
   using PRCBase_VoidEntityVisitor<1>::VisitLeave;
 
-  // True on the first visit of the occurrence.
+  // On the first visit, walks what the occurrence shows (its part and sons, or those its prototypes and
+  // external data give it: PRCModelG_ResolveOccurrence) itself; always false, so that Accept visits
+  // nothing more. Hidden occurrences are left out when the converter skips them.
   bool VisitEnter(const PRCSchema_ASM_ProductOccurrence& occurrence) override;
   // Always false: the converter walks the definition's items itself.
   bool VisitEnter(const PRCSchema_ASM_PartDefinition& partDefinition) override;
@@ -56,8 +59,12 @@ private:
 
   ElementMap converted_elements;
   PRCModelG_ProductStructureConverter* myConverter;
-  // Per occurrence being visited, innermost last: whether entering it pushed a scale.
-  Base_Vector<bool> myPushedScales;
+  struct OpenOccurrence {
+    bool entered;      // false: left out as hidden
+    bool pushed_scale; // entering it pushed a scale
+  };
+  // The occurrences being visited, innermost last.
+  Base_Vector<OpenOccurrence> myOpen;
 };
 
 } // namespace quarn::internal

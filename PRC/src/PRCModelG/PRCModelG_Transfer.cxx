@@ -5,8 +5,25 @@
 #include <PRCBase_Model.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
+#include <PRCSchema_ASM_ModelFile.hxx>
+
+#include <cmath>
 
 namespace quarn::internal {
+
+namespace {
+
+// Millimetres per unit of the file: the model file's unit, or millimetres when it gives none.
+double FileUnit(const PRCBase_Model& model)
+{
+  const auto* modelFile = PRCSchema_As<PRCSchema_ASM_ModelFile>(model.model_file);
+  if (!modelFile || !std::isfinite(modelFile->unit) || modelFile->unit <= 0) {
+    return 1.0;
+  }
+  return modelFile->unit;
+}
+
+} // namespace
 
 bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_Model& target,
                         Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters)
@@ -16,6 +33,13 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
   }
   PRCModelG_ProductStructureConverter converter(target, status, *model);
   converter.SetLengthFactor(parameters.UnitScale());
+  // Points and placements are multiplied by the unit scale, so one unit of the host model is the
+  // file's unit divided by it.
+  const double unit = FileUnit(*model) / parameters.UnitScale();
+  if (std::isfinite(unit) && unit > 0) {
+    target.SetLengthUnit(unit);
+  }
+  converter.SetSkipHidden(!parameters.ReadHiddenElements());
   PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
   model->Accept(visitor);
   ModelG_ReaderHelper::FinalizeImport(target, &parameters, status);

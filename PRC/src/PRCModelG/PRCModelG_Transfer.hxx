@@ -15,9 +15,9 @@ namespace quarn::internal {
 
 class PRCBase_Model;
 
-// Converts the product structure reached from each file structure's root occurrence into `target`,
-// then finalizes the import. True when it ran; false, with `target` untouched, when there is no model.
-// Exceptions of the conversion pass through.
+// Converts the product structure reached from the model file's roots (or each file structure's root
+// occurrence) into `target`, sets its length unit from the model file's, then finalizes the import. True when it ran;
+// false, with `target` untouched, when there is no model. Exceptions of the conversion pass through.
 QUARN_EXPORT bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_Model& target,
                                      Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters);
 

@@ -24,4 +24,18 @@ const PRCBase_FileStructureRecord* PRCRM_BaseLinkResolver::Record() const
   return &context.model->file_structures[static_cast<std::size_t>(file_structure_index)];
 }
 
+const PRCBase_FileStructureRecord* PRCRM_BaseLinkResolver::RecordWithIdentifier(const std::uint32_t (&id)[4]) const
+{
+  if (!context.model) {
+    return nullptr;
+  }
+  for (const PRCBase_FileStructureRecord& record : context.model->file_structures) {
+    if (record.file_structure_id[0] == id[0] && record.file_structure_id[1] == id[1] &&
+        record.file_structure_id[2] == id[2] && record.file_structure_id[3] == id[3]) {
+      return &record;
+    }
+  }
+  return nullptr;
+}
+
 } // namespace quarn::internal

@@ -22,6 +22,8 @@ protected:
   // The record of the file structure the entity was read in, or null.
   const PRCBase_FileStructureRecord* Record() const;
   // The section entity of that record as class T, or null (missing, or of another class).
+  // The first file structure whose header identifier is `id`, or null.
+  const PRCBase_FileStructureRecord* RecordWithIdentifier(const std::uint32_t (&id)[4]) const;
   template <class T> const T* Globals() const
   {
     const PRCBase_FileStructureRecord* r = Record();

@@ -5,6 +5,10 @@
 #include <PRCRM_BitView.hxx>
 #include <PRCRM_Reading.hxx>
 #include <PRCRM_ZLibDecompressor.hxx>
+#include <PRCSchema_ASM_ModelFile.hxx>
+
+#include <algorithm>
+#include <ios>
 
 #include <cstring>
 #include <string>
@@ -136,7 +140,10 @@ std::shared_ptr<PRCBase_Model> PRCRM_Parser::Parse()
       offset = ReadWord();
     }
   }
-  Skip(12, "the words after the file-structure descriptions");
+  // The model file's start and end offsets, then the number of uncompressed files.
+  myModelFileStart = ReadWord();
+  myModelFileEnd = ReadWord();
+  Skip(4, "the words after the file-structure descriptions");
   mySectionBase = myInput.begin;
 
   if (!ReadFileStructures()) {
@@ -175,6 +182,7 @@ bool PRCRM_Parser::ReadFileStructures()
       Base_ProgressScope structure(structures, 1);
       myContext.current_name.clear();
       myContext.current_line_style_index = 0;
+      myContext.current_behaviour = 1;
       myContext.driver_table.RegisterDrivers();
       myContext.file_structure_index = i;
 
@@ -210,6 +218,7 @@ bool PRCRM_Parser::ReadFileStructures()
       }
     }
   }
+  ReadModelFile(firstOffset);
   Base_ProgressScope resolution(top, 10);
   for (const auto& resolver : myContext.link_resolvers) {
     resolver->Resolve();
@@ -250,6 +259,57 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   report.read = true;
   report.bits_left = view.BitsLeft();
   report.ones_left = AnyOneFrom(inflated, dataBytes, view.BitOffset());
+}
+
+// The model file names the roots of the product structure across file structures. It is optional for
+// the walk (each file structure names its own root too), so a model file that is missing, lies
+// outside the file or does not read leaves `model_file` null and its report unread; the file
+// structures read so far are kept.
+void PRCRM_Parser::ReadModelFile(std::uint32_t firstOffset)
+{
+  PRCBase_SectionReport& report = myModel->model_file_report;
+  const auto available = static_cast<std::uint64_t>(myInput.end - mySectionBase);
+  const std::uint64_t start = static_cast<std::uint32_t>(myModelFileStart - firstOffset);
+  if (myModelFileEnd <= myModelFileStart || myModelFileStart < firstOffset || start >= available) {
+    return;
+  }
+  const std::uint64_t size = std::min<std::uint64_t>(myModelFileEnd - myModelFileStart, available - start);
+  myContext.current_name.clear();
+  myContext.current_line_style_index = 0;
+  myContext.driver_table.RegisterDrivers();
+  myContext.file_structure_index = static_cast<std::uint32_t>(myDescriptions.size());
+  const std::size_t resolvers = myContext.link_resolvers.size();
+  try {
+    Base_Vector<std::uint8_t> inflated;
+    PRCRM_ZLibDecompressor::Decompress(Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size)), inflated);
+    const std::size_t dataBytes = inflated.size();
+    report.inflated_bytes = dataBytes;
+    inflated.insert(inflated.end(), PaddingBytes, 0);
+    PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
+    // A schema block (writers leave it empty), then the typed entity.
+    PRCRM_ReadSchema(view, myContext);
+    myContext.driver_table.AddUserDataTails();
+    report.entity_code = PRCRM_ReadUnsigned(view);
+    if (report.entity_code != PRCSchema_ASM_ModelFile::TypeCode) {
+      return;
+    }
+    myModel->model_file = PRCRM_ReadEntity(view, report.entity_code, myContext);
+    report.read = true;
+    report.bits_left = view.BitsLeft();
+    report.ones_left = AnyOneFrom(inflated, dataBytes, view.BitOffset());
+  } catch (const PRCBase_Exception&) {
+    DropModelFile(resolvers);
+  } catch (const std::ios_base::failure&) { // inflation
+    DropModelFile(resolvers);
+  }
+}
+
+void PRCRM_Parser::DropModelFile(std::size_t resolvers)
+{
+  // Resolvers made by a reading that failed part-way would link a half-read entity.
+  myContext.link_resolvers.resize(std::min(resolvers, myContext.link_resolvers.size()));
+  myModel->model_file.reset();
+  myModel->model_file_report = PRCBase_SectionReport();
 }
 
 } // namespace quarn::internal

@@ -46,6 +46,8 @@ public:
 
 private:
   bool ReadFileStructures();
+  void ReadModelFile(std::uint32_t firstOffset);
+  void DropModelFile(std::size_t resolvers);
   void ReadSection(std::uint32_t fileStructure, int section, const Base_ByteView& bytes, PRCSchema_Handle& target);
 
   std::uint32_t ReadWord();
@@ -58,6 +60,8 @@ private:
   Base_Vector<PRCRM_FileStructureDescription> myDescriptions;
   const std::uint8_t* myFileBegin;
   const std::uint8_t* mySectionBase = nullptr;
+  std::uint32_t myModelFileStart = 0; // offsets as the header gives them
+  std::uint32_t myModelFileEnd = 0;
 };
 
 } // namespace quarn::internal

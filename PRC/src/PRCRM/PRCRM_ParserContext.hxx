@@ -29,6 +29,8 @@ public:
   std::uint32_t file_structure_count = 0;
   Base_String current_name{"null"};
   std::uint32_t current_line_style_index = 0;
+  // Graphics behaviour bits that go with the current line style; before any graphics, "shown".
+  std::uint16_t current_behaviour = 1;
   std::uint32_t file_structure_index = 0;
   std::shared_ptr<PRCBase_Model> model;
   std::vector<std::unique_ptr<PRCRM_BaseLinkResolver>> link_resolvers;

@@ -17,12 +17,15 @@ void PRCSchema_ASM_ProductOccurrence::Read(PRCRM_BitView& view, PRCRM_ParserCont
   auto resolver = std::make_unique<PRCRM_ASM_ProductOccurrenceLinkResolver>(PRCSchema_Handle(this), context);
   base = PRCRM_ReadEmbedded<PRCSchema_ROOT_PRCBaseWithGraphics>(view, context);
   resolver->part_number = PRCRM_ReadUnsigned(view);
-  // Prototypes and external data are not followed: their numbers and file identifiers are consumed only.
-  if (PRCRM_ReadUnsigned(view) != 0) {
-    PRCRM_DropEmbedded<PRCSchema_FileIdentifier>(view, context);
+  // A prototype or external-data number names an occurrence of the file structure its file
+  // identifier names (this one when it says so).
+  resolver->prototype_number = PRCRM_ReadUnsigned(view);
+  if (resolver->prototype_number != 0) {
+    resolver->prototype_file = PRCRM_ReadEmbedded<PRCSchema_FileIdentifier>(view, context);
   }
-  if (PRCRM_ReadUnsigned(view) != 0) {
-    PRCRM_DropEmbedded<PRCSchema_FileIdentifier>(view, context);
+  resolver->external_data_number = PRCRM_ReadUnsigned(view);
+  if (resolver->external_data_number != 0) {
+    resolver->external_data_file = PRCRM_ReadEmbedded<PRCSchema_FileIdentifier>(view, context);
   }
   const std::uint32_t sonCount = PRCRM_ReadCount(view);
   sons.resize(sonCount);
@@ -70,6 +73,8 @@ void PRCSchema_ASM_ProductOccurrence::Accept(PRCBase_EntityVisitor& visitor) con
 void PRCSchema_ASM_ProductOccurrence::ReleaseLinks()
 {
   part.reset();
+  prototype.reset();
+  external_data.reset();
   for (PRCSchema_Handle& son : sons) {
     son.reset();
   }

@@ -23,6 +23,11 @@ public:
   PRCSchema_Handle part; // PRCSchema_ASM_PartDefinition; null for a pure assembly
   // One entry per son number read; an entry whose number names no occurrence stays null.
   PRCSchema_HandleList sons;
+  // Occurrences this one takes what it lacks from (set by link resolution, possibly in another file
+  // structure): its part, sons and location from the prototype chain; its part and sons, never its
+  // location, from the external data.
+  PRCSchema_Handle prototype;
+  PRCSchema_Handle external_data;
   std::uint8_t product_behaviour = 0;
   bool unit_from_cad_file = false;
   double unit = 0; // used as the scale of what lies below the occurrence

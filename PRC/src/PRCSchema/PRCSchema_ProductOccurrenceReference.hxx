@@ -4,7 +4,7 @@
 
 namespace quarn::internal {
 
-// Names a product occurrence of a file structure by the structure's identifier and a number; not followed.
+// Names a product occurrence of a file structure by the structure's identifier and a 1-based number.
 class QUARN_EXPORT PRCSchema_ProductOccurrenceReference : public PRCSchema_BaseEntity
 {
 public:

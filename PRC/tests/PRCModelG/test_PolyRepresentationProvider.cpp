@@ -2,9 +2,16 @@
 // compressed and missing tessellations, and the entities they keep alive.
 
 #include "ModelGenTest_Entities.hxx"
+#include <Base_ReaderParametersImpl.hxx>
+#include <ModelData_Assembly.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
 #include <PRCModelG_Appearance.hxx>
+#include <PRCModelG_GraphicsState.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
+#include <PRCModelG_Transfer.hxx>
 
 #include <gtest/gtest.h>
 
@@ -250,16 +257,17 @@ TEST(ModelGenProvider, VertexColoursOfTheFacesColourTheirCorners)
 
 TEST(ModelGenAppearance, FromColourAndMaterialStyles)
 {
-  // Colour styles: transparency / 255 as opacity; a missing colour is opaque black whatever it says.
-  ModelData_Appearance appearance = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(1, 0, 0), 51)));
+  // Colour styles: transparency / 255 as opacity; a missing colour gives no appearance at all.
+  ModelData_Appearance appearance =
+      PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(1, 0, 0), 51))).value();
   ASSERT_TRUE(appearance.HasColor());
   ExpectColor(appearance.Color(), 1, 0, 0, 0.2f);
-  ExpectColor(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(0, 0, 1)))).Color(), 0, 0, 1, 1);
-  ExpectColor(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(nullptr, 51))).Color(), 0, 0, 0, 1);
+  ExpectColor(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(Rgb(0, 0, 1)))).value().Color(), 0, 0, 1, 1);
+  EXPECT_FALSE(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(ColorStyle(nullptr, 51))).has_value());
 
   // Material styles: four colours with their alphas, shininess × 128.
   const auto material = Material(Rgb(0.1, 0.1, 0.1), Rgb(1, 1, 0), nullptr, Rgb(1, 1, 1), 0.5, {0.5, 0.25, 1, 0.75});
-  appearance = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(material)));
+  appearance = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(material))).value();
   ASSERT_TRUE(appearance.HasMaterial());
   const ModelData_Material& m = appearance.Material();
   ExpectColor(m.AmbientColor(), 0.1f, 0.1f, 0.1f, 0.5f);
@@ -272,14 +280,164 @@ TEST(ModelGenAppearance, FromColourAndMaterialStyles)
   const auto application = PRCSchema_New<PRCSchema_GRAPH_TextureApplication>();
   Mut<PRCSchema_GRAPH_TextureApplication>(application).material = material;
   EXPECT_EQ(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(application))), appearance);
-  EXPECT_TRUE(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(nullptr))).IsDefault());
+  EXPECT_TRUE(PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(MaterialStyle(nullptr))).value().IsDefault());
   EXPECT_TRUE(PRCModelG_AppearanceOf(
                   Mut<PRCSchema_GRAPH_Style>(MaterialStyle(PRCSchema_New<PRCSchema_GRAPH_TextureApplication>())))
+                  .value()
                   .IsDefault());
 
   // The item's style becomes the set's appearance.
   ModelData_IndexedTriangleSet set = OneSet(Provider(Tess(FivePoints(), {0, 3, 6}), MaterialStyle(material)));
   EXPECT_EQ(set.Appearance(), appearance);
+}
+
+TEST(ModelGenAppearance, MaterialAlphasThatAreUnsetOrOpaqueLeaveTheOpacityToTheStyle)
+{
+  struct Case {
+    const char* what;
+    std::array<double, 4> alphas;
+    int transparency;              // -1: not defined
+    std::array<float, 4> expected; // ambient, diffuse, emissive, specular alphas
+  };
+  const Case cases[] = {
+      {"all 0 is unset: opaque", {0, 0, 0, 0}, -1, {1, 1, 1, 1}},
+      {"unset, with a transparency", {0, 0, 0, 0}, 51, {1, 0.2f, 1, 1}},
+      {"all 1, with a transparency", {1, 1, 1, 1}, 102, {1, 0.4f, 1, 1}},
+      {"all 1, no transparency", {1, 1, 1, 1}, -1, {1, 1, 1, 1}},
+      {"alphas of their own win", {0.5, 0.25, 1, 0.75}, 51, {0.5f, 0.25f, 1, 0.75f}},
+      {"one of four 0 is a real 0", {0, 1, 1, 1}, -1, {0, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto style = MaterialStyle(Material(Rgb(1, 0, 0), Rgb(0, 1, 0), Rgb(0, 0, 0), Rgb(1, 1, 1), 0.5, c.alphas));
+    if (c.transparency >= 0) {
+      Mut<PRCSchema_GRAPH_Style>(style).is_transparency_defined = true;
+      Mut<PRCSchema_GRAPH_Style>(style).transparency = static_cast<std::uint8_t>(c.transparency);
+    }
+    const ModelData_Material m = PRCModelG_AppearanceOf(Mut<PRCSchema_GRAPH_Style>(style)).value().Material();
+    EXPECT_FLOAT_EQ(m.AmbientColor().Alpha(), c.expected[0]);
+    EXPECT_FLOAT_EQ(m.DiffuseColor().Alpha(), c.expected[1]);
+    EXPECT_FLOAT_EQ(m.EmissiveColor().Alpha(), c.expected[2]);
+    EXPECT_FLOAT_EQ(m.SpecularColor().Alpha(), c.expected[3]);
+  }
+}
+
+TEST(ModelGenAppearance, TheSetsAppearanceAndFaceColourFollowWhatAViewerShows)
+{
+  const auto red = ColorStyle(Rgb(1, 0, 0));
+  const auto green = ColorStyle(Rgb(0, 1, 0));
+  const auto blue = ColorStyle(Rgb(0, 0, 1));
+  const auto noColour = ColorStyle(nullptr); // colour number 0
+  struct Case {
+    const char* what;
+    PRCSchema_Handle item, face, imposed, above;
+    std::optional<std::array<float, 3>> appearance; // none: the set has no appearance
+    std::optional<std::array<float, 3>> colour;     // the faces' colour; none: no colours
+  };
+  using RGB = std::array<float, 3>;
+  const Case cases[] = {
+      {"the item's style alone", red, {}, {}, {}, RGB{1, 0, 0}, std::nullopt},
+      {"the first face's style before the item's", red, green, {}, {}, RGB{0, 1, 0}, RGB{0, 1, 0}},
+      {"a face style without an item style", {}, green, {}, blue, std::nullopt, RGB{0, 1, 0}},
+      {"an item style with no colour", noColour, green, {}, {}, std::nullopt, RGB{0, 1, 0}},
+      {"a face style with no colour", red, noColour, {}, {}, RGB{1, 0, 0}, std::nullopt},
+      {"no style: the nearest one above", {}, {}, {}, blue, RGB{0, 0, 1}, std::nullopt},
+      {"an imposed style replaces both", red, green, blue, {}, RGB{0, 0, 1}, RGB{0, 0, 1}},
+      {"an imposed style with no colour", red, green, noColour, {}, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<PRCSchema_Handle> faceStyles;
+    if (c.face) {
+      faceStyles.push_back(c.face);
+    }
+    auto provider =
+        Provider(Tess(FivePoints(), {0, 3, 6}, {Face({Face_::KindTriangles, 0, {1}, 0, faceStyles})}, true), c.item);
+    provider->imposed_style = c.imposed;
+    provider->inherited_style = c.above;
+    const ModelData_IndexedTriangleSet set = OneSet(provider);
+    EXPECT_EQ(set.HasAppearance(), c.appearance.has_value());
+    if (c.appearance && set.HasAppearance()) {
+      ASSERT_TRUE(set.Appearance().HasColor());
+      ExpectColor(set.Appearance().Color(), (*c.appearance)[0], (*c.appearance)[1], (*c.appearance)[2], 1);
+    }
+    EXPECT_EQ(set.HasColors(), c.colour.has_value());
+    if (c.colour && set.HasColors()) {
+      ExpectColor(set.Colors()[0], (*c.colour)[0], (*c.colour)[1], (*c.colour)[2], 1);
+    }
+  }
+
+  // Vertex colours are kept under an imposed style, which colours the corners that have none.
+  const auto tess = Tess(FivePoints(), {0, 3, 6, 6, 9, 12},
+                         {Face({Face_::KindTriangles,
+                                0,
+                                {1},
+                                0,
+                                {green},
+                                {PRCSchema_MakeColorCell(255, 0, 0), PRCSchema_MakeColorCell(255, 0, 0),
+                                 PRCSchema_MakeColorCell(255, 0, 0)}}),
+                          Face({Face_::KindTriangles, 3, {1}})},
+                         true);
+  auto provider = Provider(tess, red);
+  provider->imposed_style = blue;
+  const ModelData_IndexedTriangleSet set = OneSet(provider);
+  ModelData_Color color;
+  ASSERT_TRUE(set.CornerColor(0, color));
+  ExpectColor(color, 1, 0, 0, 1);
+  ASSERT_TRUE(set.CornerColor(3, color));
+  ExpectColor(color, 0, 0, 1, 1);
+}
+
+TEST(ModelGenAppearance, StylesAreImposedThroughTheColourInheritanceBits)
+{
+  namespace B = PRCModelG_Behaviour;
+  const auto red = ColorStyle(Rgb(1, 0, 0));
+  const auto green = ColorStyle(Rgb(0, 1, 0));
+  struct Case {
+    const char* what;
+    PRCSchema_Handle above_style;
+    std::uint16_t above_bits;
+    std::uint16_t node_bits;
+    PRCSchema_Handle expected; // the node's style
+    bool imposed;
+    bool below_imposed; // on the node below, which has no bits
+  };
+  const Case cases[] = {
+      {"a father bit imposes", red, B::FatherHeritColor, 0, red, true, true},
+      {"a son bit above imposes too", red, B::SonHeritColor, 0, red, true, true},
+      // ... and imposes its own style on what lies below it.
+      {"a son bit below keeps its own", red, B::FatherHeritColor, B::SonHeritColor, green, false, true},
+      {"no bit above: the node's own", red, B::Show, 0, green, false, false},
+      {"no style above imposes nothing", {}, B::FatherHeritColor, 0, green, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto above = Graphics("above", c.above_style);
+    const auto node = Graphics("node", green);
+    Mut<PRCSchema_ROOT_PRCBaseWithGraphics>(above).behaviour_1 = static_cast<std::uint8_t>(c.above_bits);
+    Mut<PRCSchema_ROOT_PRCBaseWithGraphics>(node).behaviour_1 = static_cast<std::uint8_t>(c.node_bits);
+    const PRCModelG_GraphicsState top = PRCModelG_GraphicsState::Enter(PRCModelG_GraphicsState(), above);
+    const PRCModelG_GraphicsState state = PRCModelG_GraphicsState::Enter(top, node);
+    EXPECT_EQ(state.style, c.expected);
+    EXPECT_EQ(state.style_imposed, c.imposed);
+    // An imposition passes on below a node that is imposed upon.
+    EXPECT_EQ(PRCModelG_GraphicsState::Enter(state, Graphics("below", green)).style_imposed, c.below_imposed);
+  }
+
+  // Through a transfer: the occurrence's style reaches the item's set through part and items.
+  const auto occurrenceBase = Graphics("root", red);
+  Mut<PRCSchema_ROOT_PRCBaseWithGraphics>(occurrenceBase).behaviour_1 = B::Show | B::FatherHeritColor;
+  const auto tess = Tess(FivePoints(), {0, 3, 6}, {Face({Face_::KindTriangles, 0, {1}, 0, {green}})}, true);
+  const auto root = Occurrence("root", PartDefinition("part", {PolyBrep(tess, green)}));
+  Mut<PRCSchema_ASM_ProductOccurrence>(root).base = occurrenceBase;
+  ModelData_Model model;
+  Base_ProgressStatus status;
+  ASSERT_TRUE(PRCModelG_Transfer(ModelOf(root), model, status, Base_ReaderParametersImpl()));
+  const auto instance = Handle(ModelData_Instance)::DownCast(model.Roots().at(0));
+  const auto part = instance->Assembly()->Instances().at(0)->Part();
+  const ModelData_IndexedTriangleSet set(part->Representations().at(0).Get()[0]);
+  ExpectColor(set.Appearance().Color(), 1, 0, 0, 1);
+  ExpectColor(set.Colors().at(0), 1, 0, 0, 1);
 }
 
 TEST(ModelGenProvider, KeepsItsEntitiesAliveAfterTheTreeIsReleased)

@@ -10,6 +10,7 @@
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
 #include <PRCBase_Exception.hxx>
+#include <PRCModelG_GraphicsState.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
 #include <PRCModelG_Transfer.hxx>
@@ -389,6 +390,191 @@ TEST(ModelGenParts, SystemsAreThoseOfThePartsOwnFileStructure)
   const auto b = Handle(ModelData_Instance)::DownCast(model.Roots()[1]);
   EXPECT_TRUE(Mesh(Children(a)[0]->Part()).Point(0).IsEqual(gp_XYZ(10, 0, 0), 1e-12));
   EXPECT_TRUE(Mesh(Children(b)[0]->Part()).Point(0).IsEqual(gp_XYZ(0, 10, 0), 1e-12));
+}
+
+TEST(ModelGenPrototypes, WhatAnOccurrenceLacksComesFromTheFirstPrototypeThatHasIt)
+{
+  const auto part = MeshPart("bolt");
+  const auto leaf = Occurrence("leaf");
+  // The far prototype has everything; the near one only a location, which replaces the far one's.
+  const auto far = Occurrence("far", part, {leaf}, Translation(5, 0, 0), 10);
+  const auto near = Occurrence("near", nullptr, {}, Translation(0, 3, 0));
+  Mut<PRCSchema_ASM_ProductOccurrence>(near).prototype = far;
+  const auto placed = Occurrence("placed");
+  Mut<PRCSchema_ASM_ProductOccurrence>(placed).prototype = near;
+
+  const PRCModelG_OccurrenceContent content =
+      PRCModelG_ResolveOccurrence(*PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(placed));
+  EXPECT_EQ(content.part, part);
+  ASSERT_TRUE(content.sons);
+  EXPECT_EQ(content.sons->front(), leaf);
+  EXPECT_EQ(content.placed_by, PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(near));
+
+  const ModelData_Model model = Transfer(ModelOf(Occurrence("root", nullptr, {placed})));
+  const auto& sons = Children(Root(model));
+  ASSERT_EQ(sons.size(), 1u);
+  EXPECT_EQ(Name(sons[0]), "placed");
+  EXPECT_TRUE(sons[0]->Transformation().TranslationPart().IsEqual(gp_XYZ(0, 3, 0), 0));
+  const auto& below = Children(sons[0]);
+  ASSERT_EQ(below.size(), 2u);
+  EXPECT_EQ(Name(below[0]->Part()), "bolt");
+  EXPECT_EQ(Name(below[1]), "leaf");
+
+  // An occurrence's own part, sons and location win over its prototype's.
+  const auto own = Occurrence("own", MeshPart("nut"), {Occurrence("x")}, Translation(1, 1, 1));
+  Mut<PRCSchema_ASM_ProductOccurrence>(own).prototype = far;
+  const PRCModelG_OccurrenceContent mine =
+      PRCModelG_ResolveOccurrence(*PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(own));
+  EXPECT_NE(mine.part, part);
+  EXPECT_NE(mine.sons->front(), leaf);
+  EXPECT_EQ(mine.placed_by, PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(own));
+
+  for (const auto& o : {near, placed, own}) {
+    Mut<PRCSchema_ASM_ProductOccurrence>(o).prototype.reset();
+  }
+}
+
+TEST(ModelGenPrototypes, ExternalDataGivesPartAndSonsButNeverItsLocation)
+{
+  const auto part = MeshPart("pump");
+  const auto external = Occurrence("external", part, {Occurrence("inner")}, Translation(9, 9, 9));
+  const auto user = Occurrence("user");
+  Mut<PRCSchema_ASM_ProductOccurrence>(user).external_data = external;
+  const PRCModelG_OccurrenceContent content =
+      PRCModelG_ResolveOccurrence(*PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(user));
+  EXPECT_EQ(content.part, part);
+  ASSERT_TRUE(content.sons);
+  EXPECT_EQ(content.placed_by, nullptr);
+
+  // A prototype's part comes before the external data's; the sons the chain lacks still come from it.
+  const auto prototype = Occurrence("prototype", MeshPart("valve"));
+  Mut<PRCSchema_ASM_ProductOccurrence>(user).prototype = prototype;
+  const PRCModelG_OccurrenceContent both =
+      PRCModelG_ResolveOccurrence(*PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(user));
+  EXPECT_NE(both.part, part);
+  EXPECT_EQ(both.sons, &PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(external)->sons);
+
+  // A chain that loops, or longer than the bound, ends without finding anything more.
+  const auto a = Occurrence("a");
+  const auto b = Occurrence("b");
+  Mut<PRCSchema_ASM_ProductOccurrence>(a).prototype = b;
+  Mut<PRCSchema_ASM_ProductOccurrence>(b).prototype = a;
+  const PRCModelG_OccurrenceContent loop =
+      PRCModelG_ResolveOccurrence(*PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(a));
+  EXPECT_FALSE(loop.part);
+  EXPECT_FALSE(loop.sons);
+  std::vector<PRCSchema_Handle> chain{Occurrence("0")};
+  for (std::size_t i = 1; i <= MaxPrototypeChain; ++i) {
+    chain.push_back(Occurrence(std::to_string(i), i == MaxPrototypeChain ? part : PRCSchema_Handle()));
+    Mut<PRCSchema_ASM_ProductOccurrence>(chain[i - 1]).prototype = chain[i];
+  }
+  EXPECT_FALSE(PRCModelG_ResolveOccurrence(*PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(chain[0])).part);
+  EXPECT_TRUE(PRCModelG_ResolveOccurrence(*PRCSchema_As<PRCSchema_ASM_ProductOccurrence>(chain[1])).part);
+
+  Mut<PRCSchema_ASM_ProductOccurrence>(a).prototype.reset();
+  Mut<PRCSchema_ASM_ProductOccurrence>(user).prototype.reset();
+  Mut<PRCSchema_ASM_ProductOccurrence>(user).external_data.reset();
+}
+
+TEST(ModelGenNames, NamesAreUtf8AndIllFormedBytesBecomeReplacementCharacters)
+{
+  // "Gehäuse", then a lone continuation byte, then a truncated three-byte sequence before "x".
+  const ModelData_Model model = Transfer(ModelOf(Occurrence("Geh\xC3\xA4use\x80 \xE2\x82x")));
+  const TCollection_ExtendedString& name = Root(model)->Name();
+  const std::u16string expected = u"Geh\u00E4use\uFFFD \uFFFDx";
+  ASSERT_EQ(name.Length(), static_cast<int>(expected.size()));
+  for (int i = 0; i < name.Length(); ++i) {
+    EXPECT_EQ(static_cast<char16_t>(name.Value(i + 1)), expected[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+// Graphics behaviour bits of an entity's base.
+void SetBehaviour(const PRCSchema_Handle& base, std::uint16_t bits)
+{
+  Mut<PRCSchema_ROOT_PRCBaseWithGraphics>(base).behaviour_1 = static_cast<std::uint8_t>(bits & 0xFF);
+  Mut<PRCSchema_ROOT_PRCBaseWithGraphics>(base).behaviour_2 = static_cast<std::uint8_t>(bits >> 8);
+}
+
+const PRCSchema_Handle& ItemBase(const PRCSchema_Handle& item)
+{
+  return Mut<PRCSchema_RepresentationItemContent>(Mut<PRCSchema_RI_PolyBrepModel>(item).content).base;
+}
+
+TEST(ModelGenHidden, HiddenAndRemovedElementsAreLeftOutOnlyWhenAsked)
+{
+  namespace B = PRCModelG_Behaviour;
+  const auto shownItem = PolyBrep(Triangle());
+  const auto hiddenItem = PolyBrep(Triangle());
+  const auto part = PartDefinition("part", {shownItem, hiddenItem});
+  const auto shown = Occurrence("shown", part);
+  const auto hidden = Occurrence("hidden", MeshPart("h"));
+  const auto removed = Occurrence("removed", MeshPart("r"));
+  // A father that hides imposes it on a son that has no show-inheritance bit of its own.
+  const auto hiddenSon = Occurrence("son of hiding", MeshPart("s"));
+  const auto ownShow = Occurrence("keeps its show", MeshPart("k"));
+  const auto hiding = Occurrence("hiding", nullptr, {hiddenSon, ownShow});
+  const auto root = Occurrence("root", nullptr, {shown, hidden, removed, hiding});
+  for (const auto& o : {root, shown, hiddenSon}) {
+    SetBehaviour(Mut<PRCSchema_ASM_ProductOccurrence>(o).base, B::Show);
+  }
+  SetBehaviour(Mut<PRCSchema_ASM_ProductOccurrence>(ownShow).base, B::Show | B::SonHeritShow);
+  SetBehaviour(Mut<PRCSchema_ASM_ProductOccurrence>(hidden).base, 0);
+  SetBehaviour(Mut<PRCSchema_ASM_ProductOccurrence>(removed).base, B::Show | B::Removed);
+  SetBehaviour(Mut<PRCSchema_ASM_ProductOccurrence>(hiding).base, B::FatherHeritShow);
+  SetBehaviour(Mut<PRCSchema_ASM_PartDefinition>(part).base, B::Show);
+  SetBehaviour(ItemBase(shownItem), B::Show);
+  SetBehaviour(ItemBase(hiddenItem), 0);
+
+  auto names = [](const Base_Vector<Handle(ModelData_Instance)>& instances) {
+    std::vector<std::string> out;
+    for (const auto& i : instances) {
+      out.push_back(Name(i));
+    }
+    return out;
+  };
+  {
+    // By default everything is read.
+    const ModelData_Model model = Transfer(ModelOf(root));
+    EXPECT_EQ(names(Children(Root(model))), (std::vector<std::string>{"shown", "hidden", "removed", "hiding"}));
+    EXPECT_EQ(Children(Children(Root(model))[0])[0]->Part()->Representations().at(0).Get().Size(), 2u);
+  }
+  ModelData_Model model;
+  Base_ReaderParametersImpl parameters;
+  parameters.SetReadHiddenElements(false);
+  Base_ProgressStatus status;
+  ASSERT_TRUE(PRCModelG_Transfer(ModelOf(root), model, status, parameters));
+  ASSERT_TRUE(model.IsComplete());
+  // "hiding" is hidden itself, and so is all below it.
+  EXPECT_EQ(names(Children(Root(model))), std::vector<std::string>{"shown"});
+  EXPECT_EQ(Children(Children(Root(model))[0])[0]->Part()->Representations().at(0).Get().Size(), 1u);
+}
+
+TEST(ModelGenHidden, ShowBitsAreImposedThroughTheInheritanceBits)
+{
+  namespace B = PRCModelG_Behaviour;
+  struct Case {
+    std::uint16_t above;
+    std::uint16_t node;
+    bool shown;
+  };
+  const Case cases[] = {
+      {B::Show, B::Show, true},
+      {B::Show, 0, false},
+      {B::FatherHeritShow, B::Show, false},                  // a hidden father imposes
+      {B::SonHeritShow | B::Show, 0, true},                  // either inheritance bit imposes
+      {B::FatherHeritShow, B::Show | B::SonHeritShow, true}, // a son bit keeps the son's own show
+      {B::Show | B::FatherHeritShow, 0, true},               // a shown father imposes "shown"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "above " << c.above << ", node " << c.node);
+    const auto above = Graphics("above");
+    const auto node = Graphics("node");
+    SetBehaviour(above, c.above);
+    SetBehaviour(node, c.node);
+    const PRCModelG_GraphicsState state =
+        PRCModelG_GraphicsState::Enter(PRCModelG_GraphicsState::Enter(PRCModelG_GraphicsState(), above), node);
+    EXPECT_EQ(state.shown, c.shown);
+  }
 }
 
 TEST(ModelGenTransfer, ModelsWithoutTreesAndProgressOverParts)

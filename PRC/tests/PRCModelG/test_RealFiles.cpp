@@ -371,5 +371,85 @@ TEST(ModelGenCorpus, EveryDecodedFaceNamesPointsInRange)
   RecordProperty("triangles", static_cast<int>(triangles));
 }
 
+// Triangles of every placed part: a part's triangles count once per instance path that reaches it.
+struct Placed {
+  std::size_t instances = 0;
+  std::size_t triangles = 0;
+  std::size_t sets = 0;
+  std::size_t sets_without_appearance = 0;
+  std::size_t sets_with_a_zero_alpha = 0; // appearance or corner colours with opacity 0
+};
+
+void Walk(const Handle(ModelData_Instance) & instance, Placed& placed)
+{
+  ++placed.instances;
+  if (!instance->Part().IsNull()) {
+    for (const auto& shape : instance->Part()->Representations().at(0).Get()) {
+      const ModelData_IndexedTriangleSet set(shape);
+      placed.triangles += set.NumberOfTriangles();
+      ++placed.sets;
+      placed.sets_without_appearance += !set.HasAppearance();
+      ModelData_Color color;
+      bool zero = set.HasAppearance() && set.Appearance().ToColor(color) && color.Alpha() == 0;
+      for (const ModelData_Color& c : set.Colors()) {
+        zero = zero || c.Alpha() == 0;
+      }
+      placed.sets_with_a_zero_alpha += zero;
+    }
+  }
+  if (!instance->Assembly().IsNull()) {
+    for (const auto& child : instance->Assembly()->Instances()) {
+      Walk(child, placed);
+    }
+  }
+}
+
+// Assemblies stored one file structure per part, files whose file structure names a leaf as its
+// root, and colours that viewers show otherwise than the stored values say.
+TEST(ModelGenCorpus, AssembliesComeOutPlacedAndColouredAsViewersShowThem)
+{
+  struct Case {
+    const char* file;
+    std::size_t roots;
+    const char* root_name;
+    std::size_t instances;
+    std::size_t placed_triangles;
+    std::size_t sets_without_appearance;
+  };
+  const Case cases[] = {
+      // One root from the model file, its parts reached through prototypes in other file structures.
+      {"5517701-3D.stream-5.prc", 1, "5517701.iam", 9, 43462, 4},
+      // One root assembly in ten file structures, every fastener placed.
+      {"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 1, "nist_ftc_assembly_7-8-9-10", 112, 136938, 6},
+      // The model file names the real root where the file structure names a leaf.
+      {"asyTUG3.stream-211.prc", 1, "root", 18, 0, 0},
+      // Item styles that name no colour give no appearance instead of opaque black.
+      {"Elysium_PDQ_Report_FAIL.stream-1320.prc", 1, nullptr, 2, 29512, 16},
+      // The tail assembly: 39 file structures; materials whose four alphas are 0 are opaque.
+      {"3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc", 1, nullptr, 73, 18700, 34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = SharedPath(std::string("corpus/") + c.file);
+    if (!std::ifstream(path)) {
+      GTEST_SKIP() << "no corpus at " << SharedPath("corpus");
+    }
+    ModelData_Model model;
+    Base_ProgressStatus status;
+    ASSERT_TRUE(PRCModelG_Transfer(Parse(path), model, status, Base_ReaderParametersImpl()));
+    ASSERT_EQ(model.NumberOfRoots(), c.roots);
+    const auto root = Handle(ModelData_Instance)::DownCast(model.Roots()[0]);
+    if (c.root_name) {
+      EXPECT_EQ(Name(root), c.root_name);
+    }
+    Placed placed;
+    Walk(root, placed);
+    EXPECT_EQ(placed.instances, c.instances);
+    EXPECT_EQ(placed.triangles, c.placed_triangles);
+    EXPECT_EQ(placed.sets_without_appearance, c.sets_without_appearance);
+    EXPECT_EQ(placed.sets_with_a_zero_alpha, 0u);
+  }
+}
+
 } // namespace
 } // namespace quarn::internal::test

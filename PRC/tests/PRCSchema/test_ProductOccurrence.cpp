@@ -225,7 +225,7 @@ TEST_P(ProductOccurrenceByVersion, ReadsEveryFieldInOrder)
 INSTANTIATE_TEST_SUITE_P(AuthoringVersions, ProductOccurrenceByVersion,
                          ::testing::Values(7094u, 8137u, 15216u, 18063u));
 
-TEST(ProductOccurrence, ConsumesPrototypeAndExternalDataWithoutKeepingThem)
+TEST(ProductOccurrence, ConsumesPrototypeAndExternalDataFileIdentifiers)
 {
   struct Case {
     std::uint32_t prototype;
@@ -256,6 +256,27 @@ TEST(ProductOccurrence, ConsumesPrototypeAndExternalDataWithoutKeepingThem)
     EXPECT_EQ(occ.sons.size(), 1u);
     EXPECT_EQ(occ.unit, 10);
   }
+}
+
+TEST(ProductOccurrence, SameGraphicsRepeatsTheCurrentStyleAndBehaviourBits)
+{
+  BitWriter w;
+  w.RefContent("first").Boolean(true);                                                           // nothing current yet
+  w.RefContent("second").Boolean(false).Unsigned(2).Unsigned(3).Character(0x19).Character(0x20); // explicit
+  w.RefContent("third").Boolean(true);                                                           // repeats the second
+  StreamReader r(w);
+  const std::uint32_t code = PRCSchema_ROOT_PRCBaseWithGraphics::TypeCode;
+  const PRCSchema_Handle first = r.Read(code);
+  const PRCSchema_Handle second = r.Read(code);
+  const PRCSchema_Handle third = r.Read(code);
+  EXPECT_EQ(r.Consumed(), w.BitCount());
+  // Before any graphics, the current behaviour is "shown".
+  EXPECT_EQ(PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(first)->Behaviour(), 0x0001);
+  EXPECT_EQ(PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(second)->Behaviour(), 0x2019);
+  const auto* repeated = PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(third);
+  EXPECT_EQ(repeated->Behaviour(), 0x2019);
+  EXPECT_EQ(repeated->layer_index, 0u); // the layer is not carried over
+  EXPECT_EQ(r.context.current_line_style_index, 3u);
 }
 
 TEST(ProductOccurrence, UnitIsStoredWhateverItsSource)

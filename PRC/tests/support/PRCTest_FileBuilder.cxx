@@ -107,15 +107,24 @@ std::vector<std::uint8_t> FileBuilder::Build() const
     }
     Word(out, offset);
   }
-  for (int i = 0; i < 3; ++i) {
+  // The model file's start and end, then no uncompressed files.
+  std::vector<std::uint8_t> modelFile;
+  if (myHasModelFile) {
+    modelFile = Compress(myModelFile.Bytes());
+    Word(out, offset);
+    Word(out, offset + static_cast<std::uint32_t>(modelFile.size()));
+  } else {
+    Word(out, 0);
     Word(out, 0);
   }
+  Word(out, 0);
   if (out.size() != headerSize) {
     throw std::logic_error("header size");
   }
   for (const auto& b : blobs) {
     out.insert(out.end(), b.begin(), b.end());
   }
+  out.insert(out.end(), modelFile.begin(), modelFile.end());
   return out;
 }
 

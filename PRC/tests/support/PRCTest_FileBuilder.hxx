@@ -41,6 +41,14 @@ public:
     myAuthoring = v;
     return *this;
   }
+  // The bits of the model file section (schema block, then the entity), written after the file
+  // structures and named by the header; without one the header names none.
+  FileBuilder& ModelFile(BitWriter bits)
+  {
+    myModelFile = std::move(bits);
+    myHasModelFile = true;
+    return *this;
+  }
   FileBuilder& Add(FileStructureLayout layout)
   {
     myStructures.push_back(std::move(layout));
@@ -52,6 +60,8 @@ private:
   std::uint32_t myMinimal = 8137;
   std::uint32_t myAuthoring = 8137;
   std::vector<FileStructureLayout> myStructures;
+  BitWriter myModelFile;
+  bool myHasModelFile = false;
 };
 
 } // namespace quarn::internal::test
