@@ -86,51 +86,74 @@ const DoubleCodeTable& CodeTable()
 
 void PRCRM_AtomicDecompressor::ReadValue(PRCRM_BitView& view, double& value)
 {
-  const auto next = static_cast<std::uint32_t>(view.PeekBits(DoubleCodeTable::TotalBits));
-  const PRCRM_FrequentDouble& entry = CodeTable().Lookup(next);
-  view.SkipBits(entry.code_length);
-  std::uint64_t pattern = entry.value;
-  if (entry.kind != 0) {
-    if (view.ReadBits(1) != 0) {
-      pattern |= std::uint64_t(1) << 63;
+  static const DoubleCodeTable& table = CodeTable();
+  std::uint64_t pattern;
+  bool mantissa;
+  if (view.BitsLeft() >= PRCRM_BitView::WindowBits) {
+    // The code, the sign and the mantissa flag (at most 24 bits) from one window.
+    const std::uint64_t w = view.Window();
+    const PRCRM_FrequentDouble& entry =
+        table.Lookup(static_cast<std::uint32_t>(w >> (64 - DoubleCodeTable::TotalBits)));
+    const std::uint32_t length = entry.code_length;
+    pattern = entry.value;
+    if (entry.kind == 0) {
+      view.Advance(length);
+      std::memcpy(&value, &pattern, sizeof value);
+      return;
     }
-    if (entry.kind == 2 && view.ReadBits(1) != 0) {
-      // Byte i of the pattern (0 most significant) occupies bits 56 - 8i upward.
-      std::uint8_t bytes[8];
-      for (int i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(pattern >> (56 - 8 * i));
+    const std::uint64_t rest = w << length;
+    pattern |= rest & (std::uint64_t(1) << 63);
+    mantissa = entry.kind == 2 && ((rest << 1) >> 63) != 0;
+    view.Advance(length + (entry.kind == 2 ? 2 : 1));
+  } else {
+    const auto next = static_cast<std::uint32_t>(view.PeekBits(DoubleCodeTable::TotalBits));
+    const PRCRM_FrequentDouble& entry = table.Lookup(next);
+    view.SkipBits(entry.code_length);
+    pattern = entry.value;
+    mantissa = false;
+    if (entry.kind != 0) {
+      if (view.ReadBits(1) != 0) {
+        pattern |= std::uint64_t(1) << 63;
       }
-      bytes[1] = static_cast<std::uint8_t>((bytes[1] & 0xF0u) | view.ReadBits(4));
-      for (int i = 2; i < 8; ++i) {
-        if (view.ReadBits(1) != 0) {
-          bytes[i] = static_cast<std::uint8_t>(view.ReadBits(8));
-          continue;
-        }
-        const auto c = static_cast<int>(view.ReadBits(3));
-        if (c == 0) {
-          for (int k = i; k < 8; ++k) {
-            bytes[k] = bytes[i - 1];
-          }
-          break;
-        }
-        if (c == 6) {
-          for (int k = i; k < 7; ++k) {
-            bytes[k] = bytes[i - 1];
-          }
-          bytes[7] = static_cast<std::uint8_t>(view.ReadBits(8));
-          break;
-        }
-        if (c == 7) {
-          bytes[i] = 0;
-        } else {
-          // c from 1 to 5: a copy of an earlier byte; a distance reaching before byte 0 gives 0.
-          bytes[i] = c <= i ? bytes[i - c] : 0;
-        }
+      mantissa = entry.kind == 2 && view.ReadBits(1) != 0;
+    }
+  }
+  if (mantissa) {
+    // Byte i of the pattern (0 most significant) occupies bits 56 - 8i upward.
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) {
+      bytes[i] = static_cast<std::uint8_t>(pattern >> (56 - 8 * i));
+    }
+    bytes[1] = static_cast<std::uint8_t>((bytes[1] & 0xF0u) | view.ReadBits(4));
+    for (int i = 2; i < 8; ++i) {
+      if (view.ReadBits(1) != 0) {
+        bytes[i] = static_cast<std::uint8_t>(view.ReadBits(8));
+        continue;
       }
-      pattern = 0;
-      for (int i = 0; i < 8; ++i) {
-        pattern = (pattern << 8) | bytes[i];
+      const auto c = static_cast<int>(view.ReadBits(3));
+      if (c == 0) {
+        for (int k = i; k < 8; ++k) {
+          bytes[k] = bytes[i - 1];
+        }
+        break;
       }
+      if (c == 6) {
+        for (int k = i; k < 7; ++k) {
+          bytes[k] = bytes[i - 1];
+        }
+        bytes[7] = static_cast<std::uint8_t>(view.ReadBits(8));
+        break;
+      }
+      if (c == 7) {
+        bytes[i] = 0;
+      } else {
+        // c from 1 to 5: a copy of an earlier byte; a distance reaching before byte 0 gives 0.
+        bytes[i] = c <= i ? bytes[i - c] : 0;
+      }
+    }
+    pattern = 0;
+    for (int i = 0; i < 8; ++i) {
+      pattern = (pattern << 8) | bytes[i];
     }
   }
   std::memcpy(&value, &pattern, sizeof value);

@@ -78,9 +78,9 @@ bool InflateWhole(const Base_ByteView& compressed, Bytes& inflated, std::uint64_
     inflated.resize(kept + static_cast<std::size_t>(capacity));
     std::size_t used = 0;
     std::size_t produced = 0;
-    const libdeflate_result r = libdeflate_zlib_decompress_ex(d.get(), compressed.begin, compressed.Size(),
-                                                              inflated.data() + kept, static_cast<std::size_t>(capacity),
-                                                              &used, &produced);
+    const libdeflate_result r =
+        libdeflate_zlib_decompress_ex(d.get(), compressed.begin, compressed.Size(), inflated.data() + kept,
+                                      static_cast<std::size_t>(capacity), &used, &produced);
     if (r == LIBDEFLATE_SUCCESS && used == compressed.Size()) {
       inflated.resize(kept + produced);
       return true;
