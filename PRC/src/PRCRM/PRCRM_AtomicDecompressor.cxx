@@ -82,6 +82,64 @@ const DoubleCodeTable& CodeTable()
   return table;
 }
 
+// The mantissa of a kind-2 double takes at most 4 + 5 * 9 + 12 bits.
+constexpr std::uint64_t MantissaBitsMax = 61;
+
+// The mantissa bytes decoded from a register refilled from the view's window, the same steps as
+// the bit-by-bit path below. The view must hold MantissaBitsMax + WindowBits bits.
+std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern)
+{
+  std::uint64_t bits = view.Window();
+  int available = PRCRM_BitView::WindowBits;
+  int used = 0;
+  const auto take = [&](int count) {
+    if (count > available) {
+      view.Advance(static_cast<std::uint64_t>(used));
+      used = 0;
+      bits = view.Window();
+      available = PRCRM_BitView::WindowBits;
+    }
+    const auto r = static_cast<std::uint32_t>(bits >> (64 - count));
+    bits <<= count;
+    available -= count;
+    used += count;
+    return r;
+  };
+  std::uint8_t bytes[8];
+  for (int i = 0; i < 8; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(pattern >> (56 - 8 * i));
+  }
+  bytes[1] = static_cast<std::uint8_t>((bytes[1] & 0xF0u) | take(4));
+  for (int i = 2; i < 8; ++i) {
+    const std::uint32_t head = take(4); // the literal flag and three bits of either form
+    if (head & 8u) {
+      bytes[i] = static_cast<std::uint8_t>(((head & 7u) << 5) | take(5));
+      continue;
+    }
+    const auto c = static_cast<int>(head);
+    if (c == 0) {
+      for (int k = i; k < 8; ++k) {
+        bytes[k] = bytes[i - 1];
+      }
+      break;
+    }
+    if (c == 6) {
+      for (int k = i; k < 7; ++k) {
+        bytes[k] = bytes[i - 1];
+      }
+      bytes[7] = static_cast<std::uint8_t>(take(8));
+      break;
+    }
+    bytes[i] = c == 7 ? 0 : (c <= i ? bytes[i - c] : 0);
+  }
+  view.Advance(static_cast<std::uint64_t>(used));
+  std::uint64_t result = 0;
+  for (int i = 0; i < 8; ++i) {
+    result = (result << 8) | bytes[i];
+  }
+  return result;
+}
+
 } // namespace
 
 void PRCRM_AtomicDecompressor::ReadValue(PRCRM_BitView& view, double& value)
@@ -105,6 +163,11 @@ void PRCRM_AtomicDecompressor::ReadValue(PRCRM_BitView& view, double& value)
     pattern |= rest & (std::uint64_t(1) << 63);
     mantissa = entry.kind == 2 && ((rest << 1) >> 63) != 0;
     view.Advance(length + (entry.kind == 2 ? 2 : 1));
+    if (mantissa && view.BitsLeft() >= MantissaBitsMax + PRCRM_BitView::WindowBits) {
+      pattern = ReadMantissaFast(view, pattern);
+      std::memcpy(&value, &pattern, sizeof value);
+      return;
+    }
   } else {
     const auto next = static_cast<std::uint32_t>(view.PeekBits(DoubleCodeTable::TotalBits));
     const PRCRM_FrequentDouble& entry = table.Lookup(next);
