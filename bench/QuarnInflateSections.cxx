@@ -4,6 +4,8 @@
 
 #include "bench_Sections.hxx"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,9 +39,26 @@ int main(int argc, char** argv)
       }
       times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    // The reader's whole-buffer inflater on the same sections and buffers, for comparison.
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    std::vector<double> fast;
+    for (int r = 0; r < rounds; ++r) {
+      const auto start = std::chrono::steady_clock::now();
+      for (std::size_t i = 0; i < sections.size(); ++i) {
+        std::size_t produced = 0;
+        if (libdeflate_zlib_decompress(d, sections[i].data, sections[i].size, outputs[i].data(), outputs[i].size(),
+                                       &produced) != LIBDEFLATE_SUCCESS) {
+          throw std::runtime_error("libdeflate failed");
+        }
+      }
+      fast.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    libdeflate_free_decompressor(d);
     std::sort(times.begin(), times.end());
-    std::printf("sections %zu compressed %zu inflated %zu zlib_inflate_ms_median %.3f min %.3f\n", sections.size(),
-                compressed, inflated, times[times.size() / 2], times.front());
+    std::sort(fast.begin(), fast.end());
+    std::printf("sections %zu compressed %zu inflated %zu zlib_inflate_ms_median %.3f min %.3f libdeflate_ms_median "
+                "%.3f\n",
+                sections.size(), compressed, inflated, times[times.size() / 2], times.front(), fast[fast.size() / 2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

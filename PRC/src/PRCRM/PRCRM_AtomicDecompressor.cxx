@@ -85,12 +85,12 @@ const DoubleCodeTable& CodeTable()
 // The mantissa of a kind-2 double takes at most 4 + 5 * 9 + 12 bits.
 constexpr std::uint64_t MantissaBitsMax = 61;
 
-// The mantissa bytes decoded from a register refilled from the view's window, the same steps as
-// the bit-by-bit path below. The view must hold MantissaBitsMax + WindowBits bits.
-std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern)
+// The mantissa decoded from a register refilled from the view's window, the same steps as the
+// bit-by-bit path below with the bytes kept in an integer: byte i - c is found c - 1 bytes up from
+// the last one, and a distance reaching before byte 0 finds the zeros above it. `bits` holds the
+// `available` bits that follow the view's position; the view must hold MantissaBitsMax + WindowBits.
+std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern, std::uint64_t bits, int available)
 {
-  std::uint64_t bits = view.Window();
-  int available = PRCRM_BitView::WindowBits;
   int used = 0;
   const auto take = [&](int count) {
     if (count > available) {
@@ -99,45 +99,37 @@ std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern)
       bits = view.Window();
       available = PRCRM_BitView::WindowBits;
     }
-    const auto r = static_cast<std::uint32_t>(bits >> (64 - count));
+    const auto r = bits >> (64 - count);
     bits <<= count;
     available -= count;
     used += count;
     return r;
   };
-  std::uint8_t bytes[8];
-  for (int i = 0; i < 8; ++i) {
-    bytes[i] = static_cast<std::uint8_t>(pattern >> (56 - 8 * i));
-  }
-  bytes[1] = static_cast<std::uint8_t>((bytes[1] & 0xF0u) | take(4));
-  for (int i = 2; i < 8; ++i) {
-    const std::uint32_t head = take(4); // the literal flag and three bits of either form
+  // Copies of the last byte, 0 to 6 of them.
+  constexpr std::uint64_t Repeat[7] = {0, 0x01, 0x0101, 0x010101, 0x01010101, 0x0101010101, 0x010101010101};
+  std::uint64_t r = ((pattern >> 48) & ~std::uint64_t(0xF)) | take(4); // bytes 0 and 1
+  int i = 2;
+  for (; i < 8; ++i) {
+    const std::uint64_t head = take(4); // the literal flag and three bits of either form
     if (head & 8u) {
-      bytes[i] = static_cast<std::uint8_t>(((head & 7u) << 5) | take(5));
-      continue;
-    }
-    const auto c = static_cast<int>(head);
-    if (c == 0) {
-      for (int k = i; k < 8; ++k) {
-        bytes[k] = bytes[i - 1];
-      }
+      r = (r << 8) | ((head & 7u) << 5) | take(5);
+    } else if (head == 0) {
+      const int n = 8 - i;
+      r = (r << (8 * n)) | ((r & 0xFF) * Repeat[n]);
       break;
-    }
-    if (c == 6) {
-      for (int k = i; k < 7; ++k) {
-        bytes[k] = bytes[i - 1];
-      }
-      bytes[7] = static_cast<std::uint8_t>(take(8));
+    } else if (head == 6) {
+      const int n = 7 - i;
+      r = (r << (8 * n)) | ((r & 0xFF) * Repeat[n]);
+      r = (r << 8) | take(8);
       break;
+    } else if (head == 7) {
+      r <<= 8;
+    } else {
+      r = (r << 8) | ((r >> (8 * (head - 1))) & 0xFF);
     }
-    bytes[i] = c == 7 ? 0 : (c <= i ? bytes[i - c] : 0);
   }
   view.Advance(static_cast<std::uint64_t>(used));
-  std::uint64_t result = 0;
-  for (int i = 0; i < 8; ++i) {
-    result = (result << 8) | bytes[i];
-  }
-  return result;
+  return r;
 }
 
 } // namespace
@@ -162,9 +154,10 @@ void PRCRM_AtomicDecompressor::ReadValue(PRCRM_BitView& view, double& value)
     const std::uint64_t rest = w << length;
     pattern |= rest & (std::uint64_t(1) << 63);
     mantissa = entry.kind == 2 && ((rest << 1) >> 63) != 0;
-    view.Advance(length + (entry.kind == 2 ? 2 : 1));
+    const std::uint32_t consumed = length + (entry.kind == 2 ? 2 : 1);
+    view.Advance(consumed);
     if (mantissa && view.BitsLeft() >= MantissaBitsMax + PRCRM_BitView::WindowBits) {
-      pattern = ReadMantissaFast(view, pattern);
+      pattern = ReadMantissaFast(view, pattern, w << consumed, PRCRM_BitView::WindowBits - static_cast<int>(consumed));
       std::memcpy(&value, &pattern, sizeof value);
       return;
     }
