@@ -133,7 +133,8 @@ TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
 
 TEST(ReaderParameters, BinaryArchiveRoundTrip)
 {
-  EXPECT_EQ(boost::serialization::version<PRC_ReaderParametersImpl>::value, 1);
+  // A copy: the constant has no definition to bind a reference to (unoptimised builds fail to link).
+  EXPECT_EQ(static_cast<int>(boost::serialization::version<PRC_ReaderParametersImpl>::value), 1);
   EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
 
   PRC_ReaderParameters defaults;
