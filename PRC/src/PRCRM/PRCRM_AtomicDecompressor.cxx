@@ -106,8 +106,25 @@ std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern, std::
     return r;
   };
   // Copies of the last byte, 0 to 6 of them.
-  constexpr std::uint64_t Repeat[7] = {0, 0x01, 0x0101, 0x010101, 0x01010101, 0x0101010101, 0x010101010101};
+  static constexpr std::uint64_t Repeat[7] = {0, 0x01, 0x0101, 0x010101, 0x01010101, 0x0101010101, 0x010101010101};
   std::uint64_t r = ((pattern >> 48) & ~std::uint64_t(0xF)) | take(4); // bytes 0 and 1
+  // Most mantissas of real coordinates are six literal bytes: 54 bits whose flags are all 1.
+  if (available < 54) {
+    view.Advance(static_cast<std::uint64_t>(used));
+    used = 0;
+    bits = view.Window();
+    available = PRCRM_BitView::WindowBits;
+  }
+  constexpr std::uint64_t LiteralFlags = (std::uint64_t(1) << 63) | (std::uint64_t(1) << 54) |
+                                         (std::uint64_t(1) << 45) | (std::uint64_t(1) << 36) |
+                                         (std::uint64_t(1) << 27) | (std::uint64_t(1) << 18);
+  if ((bits & LiteralFlags) == LiteralFlags) {
+    for (int k = 0; k < 6; ++k) {
+      r = (r << 8) | ((bits >> (55 - 9 * k)) & 0xFF);
+    }
+    view.Advance(static_cast<std::uint64_t>(used) + 54);
+    return r;
+  }
   int i = 2;
   for (; i < 8; ++i) {
     const std::uint64_t head = take(4); // the literal flag and three bits of either form

@@ -228,7 +228,8 @@ TEST(AtomicValues, WindowPathsAgreeWithTheBitByBitPaths)
     BitWriter w;
     w.Bits(e.code, static_cast<int>(e.code_length)).Bits(random() & 1, 1).Bits(1, 1).Bits(random() & 15, 4);
     for (int i = 2; i < 8; ++i) {
-      const int step = static_cast<int>(random() % 9); // 8: a literal byte, else the code itself
+      // 8: a literal byte, else the code itself; every third mantissa is all literal bytes.
+      const int step = trial % 3 == 0 ? 8 : static_cast<int>(random() % 9);
       if (step == 8) {
         w.Bits(1, 1).Bits(random() & 255, 8);
         continue;
