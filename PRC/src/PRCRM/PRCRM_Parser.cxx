@@ -31,7 +31,7 @@ std::uint32_t LittleEndianWord(const std::uint8_t* at)
 }
 
 // Whether any data bit from `bitOffset` on is 1.
-bool AnyOneFrom(const PRCRM_InflatedBytes& bytes, std::size_t dataBytes, std::uint64_t bitOffset)
+template <class Bytes> bool AnyOneFrom(const Bytes& bytes, std::size_t dataBytes, std::uint64_t bitOffset)
 {
   std::size_t byte = static_cast<std::size_t>(bitOffset / 8);
   if (byte >= dataBytes) {
