@@ -22,6 +22,27 @@ public:
   // are consumed but cannot change a 32-bit value.
   static void ReadValue(PRCRM_BitView& view, std::uint32_t& value)
   {
+    if (view.BitsLeft() >= PRCRM_BitView::WindowBits) {
+      // Up to five groups and the final 0 (46 bits) from one window; longer runs take the loop.
+      std::uint64_t w = view.Window();
+      std::uint32_t result = 0;
+      for (int group = 0; group < 5; ++group) {
+        if ((w >> 63) == 0) {
+          view.Advance(static_cast<std::uint64_t>(group) * 9 + 1);
+          value = result;
+          return;
+        }
+        if (group < 4) {
+          result |= static_cast<std::uint32_t>((w >> 55) & 0xFFu) << (8 * group);
+        }
+        w <<= 9;
+      }
+      if ((w >> 63) == 0) {
+        view.Advance(46);
+        value = result;
+        return;
+      }
+    }
     std::uint32_t result = 0;
     std::uint32_t shift = 0;
     while (view.ReadBits(1) != 0) {

@@ -8,21 +8,42 @@
 namespace quarn::internal {
 
 PRCRM_BitView::PRCRM_BitView(const Base_ByteView& bytes, bool skipLeadingZeros, std::size_t paddingBytes)
-    : myNext(bytes.begin), myEnd(bytes.end), myCurrent(0), myBitPosition(0), myBitsLeft(0), myDataBits(0)
+    : myData(bytes.begin), myEnd(bytes.end), myPosition(0), myDataBits(0)
 {
   const std::size_t size = bytes.Size();
   const std::size_t dataBytes = paddingBytes < size ? size - paddingBytes : 0;
   myDataBits = static_cast<std::uint64_t>(dataBytes) * 8;
-  myBitsLeft = myDataBits;
-  LoadNext();
-  if (skipLeadingZeros && myCurrent != 0 && myBitsLeft > 0) {
+  if (skipLeadingZeros && size > 0 && myData[0] != 0 && myDataBits > 0) {
     std::uint32_t zeros = 0;
-    while (!(myCurrent & (0x80u >> zeros))) {
+    while (!(myData[0] & (0x80u >> zeros))) {
       ++zeros;
     }
-    myBitPosition = zeros;
-    myBitsLeft -= zeros;
+    myPosition = zeros;
   }
+}
+
+std::uint64_t PRCRM_BitView::TailWord(std::uint64_t byte) const
+{
+  const auto size = static_cast<std::uint64_t>(myEnd - myData);
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) {
+    word <<= 8;
+    if (byte + static_cast<std::uint64_t>(i) < size) {
+      word |= myData[byte + static_cast<std::uint64_t>(i)];
+    }
+  }
+  return word;
+}
+
+// 58 to 64 bits, already known to be there: two reads from the window.
+std::uint64_t PRCRM_BitView::ReadLong(int count)
+{
+  const std::uint64_t high = Window() >> 32;
+  myPosition += 32;
+  const int rest = count - 32;
+  const std::uint64_t low = Window() >> (64 - rest);
+  myPosition += static_cast<std::uint64_t>(rest);
+  return (high << rest) | low;
 }
 
 std::uint64_t PRCRM_BitView::PeekBits(int count) const
@@ -33,11 +54,16 @@ std::uint64_t PRCRM_BitView::PeekBits(int count) const
   if (count > 64) {
     count = 64;
   }
-  PRCRM_BitView copy(*this);
-  if (static_cast<std::uint64_t>(count) <= myBitsLeft) {
+  const std::uint64_t left = BitsLeft();
+  if (static_cast<std::uint64_t>(count) <= left) {
+    if (count <= WindowBits) {
+      return Window() >> (64 - count);
+    }
+    PRCRM_BitView copy(*this);
     return copy.ReadBits(count);
   }
-  const int present = static_cast<int>(myBitsLeft);
+  const int present = static_cast<int>(left);
+  PRCRM_BitView copy(*this);
   const std::uint64_t head = copy.ReadBits(present);
   return head << (count - present);
 }
@@ -50,26 +76,10 @@ bool PRCRM_BitView::CheckBits(int count, std::uint64_t expected) const
 
 void PRCRM_BitView::SkipBits(std::uint64_t count)
 {
-  if (count == 0) {
-    return;
-  }
-  if (count > myBitsLeft) {
+  if (count > BitsLeft()) {
     ThrowPastEnd(count);
   }
-  myBitsLeft -= count;
-  const std::uint64_t total = myBitPosition + count;
-  const std::uint64_t bytes = total / 8;
-  myBitPosition = static_cast<std::uint32_t>(total % 8);
-  if (bytes > 0) {
-    const std::uint64_t available = static_cast<std::uint64_t>(myEnd - myNext);
-    if (bytes - 1 < available) {
-      myNext += bytes - 1;
-      myCurrent = *myNext++;
-    } else {
-      myNext = myEnd;
-      myCurrent = 0;
-    }
-  }
+  myPosition += count;
 }
 
 PRCRM_BitView PRCRM_BitView::GetSubBitView(int count)
@@ -85,7 +95,7 @@ void PRCRM_BitView::PrintNextBits(std::uint64_t count) const
 {
   PRCRM_BitView copy(*this);
   for (std::uint64_t i = 1; i <= count; ++i) {
-    const bool bit = copy.myBitsLeft > 0 ? copy.ReadBits(1) != 0 : false;
+    const bool bit = copy.BitsLeft() > 0 ? copy.ReadBits(1) != 0 : false;
     std::cout << bit;
     if (i % 8 == 0) {
       std::cout << ' ';
@@ -102,7 +112,7 @@ void PRCRM_BitView::Find(std::uint64_t pattern, std::uint64_t width, bool skip)
   PRCRM_BitView candidate(*this);
   std::uint64_t k = 0;
   // Bounded by the data: when the pattern is absent, nothing is printed and the view stays.
-  while (candidate.myBitsLeft >= width) {
+  while (candidate.BitsLeft() >= width) {
     if (candidate.PeekBits(static_cast<int>(width)) == pattern) {
       PrintNextBits(k);
       if (skip) {
@@ -137,14 +147,14 @@ void PRCRM_BitView::Find(std::uint32_t value, bool skip)
 void PRCRM_BitView::ThrowPastEnd(std::uint64_t wanted) const
 {
   throw PRCBase_Exception("PRC bit stream: " + std::to_string(wanted) + " bits wanted at bit " +
-                          std::to_string(BitOffset()) + " but only " + std::to_string(myBitsLeft) +
+                          std::to_string(BitOffset()) + " but only " + std::to_string(BitsLeft()) +
                           " bits of data remain");
 }
 
 void PRCRM_BitView::ThrowImplausibleCount(std::uint64_t count, std::uint64_t minBitsEach) const
 {
   throw PRCBase_Exception("PRC bit stream: a count of " + std::to_string(count) + " at bit " +
-                          std::to_string(BitOffset()) + " cannot fit in the " + std::to_string(myBitsLeft) +
+                          std::to_string(BitOffset()) + " cannot fit in the " + std::to_string(BitsLeft()) +
                           " bits that remain (at least " + std::to_string(minBitsEach) + " bits each)");
 }
 

@@ -8,6 +8,7 @@
 #include <Base_Macros.hxx>
 
 #include <cstdint>
+#include <cstring>
 
 namespace quarn::internal {
 
@@ -23,30 +24,34 @@ public:
     if (count <= 0) {
       return 0;
     }
-    if (static_cast<std::uint64_t>(count) > myBitsLeft) {
+    if (static_cast<std::uint64_t>(count) > BitsLeft()) {
       ThrowPastEnd(static_cast<std::uint64_t>(count));
     }
-    myBitsLeft -= static_cast<std::uint64_t>(count);
-    const std::uint32_t available = 8 - myBitPosition;
-    if (static_cast<std::uint32_t>(count) < available) {
-      const std::uint64_t r = static_cast<std::uint8_t>(myCurrent << myBitPosition) >> (8 - count);
-      myBitPosition += static_cast<std::uint32_t>(count);
-      return r;
+    if (count > WindowBits) {
+      return ReadLong(count);
     }
-    std::uint64_t r = myCurrent & (0xFFu >> myBitPosition);
-    int rest = count - static_cast<int>(available);
-    LoadNext();
-    while (rest >= 8) {
-      r = (r << 8) | myCurrent;
-      LoadNext();
-      rest -= 8;
-    }
-    if (rest > 0) {
-      r = (r << rest) | (myCurrent >> (8 - rest));
-    }
-    myBitPosition = static_cast<std::uint32_t>(rest);
+    const std::uint64_t r = Window() >> (64 - count);
+    myPosition += static_cast<std::uint64_t>(count);
     return r;
   }
+
+  // Decoders' fast path: the bits from the current position, the next one most significant. The
+  // first WindowBits of them are the stream's when BitsLeft() >= WindowBits; the rest is
+  // unspecified. Advance moves on without a check: `count` must not exceed BitsLeft().
+  static constexpr int WindowBits = 57;
+  std::uint64_t Window() const
+  {
+    const std::uint64_t byte = myPosition >> 3;
+    std::uint64_t word;
+    if (byte + 8 <= static_cast<std::uint64_t>(myEnd - myData)) {
+      std::memcpy(&word, myData + byte, 8);
+      word = __builtin_bswap64(word);
+    } else {
+      word = TailWord(byte);
+    }
+    return word << (myPosition & 7);
+  }
+  void Advance(std::uint64_t count) { myPosition += count; }
 
   // The next `count` bits (at most 64) without moving; bits past the data read as 0.
   std::uint64_t PeekBits(int count) const;
@@ -60,15 +65,15 @@ public:
   void Find(std::uint32_t value, bool skip);
 
   // Data bits not yet consumed.
-  std::uint64_t BitsLeft() const { return myBitsLeft; }
+  std::uint64_t BitsLeft() const { return myDataBits - myPosition; }
   // Bits consumed since the start of the data.
-  std::uint64_t BitOffset() const { return myDataBits - myBitsLeft; }
-  std::uint32_t BitPosition() const { return myBitPosition; }
+  std::uint64_t BitOffset() const { return myPosition; }
+  std::uint32_t BitPosition() const { return static_cast<std::uint32_t>(myPosition & 7); }
 
   // Throws unless `count` elements of at least `minBitsEach` bits each can still follow.
   void CheckCount(std::uint64_t count, std::uint64_t minBitsEach = 1) const
   {
-    if (minBitsEach != 0 && count > myBitsLeft / minBitsEach) {
+    if (minBitsEach != 0 && count > BitsLeft() / minBitsEach) {
       ThrowImplausibleCount(count, minBitsEach);
     }
   }
@@ -77,21 +82,14 @@ public:
   [[noreturn]] void ThrowImplausibleCount(std::uint64_t count, std::uint64_t minBitsEach) const;
 
 private:
-  void LoadNext()
-  {
-    if (myNext < myEnd) {
-      myCurrent = *myNext++;
-    } else {
-      myCurrent = 0;
-    }
-  }
+  // The big-endian word at `byte` when fewer than eight bytes remain: missing bytes read as 0.
+  std::uint64_t TailWord(std::uint64_t byte) const;
+  std::uint64_t ReadLong(int count);
 
-  const std::uint8_t* myNext;
-  const std::uint8_t* myEnd;
-  std::uint8_t myCurrent;
-  std::uint32_t myBitPosition;
-  std::uint64_t myBitsLeft;
-  std::uint64_t myDataBits;
+  const std::uint8_t* myData; // the first byte
+  const std::uint8_t* myEnd;  // past the last readable byte (padding included)
+  std::uint64_t myPosition;   // bits consumed from myData
+  std::uint64_t myDataBits;   // bits of data (padding excluded)
 };
 
 } // namespace quarn::internal

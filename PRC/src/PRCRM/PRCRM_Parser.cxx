@@ -35,7 +35,7 @@ std::uint32_t LittleEndianWord(const std::uint8_t* at)
 }
 
 // Whether any data bit from `bitOffset` on is 1.
-bool AnyOneFrom(const Base_Vector<std::uint8_t>& bytes, std::size_t dataBytes, std::uint64_t bitOffset)
+template <class Bytes> bool AnyOneFrom(const Bytes& bytes, std::size_t dataBytes, std::uint64_t bitOffset)
 {
   std::size_t byte = static_cast<std::size_t>(bitOffset / 8);
   if (byte >= dataBytes) {
@@ -230,7 +230,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
                                PRCSchema_Handle& target)
 {
   PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
-  Base_Vector<std::uint8_t> inflated;
+  PRCRM_InflatedBytes inflated;
   PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
   const std::size_t dataBytes = inflated.size();
   report.inflated_bytes = dataBytes;

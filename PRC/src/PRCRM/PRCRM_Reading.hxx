@@ -4,6 +4,7 @@
 #include <Base_Memory.hxx>
 #include <PRCRM_AtomicDecompressor.hxx>
 #include <PRCRM_BitView.hxx>
+#include <PRCRM_LargeBuffers.hxx>
 #include <PRCRM_ParserContext.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
@@ -98,6 +99,12 @@ template <class T, class Alloc> void PRCRM_ReadValueArray(PRCRM_BitView& view, s
   constexpr std::uint64_t minBits =
       std::is_same_v<T, double> ? 2 : (sizeof(T) == 1 && !std::is_same_v<T, bool> ? 8 : 1);
   const std::uint32_t count = PRCRM_ReadCount(view, minBits);
+  if constexpr (!std::is_same_v<T, bool>) {
+    if (count * sizeof(T) >= PRCRM_LargeBufferBytes && values.capacity() < count) {
+      values.reserve(count);
+      PRCRM_AdviseLargeBuffer(values.data(), values.capacity() * sizeof(T)); // mostly not yet written
+    }
+  }
   values.resize(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     if constexpr (std::is_same_v<T, bool>) {

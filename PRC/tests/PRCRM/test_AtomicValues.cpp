@@ -200,6 +200,68 @@ TEST(AtomicValues, SeededRandomRoundTripThroughWriterAndReaders)
   EXPECT_EQ(s.view.BitOffset(), w.BitCount());
 }
 
+// Values read mid-stream take the decoders' window paths, values in the last bits of the data the
+// bit-by-bit ones: the same bits must give the same value and the same length either way, for
+// every mantissa step (literal bytes, copies at distances 1 to 5, zero, repeat to the end, repeat
+// then a last literal) and for integers of one to seven groups.
+TEST(AtomicValues, WindowPathsAgreeWithTheBitByBitPaths)
+{
+  std::vector<int> kind2;
+  for (int i = 0; i < PRCRM_FrequentDoubleCount; ++i) {
+    if (PRCRM_FrequentDoubles[i].kind == 2) {
+      kind2.push_back(i);
+    }
+  }
+  std::mt19937 random(7);
+  const auto decodeBoth = [](const BitWriter& value, auto read) {
+    BitWriter mid = value;
+    mid.Bits(0, 63).Bits(0, 63).Bits(0, 63); // enough after it for every window path
+    Stream alone(value);
+    Stream inside(mid);
+    const auto a = read(alone.view);
+    const auto b = read(inside.view);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(alone.view.BitOffset(), inside.view.BitOffset());
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const PRCRM_FrequentDouble& e = PRCRM_FrequentDoubles[kind2[random() % kind2.size()]];
+    BitWriter w;
+    w.Bits(e.code, static_cast<int>(e.code_length)).Bits(random() & 1, 1).Bits(1, 1).Bits(random() & 15, 4);
+    for (int i = 2; i < 8; ++i) {
+      // 8: a literal byte, else the code itself; every third mantissa is all literal bytes.
+      const int step = trial % 3 == 0 ? 8 : static_cast<int>(random() % 9);
+      if (step == 8) {
+        w.Bits(1, 1).Bits(random() & 255, 8);
+        continue;
+      }
+      w.Bits(0, 1).Bits(static_cast<std::uint64_t>(step), 3);
+      if (step == 6) {
+        w.Bits(random() & 255, 8);
+      }
+      if (step == 0 || step == 6) {
+        break;
+      }
+    }
+    decodeBoth(w, [](PRCRM_BitView& v) {
+      double d = 0;
+      PRCRM_AtomicDecompressor::ReadValue(v, d);
+      return PatternOf(d);
+    });
+  }
+  for (int groups = 0; groups <= 7; ++groups) {
+    BitWriter w;
+    for (int g = 0; g < groups; ++g) {
+      w.Bits(1, 1).Bits(random() & 255, 8);
+    }
+    w.Bits(0, 1);
+    decodeBoth(w, [](PRCRM_BitView& v) {
+      std::uint32_t u = 0;
+      PRCRM_AtomicDecompressor::ReadValue(v, u);
+      return u;
+    });
+  }
+}
+
 TEST(FrequentDoubles, TableHasTheStandardShape)
 {
   int kinds[3] = {0, 0, 0};
