@@ -18,9 +18,62 @@ std::string DoubleText(double value)
   return std::string(text, result.ptr);
 }
 
+thread_local Base_ReaderParametersImpl::LoadScope* CurrentLoadScope = nullptr;
+
 } // namespace
 
+// The object an archive makes starts at the memory operator new gave: the class is the first base of
+// every parameters class.
+Base_ReaderParametersImpl::Base_ReaderParametersImpl() noexcept
+{
+  if (CurrentLoadScope && CurrentLoadScope->myMade == this) {
+    CurrentLoadScope->myConstructed = true;
+  }
+}
+
 Base_ReaderParametersImpl::~Base_ReaderParametersImpl() = default;
+
+void* Base_ReaderParametersImpl::operator new(std::size_t size)
+{
+  void* const memory = Base_AllocateOrThrow(size);
+  if (CurrentLoadScope) {
+    CurrentLoadScope->myMade = memory;
+    CurrentLoadScope->myConstructed = false;
+  }
+  return memory;
+}
+
+void Base_ReaderParametersImpl::operator delete(void* pointer) noexcept
+{
+  if (CurrentLoadScope && CurrentLoadScope->myMade == pointer) {
+    CurrentLoadScope->myMade = nullptr;
+  }
+  quarn_free(pointer);
+}
+
+Base_ReaderParametersImpl::LoadScope::LoadScope() noexcept : myOuter(CurrentLoadScope)
+{
+  CurrentLoadScope = this;
+}
+
+Base_ReaderParametersImpl::LoadScope::~LoadScope()
+{
+  CurrentLoadScope = myOuter;
+}
+
+void Base_ReaderParametersImpl::LoadScope::FreeUnclaimed() noexcept
+{
+  void* const made = myMade;
+  if (!made) {
+    return;
+  }
+  myMade = nullptr;
+  if (myConstructed) {
+    delete static_cast<Base_ReaderParametersImpl*>(made); // the virtual destructor frees the whole object
+  } else {
+    quarn_free(made);
+  }
+}
 
 bool Base_ReaderParametersImpl::IsValidUnitScale(double scale) noexcept
 {

@@ -20,15 +20,37 @@ class QUARN_EXPORT Base_ReaderParametersImpl
 public:
   using Setting = std::pair<Base_UTF16String, Base_UTF16String>;
 
-  Base_ReaderParametersImpl() = default;
+  Base_ReaderParametersImpl() noexcept;
   Base_ReaderParametersImpl(const Base_ReaderParametersImpl&) = default;
   Base_ReaderParametersImpl& operator=(const Base_ReaderParametersImpl&) = default;
   virtual ~Base_ReaderParametersImpl();
 
   // Archives that load through a pointer make the object with new: that keeps it on the host heap
   // too, so that Base_Delete releases every such object alike.
-  static void* operator new(std::size_t size) { return Base_AllocateOrThrow(size); }
-  static void operator delete(void* pointer) noexcept { quarn_free(pointer); }
+  static void* operator new(std::size_t size);
+  static void operator delete(void* pointer) noexcept;
+
+  // While one lives on a thread, it keeps the last object that operator new made there. An archive
+  // that loads through a pointer makes the object, then loads its fields, and hands it over only when
+  // all are there: a load that throws in between leaves the object to whoever holds the scope.
+  class QUARN_EXPORT LoadScope
+  {
+  public:
+    LoadScope() noexcept;
+    ~LoadScope();
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+    // Frees the object made under this scope and not handed over: call when the load threw, never
+    // after the archive gave the object out.
+    void FreeUnclaimed() noexcept;
+
+  private:
+    friend class Base_ReaderParametersImpl;
+    LoadScope* myOuter;
+    void* myMade = nullptr;
+    bool myConstructed = false;
+  };
 
   // Factor that converts the file's lengths into the host model's on transfer (1: keep the file's
   // unit). Finite and positive; anything else raises std::invalid_argument.

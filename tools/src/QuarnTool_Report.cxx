@@ -384,6 +384,11 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
   out << outcome.label << ": " << report.file_structures
       << (report.file_structures == 1 ? " file structure\n" : " file structures\n");
   std::size_t errors = 0;
+  if (report.declared_bytes > report.actual_bytes) {
+    ++errors;
+    out << "  ERROR: truncated: " << report.actual_bytes << " bytes of the " << report.declared_bytes
+        << " the header declares\n";
+  }
   bool failureShown = false;
   std::size_t structure = std::size_t(-1);
   for (const Base_SectionConformance& section : report.sections) {

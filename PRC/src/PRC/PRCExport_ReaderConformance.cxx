@@ -42,6 +42,8 @@ void PRCExport_ReaderConformance::Keep(const PRCRM_Parser& parser)
   const auto& descriptions = parser.Descriptions();
   report.has_layout = !descriptions.empty();
   report.file_structures = descriptions.size();
+  report.declared_bytes = parser.DeclaredSize();
+  report.actual_bytes = parser.ActualSize();
   const PRCBase_Model* model = parser.Model().get();
   const std::size_t records = model ? std::min(model->file_structures.size(), descriptions.size()) : 0;
   for (std::size_t i = 0; i < descriptions.size(); ++i) {

@@ -6,7 +6,11 @@
 #include <PRCRM_Reading.hxx>
 #include <PRCRM_ZLibDecompressor.hxx>
 
+#include <boost/iostreams/filter/zlib.hpp>
+#include <zlib.h>
+
 #include <cstring>
+#include <ios>
 #include <string>
 
 namespace quarn::internal {
@@ -136,6 +140,12 @@ std::shared_ptr<PRCBase_Model> PRCRM_Parser::Parse()
       offset = ReadWord();
     }
   }
+  // Three words: where the model file begins, the size of the whole file, and the number of
+  // uncompressed files. Only the size is used: a file shorter than it was cut short, and what it still
+  // holds is read.
+  if (myInput.Size() >= 12) {
+    myDeclaredSize = LittleEndianWord(myInput.begin + 4);
+  }
   Skip(12, "the words after the file-structure descriptions");
   mySectionBase = myInput.begin;
 
@@ -221,8 +231,21 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
                                PRCSchema_Handle& target)
 {
   PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
+  const auto where = [&] {
+    return "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
+  };
   Base_Vector<std::uint8_t> inflated;
-  PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  // A damaged stream is a malformed file like any other: the library's zlib_error (and any other
+  // stream failure) becomes the parser's error, with the section and zlib's own reason.
+  try {
+    PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  } catch (const boost::iostreams::zlib_error& error) {
+    throw PRCBase_Exception(where() + ": damaged zlib stream: " + zError(error.error()));
+  } catch (const std::ios_base::failure& error) {
+    throw PRCBase_Exception(where() + ": damaged zlib stream: " + error.what());
+  } catch (const PRCBase_Exception& error) {
+    throw PRCBase_Exception(where() + ": " + error.what());
+  }
   const std::size_t dataBytes = inflated.size();
   report.inflated_bytes = dataBytes;
   inflated.insert(inflated.end(), PaddingBytes, 0);
@@ -240,12 +263,12 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
     report.entity_code = code;
     target = PRCRM_ReadEntity(view, code, myContext);
   } catch (const PRCBase_Exception& error) {
-    std::string where = "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
+    std::string location = where();
     if (myContext.failure_recorded) {
-      where += ", entity " + std::to_string(myContext.failed_entity_code);
+      location += ", entity " + std::to_string(myContext.failed_entity_code);
     }
-    where += ", bit " + std::to_string(view.BitOffset()) + ": ";
-    throw PRCBase_Exception(where + error.what());
+    location += ", bit " + std::to_string(view.BitOffset()) + ": ";
+    throw PRCBase_Exception(location + error.what());
   }
   report.read = true;
   report.bits_left = view.BitsLeft();

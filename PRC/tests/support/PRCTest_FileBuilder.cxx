@@ -107,9 +107,11 @@ std::vector<std::uint8_t> FileBuilder::Build() const
     }
     Word(out, offset);
   }
-  for (int i = 0; i < 3; ++i) {
-    Word(out, 0);
-  }
+  // As writers do: the model file would begin at the end of the sections (there is none), the file's
+  // size, no uncompressed files.
+  Word(out, offset);
+  Word(out, offset);
+  Word(out, 0);
   if (out.size() != headerSize) {
     throw std::logic_error("header size");
   }
