@@ -417,4 +417,26 @@ QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>
   return figures;
 }
 
+QuarnTool_ExportFigures QuarnTool_ExportToMemory(const std::vector<QuarnTool_NamedModel>& models,
+                                                 const std::string& extension, std::vector<unsigned char>& bytes,
+                                                 const QuarnTool_Limits& limits, std::size_t maxDepth)
+{
+  const ExportFormat* format = FormatOf("memory" + extension);
+  if (!format) {
+    throw QuarnTool_Error("cannot write " + extension + ": the extension must be .glb, .gltf, .stl or .obj");
+  }
+  QuarnTool_ExportFigures figures;
+  SceneBuilder builder(format->format, limits, maxDepth);
+  const std::unique_ptr<aiScene> scene = builder.Build(models, figures);
+  const unsigned steps = format->format == Format::Stl ? aiProcess_PreTransformVertices : 0u;
+  Assimp::Exporter exporter;
+  const aiExportDataBlob* blob = exporter.ExportToBlob(scene.get(), format->assimpId, steps);
+  if (!blob) {
+    throw QuarnTool_Error(std::string("cannot write ") + extension + ": " + exporter.GetErrorString());
+  }
+  const auto* data = static_cast<const unsigned char*>(blob->data);
+  bytes.assign(data, data + blob->size);
+  return figures;
+}
+
 } // namespace quarn::tool

@@ -39,4 +39,10 @@ struct QuarnTool_ExportFigures {
 QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
                                          const QuarnTool_Limits& limits = {}, std::size_t maxDepth = 512);
 
+// As QuarnTool_Export, into memory: the bytes of the file that a path with `extension` would get (for
+// formats that write several files, the main one). Raises QuarnTool_Error as QuarnTool_Export does.
+QuarnTool_ExportFigures QuarnTool_ExportToMemory(const std::vector<QuarnTool_NamedModel>& models,
+                                                 const std::string& extension, std::vector<unsigned char>& bytes,
+                                                 const QuarnTool_Limits& limits = {}, std::size_t maxDepth = 512);
+
 } // namespace quarn::tool
