@@ -127,8 +127,9 @@ int Usage()
   return 2;
 }
 
-// Seeds: small files are mutated at length; the large files of the corpus get fewer rounds, so that
-// the replay stays quick under the sanitizers (the fuzzer does the long runs).
+// Seeds: small files (the fixtures) are mutated at length; the larger files of the corpus get a few
+// rounds, so that the replay stays quick under the sanitizers (the fuzzer and the mutation test take
+// the corpus further).
 int ReplaySeeds(int argc, char** argv)
 {
   std::mt19937 random(12345);
@@ -138,16 +139,16 @@ int ReplaySeeds(int argc, char** argv)
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 1;
     }
-    const bool small = file.size() <= 64 * 1024;
-    Replay(LLVMFuzzerTestOneInput, file, 0, small ? 200 : 8, random);
-    Replay(QuarnFuzzUserPathOneInput, file, 0, small ? 20 : 1, random);
+    const bool small = file.size() <= 16 * 1024;
+    Replay(LLVMFuzzerTestOneInput, file, 0, small ? 200 : 2, random);
+    Replay(QuarnFuzzUserPathOneInput, file, 0, small ? 20 : 0, random);
     const std::vector<Bytes> sections = SectionInputs(file);
     if (sections.empty()) {
       std::fprintf(stderr, "no sections in %s\n", argv[i]);
       return 1;
     }
     for (const Bytes& section : sections) {
-      Replay(QuarnFuzzSectionOneInput, section, 1, section.size() <= 64 * 1024 ? 200 : 8, random);
+      Replay(QuarnFuzzSectionOneInput, section, 1, section.size() <= 16 * 1024 ? 200 : 2, random);
     }
     std::printf("replayed %s and its %zu sections\n", argv[i], sections.size());
   }
