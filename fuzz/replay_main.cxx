@@ -148,7 +148,7 @@ int ReplaySeeds(int argc, char** argv)
       return 1;
     }
     for (const Bytes& section : sections) {
-      Replay(QuarnFuzzSectionOneInput, section, 1, section.size() <= 16 * 1024 ? 200 : 2, random);
+      Replay(QuarnFuzzSectionOneInput, section, 1, small ? 200 : 2, random);
     }
     std::printf("replayed %s and its %zu sections\n", argv[i], sections.size());
   }
