@@ -37,8 +37,7 @@ namespace {
 class InputFile
 {
 public:
-  InputFile()
-      : myPath(std::filesystem::temp_directory_path() / ("quarn-fuzz-" + std::to_string(::getpid()) + ".prc"))
+  InputFile() : myPath(std::filesystem::temp_directory_path() / ("quarn-fuzz-" + std::to_string(::getpid()) + ".prc"))
   {
     // The reader logs every refusal; the fuzzer's output is for findings.
     Base_Logger::GlobalInstance().SetLevel(6);

@@ -154,7 +154,8 @@ std::vector<fs::path> CorpusFiles()
   const fs::path corpus = fs::path(QUARN_SHARED_DIR) / "corpus";
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(corpus, error)) {
-    if (entry.path().extension() == ".prc" && fs::exists(corpus / "expected" / (entry.path().filename().string() + ".json"))) {
+    if (entry.path().extension() == ".prc" &&
+        fs::exists(corpus / "expected" / (entry.path().filename().string() + ".json"))) {
       files.push_back(entry.path());
     }
   }

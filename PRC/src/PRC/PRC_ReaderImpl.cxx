@@ -42,8 +42,9 @@ void WarnIfTruncated(const PRCRM_Parser& parser, const Base_UTF16String& fileNam
 {
   if (parser.IsTruncated()) {
     Log(WarningLevel,
-        "PRC_Reader: the file " + fileName + " is truncated: " + Base_UTF16String(std::to_string(parser.ActualSize()).c_str()) +
-            " bytes of the " + Base_UTF16String(std::to_string(parser.DeclaredSize()).c_str()) +
+        "PRC_Reader: the file " + fileName +
+            " is truncated: " + Base_UTF16String(std::to_string(parser.ActualSize()).c_str()) + " bytes of the " +
+            Base_UTF16String(std::to_string(parser.DeclaredSize()).c_str()) +
             " its header declares; reading what is there",
         __LINE__);
   }

@@ -53,8 +53,8 @@ void SetWord(Bytes& file, std::size_t at, std::uint32_t value)
 
 // Where the header's fields and the sections lie.
 struct Layout {
-  std::vector<std::size_t> count_fields;   // file-structure count, each section count
-  std::vector<std::size_t> offset_fields;  // each section offset
+  std::vector<std::size_t> count_fields;                     // file-structure count, each section count
+  std::vector<std::size_t> offset_fields;                    // each section offset
   std::vector<std::pair<std::size_t, std::size_t>> sections; // globals, tree, tessellation: start, size
 };
 
