@@ -44,6 +44,10 @@ struct QUARN_EXPORT Base_ConformanceReport {
   // The versions the file's header gives: the least reader version it needs, and its writer's.
   std::uint32_t minimal_version_for_read = 0;
   std::uint32_t authoring_version = 0;
+  // The size of the whole file as its layout declares it (0 when it declares none), and the bytes the
+  // file holds: fewer than declared means it was cut short, whatever could still be read of it.
+  std::uint64_t declared_bytes = 0;
+  std::uint64_t actual_bytes = 0;
   // Every section the file lists, in file order, also those that a failed read did not reach.
   Base_Vector<Base_SectionConformance> sections;
   // Why the read failed; empty when it did not. Also set when the failure lies outside every section.

@@ -101,13 +101,18 @@ public:
                                               std::ios::in | std::ios::binary);
     Base_UniquePtr<Base_ReaderParametersImpl> loaded;
     {
-      // Releases an object the archive made and lost to a failed load.
-      Base_ReaderParametersImpl::AllocationScope scope;
       boost::archive::binary_iarchive archive(static_cast<std::istream&>(stream));
       archive.template register_type<ParamsImpl>();
       Base_ReaderParametersImpl* raw = nullptr;
-      archive >> raw;
-      scope.Keep(raw);
+      // The archive makes the object before it loads its fields and forgets it when one is missing
+      // (bytes cut short): the scope keeps it until the archive hands it over.
+      Base_ReaderParametersImpl::LoadScope scope;
+      try {
+        archive >> raw;
+      } catch (...) {
+        scope.FreeUnclaimed();
+        throw;
+      }
       loaded.reset(raw); // made with the class's operator new, which is the host heap
     }
     const auto* typed = dynamic_cast<const ParamsImpl*>(loaded.get());

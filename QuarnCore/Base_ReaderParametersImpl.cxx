@@ -18,53 +18,60 @@ std::string DoubleText(double value)
   return std::string(text, result.ptr);
 }
 
+thread_local Base_ReaderParametersImpl::LoadScope* CurrentLoadScope = nullptr;
+
 } // namespace
+
+// The object an archive makes starts at the memory operator new gave: the class is the first base of
+// every parameters class.
+Base_ReaderParametersImpl::Base_ReaderParametersImpl() noexcept
+{
+  if (CurrentLoadScope && CurrentLoadScope->myMade == this) {
+    CurrentLoadScope->myConstructed = true;
+  }
+}
 
 Base_ReaderParametersImpl::~Base_ReaderParametersImpl() = default;
 
-namespace {
-thread_local Base_ReaderParametersImpl::AllocationScope* theScope = nullptr;
-} // namespace
-
 void* Base_ReaderParametersImpl::operator new(std::size_t size)
 {
-  void* made = Base_AllocateOrThrow(size);
-  AllocationScope* scope = theScope;
-  if (scope && scope->myCount < AllocationScope::Capacity) {
-    scope->myMade[scope->myCount++] = made;
+  void* const memory = Base_AllocateOrThrow(size);
+  if (CurrentLoadScope) {
+    CurrentLoadScope->myMade = memory;
+    CurrentLoadScope->myConstructed = false;
   }
-  return made;
+  return memory;
 }
 
 void Base_ReaderParametersImpl::operator delete(void* pointer) noexcept
 {
-  // Deleted while a scope notes it (the archive released it itself): no longer the scope's to free.
-  if (AllocationScope* scope = theScope) {
-    scope->Keep(pointer);
+  if (CurrentLoadScope && CurrentLoadScope->myMade == pointer) {
+    CurrentLoadScope->myMade = nullptr;
   }
   quarn_free(pointer);
 }
 
-Base_ReaderParametersImpl::AllocationScope::AllocationScope() : myOuter(theScope)
+Base_ReaderParametersImpl::LoadScope::LoadScope() noexcept : myOuter(CurrentLoadScope)
 {
-  theScope = this;
+  CurrentLoadScope = this;
 }
 
-Base_ReaderParametersImpl::AllocationScope::~AllocationScope()
+Base_ReaderParametersImpl::LoadScope::~LoadScope()
 {
-  theScope = myOuter;
-  for (std::size_t i = 0; i < myCount; ++i) {
-    quarn_free(myMade[i]);
+  CurrentLoadScope = myOuter;
+}
+
+void Base_ReaderParametersImpl::LoadScope::FreeUnclaimed() noexcept
+{
+  void* const made = myMade;
+  if (!made) {
+    return;
   }
-}
-
-void Base_ReaderParametersImpl::AllocationScope::Keep(const void* object) noexcept
-{
-  for (std::size_t i = 0; i < myCount; ++i) {
-    if (myMade[i] == object) {
-      myMade[i] = myMade[--myCount];
-      return;
-    }
+  myMade = nullptr;
+  if (myConstructed) {
+    delete static_cast<Base_ReaderParametersImpl*>(made); // the virtual destructor frees the whole object
+  } else {
+    quarn_free(made);
   }
 }
 

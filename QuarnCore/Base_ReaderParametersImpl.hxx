@@ -20,7 +20,7 @@ class QUARN_EXPORT Base_ReaderParametersImpl
 public:
   using Setting = std::pair<Base_UTF16String, Base_UTF16String>;
 
-  Base_ReaderParametersImpl() = default;
+  Base_ReaderParametersImpl() noexcept;
   Base_ReaderParametersImpl(const Base_ReaderParametersImpl&) = default;
   Base_ReaderParametersImpl& operator=(const Base_ReaderParametersImpl&) = default;
   virtual ~Base_ReaderParametersImpl();
@@ -30,25 +30,26 @@ public:
   static void* operator new(std::size_t size);
   static void operator delete(void* pointer) noexcept;
 
-  // While a scope lives on a thread, the objects made there with operator new are noted; those not
-  // kept are released when it goes. Boost 1.74 loses an object its archive made when the load then
-  // fails, so loads through a pointer run in a scope. The parameter classes hold plain values only:
-  // such an object's memory is released without running its destructor (it may not be constructed).
-  class QUARN_EXPORT AllocationScope
+  // While one lives on a thread, it keeps the last object that operator new made there. An archive
+  // that loads through a pointer makes the object, then loads its fields, and hands it over only when
+  // all are there: a load that throws in between leaves the object to whoever holds the scope.
+  class QUARN_EXPORT LoadScope
   {
   public:
-    AllocationScope();
-    ~AllocationScope();
-    AllocationScope(const AllocationScope&) = delete;
-    AllocationScope& operator=(const AllocationScope&) = delete;
-    void Keep(const void* object) noexcept;
+    LoadScope() noexcept;
+    ~LoadScope();
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+    // Frees the object made under this scope and not handed over: call when the load threw, never
+    // after the archive gave the object out.
+    void FreeUnclaimed() noexcept;
 
   private:
     friend class Base_ReaderParametersImpl;
-    static constexpr std::size_t Capacity = 8;
-    void* myMade[Capacity] = {};
-    std::size_t myCount = 0;
-    AllocationScope* myOuter;
+    LoadScope* myOuter;
+    void* myMade = nullptr;
+    bool myConstructed = false;
   };
 
   // Factor that converts the file's lengths into the host model's on transfer (1: keep the file's

@@ -3,9 +3,10 @@
 //
 // Input: a control byte, then the section's bytes. Control bits 0-1 pick the record slot the
 // section entity lands in (0 globals, 1 tree, 2 tessellation, 3 tree); bit 2 makes the section
-// start with a schema, as globals sections do; bits 3-4 pick the file's versions. Any exception
-// derived from std::exception is an orderly refusal; a crash, a hang or a sanitizer report is a
-// finding.
+// start with a schema, as globals sections do; bits 3-4 pick the file's versions. PRCBase_Exception
+// is the orderly refusal; any other exception, a crash, a hang or a sanitizer report is a finding.
+
+#include "fuzz_Refusal.hxx"
 
 #include <PRCBase_Model.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
@@ -16,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <unordered_set>
 #include <vector>
 
@@ -68,7 +68,7 @@ extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t si
   model->file_structures.resize(1);
   PRCBase_FileStructureRecord& record = model->file_structures[0];
   PRCSchema_Handle* const targets[4] = {&record.globals, &record.tree, &record.tessellation_section, &record.tree};
-  try {
+  quarn::fuzz::RunStep("section", [&] {
     PRCRM_ParserContext context(model);
     context.minimal_version_for_read = versions.minimal_for_read;
     context.authoring_version = versions.authoring;
@@ -90,8 +90,7 @@ extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t si
     OnceVisitor visitor;
     (*targets[slot])->Accept(visitor);
     model->Accept(visitor);
-  } catch (const std::exception&) {
-  }
+  });
   return 0;
 }
 

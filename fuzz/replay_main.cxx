@@ -1,6 +1,6 @@
-// Runs the fuzz targets over files and mutated copies of them, for ctest (no fuzzing engine needed):
-// the file target over each whole file, the section target over each section the file holds,
-// inflated here as the parser inflates it.
+// Runs the fuzz targets for ctest, with no fuzzing engine: over seed files and mutated copies of them
+// (the file and user-path targets over each whole file, the section target over each section the file
+// holds, inflated here as the parser inflates it), or one target over saved findings as they stand.
 
 #include <PRCRM_ZLibDecompressor.hxx>
 
@@ -10,10 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int QuarnFuzzUserPathOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -75,15 +77,16 @@ std::vector<Bytes> SectionInputs(const Bytes& file)
   return inputs;
 }
 
-// The input, then copies with a few flipped bits and copies cut at random lengths; `keep` leading
-// bytes are never changed.
-void Replay(int (*target)(const std::uint8_t*, std::size_t), const Bytes& input, std::size_t keep, std::mt19937& random)
+// The input, then `rounds` copies with a few flipped bits, every third one also cut at a random
+// length; `keep` leading bytes are never changed.
+void Replay(int (*target)(const std::uint8_t*, std::size_t), const Bytes& input, std::size_t keep, int rounds,
+            std::mt19937& random)
 {
   target(input.data(), input.size());
   if (input.size() <= keep) {
     return;
   }
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     Bytes mutated = input;
     const int flips = 1 + static_cast<int>(random() % 4);
     for (int f = 0; f < flips; ++f) {
@@ -96,28 +99,116 @@ void Replay(int (*target)(const std::uint8_t*, std::size_t), const Bytes& input,
   }
 }
 
-} // namespace
+bool ReadAll(const char* path, Bytes& bytes)
+{
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return static_cast<bool>(in) || in.eof();
+}
 
-int main(int argc, char** argv)
+struct Target {
+  const char* name;
+  int (*run)(const std::uint8_t*, std::size_t);
+};
+const Target Targets[] = {
+    {"parser", LLVMFuzzerTestOneInput},
+    {"section", QuarnFuzzSectionOneInput},
+    {"userpath", QuarnFuzzUserPathOneInput},
+};
+
+int Usage()
+{
+  std::fprintf(stderr, "usage: QuarnFuzzReplay seeds FILE...          every target over the files, their sections\n"
+                       "                                              and mutated copies of both\n"
+                       "       QuarnFuzzReplay TARGET FILE...         one target over each file as it stands\n"
+                       "                                              (TARGET: parser, section, userpath)\n"
+                       "       QuarnFuzzReplay sections DIR FILE...   writes the section target's inputs of the\n"
+                       "                                              files into DIR, as seeds\n");
+  return 2;
+}
+
+// Seeds: small files (the fixtures) are mutated at length; the larger files of the corpus get a few
+// rounds, so that the replay stays quick under the sanitizers (the fuzzer and the mutation test take
+// the corpus further).
+int ReplaySeeds(int argc, char** argv)
 {
   std::mt19937 random(12345);
-  for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.empty()) {
+  for (int i = 2; i < argc; ++i) {
+    Bytes file;
+    if (!ReadAll(argv[i], file) || file.empty()) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 1;
     }
-    Replay(LLVMFuzzerTestOneInput, file, 0, random);
+    const bool small = file.size() <= 16 * 1024;
+    Replay(LLVMFuzzerTestOneInput, file, 0, small ? 200 : 2, random);
+    Replay(QuarnFuzzUserPathOneInput, file, 0, small ? 20 : 0, random);
     const std::vector<Bytes> sections = SectionInputs(file);
     if (sections.empty()) {
       std::fprintf(stderr, "no sections in %s\n", argv[i]);
       return 1;
     }
     for (const Bytes& section : sections) {
-      Replay(QuarnFuzzSectionOneInput, section, 1, random);
+      Replay(QuarnFuzzSectionOneInput, section, 1, small ? 200 : 2, random);
     }
     std::printf("replayed %s and its %zu sections\n", argv[i], sections.size());
   }
   return 0;
+}
+
+int WriteSections(int argc, char** argv)
+{
+  if (argc < 4) {
+    return Usage();
+  }
+  const std::string dir = argv[2];
+  std::size_t written = 0;
+  for (int i = 3; i < argc; ++i) {
+    Bytes file;
+    if (!ReadAll(argv[i], file)) {
+      std::fprintf(stderr, "cannot read %s\n", argv[i]);
+      return 1;
+    }
+    std::string base = argv[i];
+    base = base.substr(base.find_last_of('/') + 1);
+    const std::vector<Bytes> sections = SectionInputs(file);
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+      std::ofstream out(dir + "/" + base + "." + std::to_string(k), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(sections[k].data()), static_cast<std::streamsize>(sections[k].size()));
+      written += out ? 1 : 0;
+    }
+  }
+  std::printf("%zu section inputs written to %s\n", written, dir.c_str());
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc < 3) {
+    return Usage();
+  }
+  const std::string mode = argv[1];
+  if (mode == "seeds") {
+    return ReplaySeeds(argc, argv);
+  }
+  if (mode == "sections") {
+    return WriteSections(argc, argv);
+  }
+  for (const Target& target : Targets) {
+    if (mode != target.name) {
+      continue;
+    }
+    for (int i = 2; i < argc; ++i) {
+      Bytes input;
+      if (!ReadAll(argv[i], input)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[i]);
+        return 1;
+      }
+      target.run(input.data(), input.size());
+      std::printf("%s: %s ended in order\n", target.name, argv[i]);
+    }
+    return 0;
+  }
+  return Usage();
 }

@@ -1143,4 +1143,30 @@ QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>
   return figures;
 }
 
+QuarnTool_ExportFigures QuarnTool_ExportToMemory(const std::vector<QuarnTool_NamedModel>& models,
+                                                 const std::string& extension, std::vector<unsigned char>& bytes,
+                                                 const QuarnTool_Limits& limits, std::size_t maxDepth)
+{
+  const std::optional<QuarnTool_Format> format = QuarnTool_FormatOfPath("memory" + extension);
+  if (format != QuarnTool_Format::Glb) {
+    throw QuarnTool_Error("cannot write " + extension + " into memory: only .glb is one self-contained file");
+  }
+  QuarnTool_ExportOptions options;
+  options.limits = limits;
+  options.max_depth = maxDepth;
+  const Scene scene(models, *format, options);
+  QuarnTool_ExportFigures figures;
+  figures.nodes = scene.nodes.size();
+  figures.meshes = scene.triangle_sets;
+  figures.materials = scene.materials.size();
+  figures.triangles = scene.triangles;
+  GltfBuilder builder(scene);
+  tinygltf::Model& model = builder.Build(figures);
+  std::ostringstream glb;
+  WriteGlb(model, glb);
+  const std::string text = glb.str();
+  bytes.assign(text.begin(), text.end());
+  return figures;
+}
+
 } // namespace quarn::tool

@@ -76,4 +76,10 @@ QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>
 QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
                                          const QuarnTool_ExportOptions& options = {});
 
+// As QuarnTool_Export, into memory: the bytes of the GLB file that a path with `extension` (".glb") would
+// get. Raises QuarnTool_Error as QuarnTool_Export does, and for any other extension.
+QuarnTool_ExportFigures QuarnTool_ExportToMemory(const std::vector<QuarnTool_NamedModel>& models,
+                                                 const std::string& extension, std::vector<unsigned char>& bytes,
+                                                 const QuarnTool_Limits& limits = {}, std::size_t maxDepth = 512);
+
 } // namespace quarn::tool

@@ -402,6 +402,11 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
   out << "  header:           read; version " << report.minimal_version_for_read
       << " needed to read, written by version " << report.authoring_version << "\n";
   std::size_t errors = 0;
+  if (report.declared_bytes > report.actual_bytes) {
+    ++errors;
+    out << "  ERROR: truncated: " << report.actual_bytes << " bytes of the " << report.declared_bytes
+        << " the header declares\n";
+  }
   bool failureShown = false;
   std::size_t notRead = 0;
   std::size_t structure = std::size_t(-1);

@@ -267,6 +267,26 @@ const cases = {
     assert.equal(result.status, 1, result.stdout);
     assert.match(result.stdout, /ERROR: reading failed: /);
     assert.match(result.stdout, /result: 1 error\n$/);
+
+    // A damaged zlib stream: the section and zlib's reason, said once.
+    const badStream = Buffer.from(fs.readFileSync(data('groups.prc')));
+    let zlib = 47;
+    while (!(badStream[zlib] === 0x78 && ((badStream[zlib] << 8) | badStream[zlib + 1]) % 31 === 0)) {
+      ++zlib;
+    }
+    badStream[zlib] = 0; // the globals section's zlib header
+    fs.writeFileSync(work('bad-stream.prc'), badStream);
+    const stream = quarn(['check', work('bad-stream.prc')]);
+    assert.equal(stream.status, 1, stream.stdout);
+    assert.match(stream.stdout, /globals: +ERROR: reading failed: file structure 0, globals section: damaged zlib stream: data error\n/);
+    assert.equal(stream.stdout.match(/reading failed/g).length, 1, stream.stdout);
+
+    // A file cut short: not conforming, whatever could still be read.
+    const whole = fs.readFileSync(data('groups.prc'));
+    fs.writeFileSync(work('cut.prc'), whole.subarray(0, whole.length - 1));
+    const cut = quarn(['check', work('cut.prc')]);
+    assert.equal(cut.status, 1, cut.stdout);
+    assert.match(cut.stdout, new RegExp(`ERROR: truncated: ${whole.length - 1} bytes of the ${whole.length} the header declares\n`));
   },
 
   convert_gltf() {

@@ -77,6 +77,8 @@ void PRCExport_ReaderConformance::Keep(const PRCRM_Parser& parser)
   const PRCRM_ParserContext& context = const_cast<PRCRM_Parser&>(parser).Context();
   report.minimal_version_for_read = context.minimal_version_for_read;
   report.authoring_version = context.authoring_version;
+  report.declared_bytes = parser.DeclaredSize();
+  report.actual_bytes = parser.ActualSize();
   const PRCBase_Model* model = parser.Model().get();
   const std::size_t records = model ? std::min(model->file_structures.size(), descriptions.size()) : 0;
   for (std::size_t i = 0; i < descriptions.size(); ++i) {

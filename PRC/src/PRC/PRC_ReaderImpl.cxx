@@ -10,24 +10,44 @@
 #include <boost/iostreams/device/mapped_file.hpp>
 
 #include <exception>
+#include <string>
 
 namespace quarn::internal {
 
 namespace {
 
+constexpr int WarningLevel = 3;
 constexpr int ErrorLevel = 4;
 
-void LogReadError(const Base_UTF16String& message, int line)
+void Log(int level, const Base_UTF16String& message, int line)
 {
   Base_Logger& logger = Base_Logger::GlobalInstance();
-  if (!logger.CanAccept(ErrorLevel)) {
+  if (!logger.CanAccept(level)) {
     return;
   }
   Base_LoggerMessageBuffer buffer;
   buffer << message;
   const Base_LoggerMessageConverter converter;
-  logger.ForcedLog(ErrorLevel, converter(buffer),
+  logger.ForcedLog(level, converter(buffer),
                    Base_LoggerLocationInfo("PRC_ReaderImpl.cxx", "PRC_ReaderImpl::ReadFile", line));
+}
+
+void LogReadError(const Base_UTF16String& message, int line)
+{
+  Log(ErrorLevel, message, line);
+}
+
+// A file cut short is read as far as it goes; the warning says why what follows may be missing.
+void WarnIfTruncated(const PRCRM_Parser& parser, const Base_UTF16String& fileName)
+{
+  if (parser.IsTruncated()) {
+    Log(WarningLevel,
+        "PRC_Reader: the file " + fileName +
+            " is truncated: " + Base_UTF16String(std::to_string(parser.ActualSize()).c_str()) + " bytes of the " +
+            Base_UTF16String(std::to_string(parser.DeclaredSize()).c_str()) +
+            " its header declares; reading what is there",
+        __LINE__);
+  }
 }
 
 } // namespace
@@ -55,19 +75,21 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
     return false;
   }
 
+  PRCRM_Parser parser(file);
+  parser.ProgressStatus() = ProgressStatus();
   try {
-    PRCRM_Parser parser(file);
-    parser.ProgressStatus() = ProgressStatus();
     const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
     // Replaces the model held before, even by null (no signature, or cancelled).
     myModel = parser.Parse();
   } catch (const PRCBase_Exception& error) {
+    WarnIfTruncated(parser, fileName);
     RecordFailure(error.What());
     LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + error.What(), __LINE__);
     // The model read before stays, but this read failed: reporting it as held would make the host
     // transfer the previous file's content as if it were this one's.
     return false;
   }
+  WarnIfTruncated(parser, fileName);
   return static_cast<bool>(myModel);
 }
 

@@ -7,10 +7,12 @@
 #include <PRCRM_ZLibDecompressor.hxx>
 #include <PRCSchema_ASM_ModelFile.hxx>
 
-#include <algorithm>
-#include <ios>
+#include <boost/iostreams/filter/zlib.hpp>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ios>
 #include <string>
 
 namespace quarn::internal {
@@ -140,9 +142,12 @@ std::shared_ptr<PRCBase_Model> PRCRM_Parser::Parse()
       offset = ReadWord();
     }
   }
-  // The model file's start and end offsets, then the number of uncompressed files.
+  // The model file's start and end offsets, then the number of uncompressed files. Writers put the
+  // model file last, so its end is the size of the whole file: a file shorter than that was cut short,
+  // and what it still holds is read.
   myModelFileStart = ReadWord();
   myModelFileEnd = ReadWord();
+  myDeclaredSize = myModelFileEnd;
   Skip(4, "the words after the file-structure descriptions");
   mySectionBase = myInput.begin;
 
@@ -230,8 +235,21 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
                                PRCSchema_Handle& target)
 {
   PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
+  const auto where = [&] {
+    return "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
+  };
   PRCRM_InflatedBytes inflated;
-  PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  // A damaged stream is a malformed file like any other: the library's zlib_error (and any other
+  // stream failure) becomes the parser's error, with the section and zlib's own reason.
+  try {
+    PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  } catch (const boost::iostreams::zlib_error& error) {
+    throw PRCBase_Exception(where() + ": damaged zlib stream: " + zError(error.error()));
+  } catch (const std::ios_base::failure& error) {
+    throw PRCBase_Exception(where() + ": damaged zlib stream: " + error.what());
+  } catch (const PRCBase_Exception& error) {
+    throw PRCBase_Exception(where() + ": " + error.what());
+  }
   const std::size_t dataBytes = inflated.size();
   report.inflated_bytes = dataBytes;
   inflated.insert(inflated.end(), PaddingBytes, 0);
@@ -249,12 +267,12 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
     report.entity_code = code;
     target = PRCRM_ReadEntity(view, code, myContext);
   } catch (const PRCBase_Exception& error) {
-    std::string where = "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
+    std::string location = where();
     if (myContext.failure_recorded) {
-      where += ", entity " + std::to_string(myContext.failed_entity_code);
+      location += ", entity " + std::to_string(myContext.failed_entity_code);
     }
-    where += ", bit " + std::to_string(view.BitOffset()) + ": ";
-    throw PRCBase_Exception(where + error.what());
+    location += ", bit " + std::to_string(view.BitOffset()) + ": ";
+    throw PRCBase_Exception(location + error.what());
   }
   report.read = true;
   report.bits_left = view.BitsLeft();

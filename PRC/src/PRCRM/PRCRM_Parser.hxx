@@ -43,6 +43,12 @@ public:
   const Base_Vector<PRCRM_FileStructureDescription>& Descriptions() const { return myDescriptions; }
   // The model being built: after a failed Parse it holds what was read before the failure.
   const std::shared_ptr<PRCBase_Model>& Model() const { return myModel; }
+  // The size of the whole file as its header declares it (0 until the header is read, or when the
+  // writer left it 0), and the bytes the parser was given.
+  std::uint64_t DeclaredSize() const { return myDeclaredSize; }
+  std::uint64_t ActualSize() const { return static_cast<std::uint64_t>(myInput.end - myFileBegin); }
+  // The file holds fewer bytes than its header declares: it was cut short.
+  bool IsTruncated() const { return ActualSize() < DeclaredSize(); }
 
 private:
   bool ReadFileStructures();
@@ -62,6 +68,7 @@ private:
   const std::uint8_t* mySectionBase = nullptr;
   std::uint32_t myModelFileStart = 0; // offsets as the header gives them
   std::uint32_t myModelFileEnd = 0;
+  std::uint64_t myDeclaredSize = 0;
 };
 
 } // namespace quarn::internal

@@ -153,25 +153,78 @@ TEST(Reader, CancelledReadGivesFalseNoModelAndNoLog)
   EXPECT_TRUE(log.Records().empty());
 }
 
-TEST(Reader, InflationErrorsPassOutUnchanged)
+// A damaged zlib stream is a malformed file like any other: false, one error naming the place and
+// zlib's reason, and the conformance report gives it to the section.
+TEST(Reader, DamagedStreamsAreRefusedWithZlibsReason)
 {
   std::vector<std::uint8_t> bytes = GoodFile();
   // The tree section follows the 107-byte header, the 43-byte file-structure header and globals.
   const std::size_t globals = Compress(EmptyGlobalsSection().Bytes()).size();
   const std::size_t tree = 107 + 43 + globals;
   ASSERT_EQ(bytes.at(tree), 0x78) << "a zlib header";
-  bytes[tree] = 0x00; // "incorrect header check"
-  const TempFile file(bytes);
-  LogCapture log;
-  PRC_ReaderImpl reader;
-  try {
-    reader.ReadFile(Name(file.Path()));
-    ADD_FAILURE() << "no exception";
-  } catch (const PRCBase_Exception& error) {
-    ADD_FAILURE() << "parser error: " << error.what();
-  } catch (const std::exception&) {
+  const struct {
+    std::size_t at;
+    std::uint8_t value;
+    const char* reason; // zlib's words for its error code
+  } damages[] = {{tree, 0x00, "data error"}, {tree + 3, 0xFF, "buffer error"}};
+  for (const auto& damage : damages) {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[damage.at] = damage.value;
+    const TempFile file(damaged);
+    LogCapture log;
+    PRC_ReaderImpl reader;
+    bool read = true;
+    EXPECT_NO_THROW(read = reader.ReadFile(Name(file.Path())));
+    EXPECT_FALSE(read);
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 1u);
+    const std::string message = records[0].message.ToUTF8();
+    EXPECT_NE(message.find(std::string("file structure 0, tree section: damaged zlib stream: ") + damage.reason),
+              std::string::npos)
+        << message;
+    const Base_ConformanceReport report = reader.ConformanceReport();
+    ASSERT_GE(report.sections.size(), 2u) << "every section is listed, read or not";
+    EXPECT_TRUE(report.sections[0].read);
+    EXPECT_NE(report.sections[1].error.ToUTF8().find("damaged zlib stream"), std::string::npos);
   }
-  EXPECT_TRUE(log.Records().empty());
+}
+
+// A file shorter than its header declares: a warning, and what is there is read. Cut inside the
+// sections that are read, the read then fails as for any section outside the file.
+TEST(Reader, TruncatedFilesAreReadAsFarAsTheyGoWithAWarning)
+{
+  const std::vector<std::uint8_t> whole = GoodFile();
+  const std::size_t geometry = Compress({}).size(); // the last section, which is not read
+  struct Case {
+    std::size_t cut;
+    bool reads;
+  };
+  for (const Case c : {Case{1, true}, Case{geometry, true}, Case{geometry + 1, false}}) {
+    SCOPED_TRACE(c.cut);
+    const TempFile file(std::vector<std::uint8_t>(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(c.cut)));
+    LogCapture log(3);
+    PRC_ReaderImpl reader;
+    EXPECT_EQ(reader.ReadFile(Name(file.Path())), c.reads);
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), c.reads ? 1u : 2u);
+    EXPECT_EQ(records[0].level, 3);
+    const std::string expected = "is truncated: " + std::to_string(whole.size() - c.cut) + " bytes of the " +
+                                 std::to_string(whole.size()) + " its header declares";
+    EXPECT_NE(records[0].message.ToUTF8().find(expected), std::string::npos) << records[0].message.ToUTF8();
+    const Base_ConformanceReport report = reader.ConformanceReport();
+    EXPECT_EQ(report.declared_bytes, whole.size());
+    EXPECT_EQ(report.actual_bytes, whole.size() - c.cut);
+  }
+  // Whole, or longer than declared (a stream padded by its container): no warning.
+  for (std::size_t extra : {0, 7}) {
+    std::vector<std::uint8_t> bytes = whole;
+    bytes.resize(whole.size() + extra);
+    const TempFile file(bytes);
+    LogCapture log(3);
+    PRC_ReaderImpl reader;
+    EXPECT_TRUE(reader.ReadFile(Name(file.Path())));
+    EXPECT_TRUE(log.Records().empty());
+  }
 }
 
 // Whatever runs out of memory, the read ends in std::bad_alloc or in a result: never in a crash, a
@@ -274,9 +327,8 @@ TEST(Reader, TruncatedFixturesAreRefusedCleanly)
       try {
         const bool read = reader.ReadFile(Name(cut.Path()));
         EXPECT_TRUE(!read || wholeReads) << fixture << " cut at " << length << " reads, the whole file does not";
-      } catch (const PRCBase_Exception& error) {
-        ADD_FAILURE() << fixture << " cut at " << length << ": parser error escaped: " << error.what();
-      } catch (const std::exception&) {
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << fixture << " cut at " << length << ": an error escaped: " << error.what();
       }
     }
   }

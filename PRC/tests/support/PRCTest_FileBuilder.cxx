@@ -107,15 +107,16 @@ std::vector<std::uint8_t> FileBuilder::Build() const
     }
     Word(out, offset);
   }
-  // The model file's start and end, then no uncompressed files.
+  // The model file's start and end, then no uncompressed files. As writers do, the model file comes
+  // last (its end is the file's size) and, when there is none, both words give the end of the sections.
   std::vector<std::uint8_t> modelFile;
   if (myHasModelFile) {
     modelFile = Compress(myModelFile.Bytes());
     Word(out, offset);
     Word(out, offset + static_cast<std::uint32_t>(modelFile.size()));
   } else {
-    Word(out, 0);
-    Word(out, 0);
+    Word(out, offset);
+    Word(out, offset);
   }
   Word(out, 0);
   if (out.size() != headerSize) {

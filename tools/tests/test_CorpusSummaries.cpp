@@ -1,0 +1,213 @@
+// The corpus pinned: each file's summary — what `quarn info --json` prints, made here by the tool's own
+// reading, figures and JSON writer — is compared with the expected summary beside the corpus
+// (expected/NAME.json): counts, names, the tree, transforms and the box, numbers within a relative
+// 1e-6. Files whose features have not landed yet are skipped by name, with the reason.
+
+#include <QuarnTool_Figures.hxx>
+#include <QuarnTool_Json.hxx>
+#include <QuarnTool_Report.hxx>
+#include <QuarnTool_Session.hxx>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quarn::tool {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// The files that cannot agree yet, and why. Remove a line when the branch that brings its feature
+// merges; at the end of the wave the table is empty.
+const std::map<std::string, std::string> NotLandedYet = {
+    // Compressed tessellations (type 173), issue 12.
+    {"21787509_A1-PMI_Test_Tray_Handle.stream-51.prc", "compressed tessellations (issue 12)"},
+    {"2368559.stream-146.prc", "compressed tessellations (issue 12)"},
+    {"3D-PDF-Example_FEA_Flange.stream-14.prc", "compressed tessellations (issue 12)"},
+    {"3D-PDF-Sample-School.stream-48.prc", "compressed tessellations (issue 12)"},
+    {"3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc", "compressed tessellations (issue 12)"},
+    {"Battery-indicator-panel-_3D_.stream-12.prc", "compressed tessellations (issue 12)"},
+    {"MBD_Demo_v10.stream-48.prc", "compressed tessellations (issue 12)"},
+    {"Model_Viewer.stream-256.prc", "compressed tessellations (issue 12)"},
+    // Model file roots, prototypes, colour and name rules, issue 13.
+    {"3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc", "model-file roots, prototypes, colours (issue 13)"},
+    {"5517701-3D.stream-5.prc", "model-file roots, prototypes (issue 13)"},
+    {"Elysium_PDQ_Report_FAIL.stream-1320.prc", "item styles without a colour (issue 13)"},
+    {"Native-NX-PMI-TDP-Complete.stream-1812.prc", "model-file roots (issue 13)"},
+    {"asyTUG3.stream-211.prc", "model-file roots (issue 13)"},
+    {"mower_carb.stream-23.prc", "model-file roots (issue 13)"},
+    {"nist_ftc_assembly_7-8-9-10.stream-1158.prc", "model-file roots, prototypes, face styles (issue 13)"},
+};
+
+// Keys of the expected side that the tool does not print.
+const char* const IgnoredKeys[] = {"strict"};
+
+constexpr double Relative = 1e-6;
+
+QuarnTool_Settings Settings()
+{
+  QuarnTool_Settings settings;
+  settings.plugin_dirs.push_back(QUARN_PLUGIN_DIR);
+  settings.quiet = true;
+  return settings;
+}
+
+// HOOK for exact geometry (issue 14): the expected summaries hold tessellations only (parts with exact
+// geometry alone have no meshes there). Once the reader can build exact geometry, give its factory
+// here the parameters of its tessellation-only mode, so that the comparison reads the files as the
+// expected side did. Until then the reader reads tessellations only and there is nothing to set.
+void ReadTessellationsOnly(Base_ConverterExportedFactory& /*prcFactory*/) {}
+
+// The summary `quarn info --json` prints for the file: the tool's read, figures and writer.
+Json SummaryOf(QuarnTool_Session& session, const fs::path& file)
+{
+  QuarnTool_Stream stream;
+  stream.label = file.filename().string();
+  stream.path = file.string();
+  QuarnTool_Outcome outcome = session.Read(stream, true);
+  std::optional<QuarnTool_Figures> figures;
+  if (outcome.ok) {
+    try {
+      figures = QuarnTool_Figures::Of(outcome.model);
+    } catch (const std::exception& error) {
+      outcome.ok = false;
+      outcome.error = error.what();
+    }
+  }
+  std::ostringstream text;
+  QuarnTool_JsonWriter json(text);
+  QuarnTool_WriteSummaryJson(json, outcome, figures ? &*figures : nullptr);
+  return Json::parse(text.str());
+}
+
+bool Ignored(const std::string& key)
+{
+  return std::find(std::begin(IgnoredKeys), std::end(IgnoredKeys), key) != std::end(IgnoredKeys);
+}
+
+// The differences of `actual` from `expected`, with their paths; at most `limit`.
+void Differences(const Json& actual, const Json& expected, const std::string& path, std::vector<std::string>& out,
+                 std::size_t limit = 12)
+{
+  if (out.size() >= limit) {
+    return;
+  }
+  if (expected.is_object()) {
+    if (!actual.is_object()) {
+      out.push_back(path + ": expected an object, got " + actual.dump().substr(0, 80));
+      return;
+    }
+    for (const auto& [key, value] : expected.items()) {
+      if (Ignored(key)) {
+        continue;
+      }
+      if (!actual.contains(key)) {
+        out.push_back(path + "." + key + ": missing");
+      } else {
+        Differences(actual[key], value, path + "." + key, out, limit);
+      }
+    }
+    for (const auto& [key, value] : actual.items()) {
+      if (!expected.contains(key) && !Ignored(key)) {
+        out.push_back(path + "." + key + ": not expected");
+      }
+    }
+  } else if (expected.is_array()) {
+    if (!actual.is_array()) {
+      out.push_back(path + ": expected a list, got " + actual.dump().substr(0, 80));
+      return;
+    }
+    if (actual.size() != expected.size()) {
+      out.push_back(path + ": " + std::to_string(actual.size()) + " items, expected " +
+                    std::to_string(expected.size()));
+    }
+    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+      Differences(actual[i], expected[i], path + "[" + std::to_string(i) + "]", out, limit);
+    }
+  } else if (expected.is_number()) {
+    if (!actual.is_number()) {
+      out.push_back(path + ": " + actual.dump().substr(0, 80) + ", expected " + expected.dump());
+      return;
+    }
+    const double a = actual.get<double>();
+    const double b = expected.get<double>();
+    if (std::fabs(a - b) > Relative * std::max({1.0, std::fabs(a), std::fabs(b)})) {
+      out.push_back(path + ": " + actual.dump() + ", expected " + expected.dump());
+    }
+  } else if (actual != expected) {
+    out.push_back(path + ": " + actual.dump().substr(0, 80) + ", expected " + expected.dump().substr(0, 80));
+  }
+}
+
+std::vector<fs::path> CorpusFiles()
+{
+  std::vector<fs::path> files;
+  const fs::path corpus = fs::path(QUARN_SHARED_DIR) / "corpus";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(corpus, error)) {
+    if (entry.path().extension() == ".prc" &&
+        fs::exists(corpus / "expected" / (entry.path().filename().string() + ".json"))) {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(CorpusSummaries, EveryLandedFileGivesItsExpectedSummary)
+{
+  const std::vector<fs::path> files = CorpusFiles();
+  if (files.empty()) {
+    GTEST_SKIP() << "no corpus with expected summaries at " << QUARN_SHARED_DIR << "/corpus";
+  }
+  QuarnTool_Session session(Settings());
+  const std::shared_ptr<Base_Plugin> prc = session.Plugins().FindReaderFor(files[0].c_str());
+  ASSERT_TRUE(prc) << "no reader for " << files[0] << " in " << QUARN_PLUGIN_DIR;
+  ReadTessellationsOnly(prc->Factory());
+  std::size_t compared = 0;
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    if (const auto skip = NotLandedYet.find(name); skip != NotLandedYet.end()) {
+      std::printf("skipped %s: %s\n", name.c_str(), skip->second.c_str());
+      continue;
+    }
+    SCOPED_TRACE(name);
+    std::ifstream in(file.parent_path() / "expected" / (name + ".json"));
+    const Json expected = Json::parse(in);
+    std::vector<std::string> differences;
+    Differences(SummaryOf(session, file), expected, "", differences);
+    std::string text;
+    for (const std::string& line : differences) {
+      text += "\n  " + line;
+    }
+    EXPECT_TRUE(differences.empty()) << name << " differs from its expected summary:" << text;
+    ++compared;
+  }
+  RecordProperty("compared", static_cast<int>(compared));
+  RecordProperty("skipped", static_cast<int>(files.size() - compared));
+}
+
+// The skip list names only files that exist, so that it cannot outlive its files unnoticed.
+TEST(CorpusSummaries, SkipListNamesCorpusFiles)
+{
+  const std::vector<fs::path> files = CorpusFiles();
+  if (files.empty()) {
+    GTEST_SKIP() << "no corpus";
+  }
+  for (const auto& [name, reason] : NotLandedYet) {
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const fs::path& f) { return f.filename() == name; }))
+        << name << " (" << reason << ") is not in the corpus";
+  }
+}
+
+} // namespace
+} // namespace quarn::tool
