@@ -38,14 +38,6 @@ const std::map<std::string, std::string> NotLandedYet = {
     {"Battery-indicator-panel-_3D_.stream-12.prc", "compressed tessellations (issue 12)"},
     {"MBD_Demo_v10.stream-48.prc", "compressed tessellations (issue 12)"},
     {"Model_Viewer.stream-256.prc", "compressed tessellations (issue 12)"},
-    // Model file roots, prototypes, colour and name rules, issue 13.
-    {"3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc", "model-file roots, prototypes, colours (issue 13)"},
-    {"5517701-3D.stream-5.prc", "model-file roots, prototypes (issue 13)"},
-    {"Elysium_PDQ_Report_FAIL.stream-1320.prc", "item styles without a colour (issue 13)"},
-    {"Native-NX-PMI-TDP-Complete.stream-1812.prc", "model-file roots (issue 13)"},
-    {"asyTUG3.stream-211.prc", "model-file roots (issue 13)"},
-    {"mower_carb.stream-23.prc", "model-file roots (issue 13)"},
-    {"nist_ftc_assembly_7-8-9-10.stream-1158.prc", "model-file roots, prototypes, face styles (issue 13)"},
 };
 
 // Keys of the expected side that the tool does not print.
