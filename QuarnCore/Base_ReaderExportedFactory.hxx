@@ -116,6 +116,11 @@ public:
     current = *typed;
   }
 
+  bool SetReaderSetting(const Base_UTF16String& name, const Base_UTF16String& value) override
+  {
+    return myParameters.Impl().ApplySetting(name, value);
+  }
+
   bool HasWriterParameters() const override { return false; }
 
   std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const override { return Base_MakeShared<Recognizer>(); }

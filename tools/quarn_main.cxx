@@ -37,6 +37,8 @@ const char* const GeneralHelp =
     "options:\n"
     "  --plugin-dir DIR     look for reader plug-ins in DIR first (repeatable); then in the directories of\n"
     "                       QUARN_PLUGIN_PATH (colon-separated), then next to the program\n"
+    "  --refuse-compressed  refuse PRC files holding compressed tessellations (type 173) instead of\n"
+    "                       decoding them\n"
     "  -q, --quiet          no progress bar and no report of what was written\n"
     "  -h, --help           this help; 'quarn COMMAND --help' for a command\n"
     "\n"
@@ -96,6 +98,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.help = true;
     } else if (options && (argument == "-q" || argument == "--quiet")) {
       arguments.settings.quiet = true;
+    } else if (options && argument == "--refuse-compressed") {
+      arguments.settings.reader_settings.emplace_back("read_compressed_tessellations", "false");
     } else if (options && argument == "--json") {
       arguments.json = true;
     } else if (options && argument == "--plugin-dir") {

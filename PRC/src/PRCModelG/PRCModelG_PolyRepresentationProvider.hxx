@@ -18,8 +18,7 @@ public:
   explicit PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector);
   ~PRCModelG_PolyRepresentationProvider() override;
 
-  // Adds one triangle set when a tessellation is set (an empty one for a compressed tessellation),
-  // nothing otherwise.
+  // Adds one triangle set when a tessellation (plain or compressed) is set, nothing otherwise.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
   PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D

@@ -30,6 +30,8 @@ public:
   Base_String current_name{"null"};
   std::uint32_t current_line_style_index = 0;
   std::uint32_t file_structure_index = 0;
+  // Compressed tessellations (type 173) are decoded; when false, one refuses the whole file.
+  bool read_compressed_tessellations = true;
   std::shared_ptr<PRCBase_Model> model;
   std::vector<std::unique_ptr<PRCRM_BaseLinkResolver>> link_resolvers;
   boost::unordered_map<std::uint32_t, PRCSchema_Handle> topology_table;
