@@ -362,11 +362,70 @@ inline double Dot(const V3& a, const V3& b)
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// The Newton root of a single-precision square; depends on nothing but its bits.
+double NewtonRoot(float s32, std::uint32_t bits)
+{
+  const std::uint32_t e = (bits >> 23) & 0xFF;
+  if (e > 127) {
+    bits = (bits & ~(0xFFu << 23)) | (((e - 127) / 2 + 127) << 23);
+  }
+  float start;
+  std::memcpy(&start, &bits, sizeof start);
+  const double target = s32;
+  double x0 = start;
+  for (int i = 0; i < 100; ++i) {
+    const double x1 = (x0 + target / x0) / 2;
+    if (x1 == x0) {
+      return x1;
+    }
+    x0 = x1;
+  }
+  return -1;
+}
+
+// Recent roots by the bits of their square: unit vectors are normalised again and again (their squares
+// are 1 within an ulp), and the Newton steps dominate the decoding otherwise. Exact: the root is a
+// function of those bits alone.
+struct RootCache {
+  // Sized to the mesh (a few roots a triangle), at most 16384 entries.
+  explicit RootCache(std::uint32_t triangles)
+  {
+    std::size_t size = 64;
+    while (size < 16384 && size < 8 * static_cast<std::size_t>(triangles)) {
+      size *= 2;
+    }
+    keys.assign(size, 0); // 0 is +0, never looked up
+    roots.assign(size, 0.0);
+    mask = size - 1;
+  }
+  Base_Vector<std::uint32_t> keys;
+  Base_Vector<double> roots;
+  std::size_t mask = 0;
+
+  // The writer's vector length (see PRCRM_CompressedTessellationDecoder::Length).
+  double Length(double x, double y, double z)
+  {
+    const double s = x * x + y * y + z * z;
+    const float s32 = static_cast<float>(s);
+    if (!(s32 > 0) || std::isinf(s32)) {
+      return -1;
+    }
+    std::uint32_t bits;
+    std::memcpy(&bits, &s32, sizeof bits);
+    const std::size_t slot = ((bits * 2654435761u) >> 18) & mask;
+    if (keys[slot] != bits) {
+      keys[slot] = bits;
+      roots[slot] = NewtonRoot(s32, bits);
+    }
+    return roots[slot];
+  }
+};
+
 constexpr double MinUnitLength = 1.1920928955078125e-7; // 2^-23
 
-inline bool Unit(const V3& v, V3& u)
+inline bool Unit(RootCache& roots, const V3& v, V3& u)
 {
-  const double l = PRCRM_CompressedTessellationDecoder::Length(v.x, v.y, v.z);
+  const double l = roots.Length(v.x, v.y, v.z);
   if (l == -1 || l < MinUnitLength) {
     return false;
   }
@@ -378,9 +437,15 @@ constexpr double Pi = 3.14159265358979323846;
 
 // ---- The traversal -----------------------------------------------------------------------------
 
+// An edge of a known triangle through which the traversal will enter the neighbour, with that
+// triangle's third corner. Its frame is computed when it is used: points never move once decoded, so
+// that gives the frame it had when it was pushed, and gates passed over as stale cost nothing.
 struct Gate {
+  std::uint32_t a, b, far;
+};
+
+struct Frame {
   V3 o, x, y, z;
-  std::uint32_t a, b;
 };
 
 inline std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b)
@@ -454,7 +519,10 @@ private:
 class Rebuilder
 {
 public:
-  Rebuilder(const PRCRM_CompressedTessellationFields& f, PRCRM_CompressedMesh& m) : myF(f), myMesh(m) {}
+  Rebuilder(const PRCRM_CompressedTessellationFields& f, PRCRM_CompressedMesh& m)
+      : myF(f), myMesh(m), myRoots(f.TriangleCount())
+  {
+  }
 
   void Run();
 
@@ -524,7 +592,7 @@ private:
   void StartTriangle();
   void RestartTriangle();
   void GrowTriangle(const Gate& gate);
-  Gate MakeGate(std::uint32_t a, std::uint32_t b, std::uint32_t far);
+  Frame MakeFrame(const Gate& gate);
   void Emit();
   bool KeepFromNormals(std::int32_t normals[3]);
   std::int32_t CornerNormal(std::uint32_t v, const V3 p[3]);
@@ -558,6 +626,7 @@ private:
   Base_Vector<std::int32_t> myPointNormal;
   Base_Vector<Base_Vector<std::int32_t>> myLists;
   Base_Vector<std::int32_t> myFaceNormal;
+  RootCache myRoots;
 };
 
 void Rebuilder::Run()
@@ -615,10 +684,10 @@ void Rebuilder::Run()
       }
     }
     if (rightOpen) {
-      myStack.push_back(MakeGate(std::min(ra, rb), std::max(ra, rb), rf));
+      myStack.push_back(Gate{std::min(ra, rb), std::max(ra, rb), rf});
     }
     if (leftOpen) {
-      myStack.push_back(MakeGate(std::min(la, lb), std::max(la, lb), lf));
+      myStack.push_back(Gate{std::min(la, lb), std::max(la, lb), lf});
     }
     bool restart = myStack.empty();
     if (!restart) {
@@ -686,23 +755,22 @@ void Rebuilder::RestartTriangle()
   }
 }
 
-Gate Rebuilder::MakeGate(std::uint32_t a, std::uint32_t b, std::uint32_t far)
+Frame Rebuilder::MakeFrame(const Gate& gate)
 {
-  Gate g;
-  g.a = a;
-  g.b = b;
-  const V3 pa = Point(a);
-  const V3 pb = Point(b);
-  const V3 pf = Point(far);
+  Frame g;
+  const V3 pa = Point(gate.a);
+  const V3 pb = Point(gate.b);
+  const V3 pf = Point(gate.far);
   g.o = Mid(pa, pb);
-  if (!Unit(pa - pb, g.x)) {
+  if (!Unit(myRoots, pa - pb, g.x)) {
     FailRebuild("edge whose two ends coincide", myK);
   }
-  if (!Unit(Cross(pf - g.o, g.x), g.z) || !Unit(Cross(g.z, g.x), g.y)) {
+  if (!Unit(myRoots, Cross(pf - g.o, g.x), g.z) || !Unit(myRoots, Cross(g.z, g.x), g.y)) {
     // The far corner is on the edge's line: any plane through the edge will do, as the writer chose it.
     V3 x1;
-    if (!Unit(g.x, x1) || (!Unit(Cross(x1, V3{0, 1, 0}), g.z) && !Unit(Cross(x1, V3{1, 0, 0}), g.z)) ||
-        !Unit(Cross(g.z, g.x), g.y)) {
+    if (!Unit(myRoots, g.x, x1) ||
+        (!Unit(myRoots, Cross(x1, V3{0, 1, 0}), g.z) && !Unit(myRoots, Cross(x1, V3{1, 0, 0}), g.z)) ||
+        !Unit(myRoots, Cross(g.z, g.x), g.y)) {
       FailRebuild("no frame for a degenerate edge", myK);
     }
   }
@@ -713,12 +781,14 @@ Gate Rebuilder::MakeGate(std::uint32_t a, std::uint32_t b, std::uint32_t far)
   return g;
 }
 
-void Rebuilder::GrowTriangle(const Gate& g)
+void Rebuilder::GrowTriangle(const Gate& gate)
 {
   std::uint32_t apex;
   if (Flag()) {
     apex = Reference();
   } else {
+    // Only a new apex needs the frame.
+    const Frame g = MakeFrame(gate);
     const std::int32_t* e = EncodedTriple();
     const double tol = myF.tolerance;
     const double a = e[0] * tol;
@@ -727,8 +797,8 @@ void Rebuilder::GrowTriangle(const Gate& g)
     apex = Append(V3{g.o.x + a * g.x.x + b * g.y.x + c * g.z.x, g.o.y + a * g.x.y + b * g.y.y + c * g.z.y,
                      g.o.z + a * g.x.z + b * g.y.z + c * g.z.z});
   }
-  myCur[0] = g.a;
-  myCur[1] = g.b;
+  myCur[0] = gate.a;
+  myCur[1] = gate.b;
   myCur[2] = apex;
 }
 
@@ -829,10 +899,10 @@ std::int32_t Rebuilder::CornerNormal(std::uint32_t v, const V3 p[3])
   return n;
 }
 
-double AngleGap(const V3& u, const V3& v, bool& ok)
+double AngleGap(RootCache& myRoots, const V3& u, const V3& v, bool& ok)
 {
   V3 a, b;
-  if (!Unit(u, a) || !Unit(v, b)) {
+  if (!Unit(myRoots, u, a) || !Unit(myRoots, v, b)) {
     ok = false;
     return 0;
   }
@@ -848,12 +918,12 @@ std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
   const double theta = Angle();
   const double phi = Angle();
   V3 e1, e2, e3;
-  bool ok = Unit(p[1] - p[0], e1) && Unit(p[2] - p[0], e2) && Unit(p[2] - p[1], e3);
+  bool ok = Unit(myRoots, p[1] - p[0], e1) && Unit(myRoots, p[2] - p[0], e2) && Unit(myRoots, p[2] - p[1], e3);
   V3 x{0, 0, 0}, z{0, 0, 0}, y{0, 0, 0}, n{0, 0, 0};
   if (ok) {
-    const double g1 = AngleGap(e1, e2, ok);
-    const double g2 = AngleGap(e3, -e1, ok);
-    const double g3 = AngleGap(-e2, -e3, ok);
+    const double g1 = AngleGap(myRoots, e1, e2, ok);
+    const double g2 = AngleGap(myRoots, e3, -e1, ok);
+    const double g3 = AngleGap(myRoots, -e2, -e3, ok);
     if (g1 < g2 && g1 < g3) {
       x = e1;
       z = Cross(e1, e2);
@@ -867,9 +937,10 @@ std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
   }
   if (ok) {
     V3 zu, xu;
-    if (Unit(z, zu)) {
+    if (Unit(myRoots, z, zu)) {
       z = zu;
-    } else if (Unit(x, xu) && (Unit(Cross(xu, V3{0, 1, 0}), zu) || Unit(Cross(xu, V3{0, 0, 1}), zu))) {
+    } else if (Unit(myRoots, x, xu) &&
+               (Unit(myRoots, Cross(xu, V3{0, 1, 0}), zu) || Unit(myRoots, Cross(xu, V3{0, 0, 1}), zu))) {
       z = zu;
     } else {
       ok = false;
@@ -879,7 +950,7 @@ std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
     if (rev) {
       z = -z;
     }
-    ok = Unit(Cross(z, x), y);
+    ok = Unit(myRoots, Cross(z, x), y);
   }
   if (ok) {
     if (xrev) {
@@ -895,7 +966,7 @@ std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
     const double a = ct * cp;
     const double b = st * cp;
     const V3 v{a * x.x + b * y.x + sp * z.x, a * x.y + b * y.y + sp * z.y, a * x.z + b * y.z + sp * z.z};
-    if (!Unit(v, n)) {
+    if (!Unit(myRoots, v, n)) {
       n = {0, 0, 0};
     }
   }
@@ -913,22 +984,7 @@ double PRCRM_CompressedTessellationDecoder::Length(double x, double y, double z)
   }
   std::uint32_t bits;
   std::memcpy(&bits, &s32, sizeof bits);
-  const std::uint32_t e = (bits >> 23) & 0xFF;
-  if (e > 127) {
-    bits = (bits & ~(0xFFu << 23)) | (((e - 127) / 2 + 127) << 23);
-  }
-  float start;
-  std::memcpy(&start, &bits, sizeof start);
-  const double target = s32;
-  double x0 = start;
-  for (int i = 0; i < 100; ++i) {
-    const double x1 = (x0 + target / x0) / 2;
-    if (x1 == x0) {
-      return x1;
-    }
-    x0 = x1;
-  }
-  return -1;
+  return NewtonRoot(s32, bits);
 }
 
 double PRCRM_CompressedTessellationDecoder::Cosine(double x)

@@ -6,6 +6,7 @@
 #include <PRCBase_Exception.hxx>
 #include <PRCExport_ConverterExportedFactory.hxx>
 #include <PRCRM_CompressedTessellation.hxx>
+#include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureTessellation.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
 #include <PRCTest_FileBuilder.hxx>
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -479,6 +482,57 @@ TEST(CompressedTessellation, ReaderParameterDecidesBetweenDecodingAndRefusal)
     const auto reader = factory.CreateReader();
     EXPECT_THROW(reader->ReadFile(name), BaseError_UnsupportedFileVariant);
   }
+}
+
+// Every compressed tessellation of the corpus rebuilds with nothing left over, and the rebuilt points
+// and triangles are the same bit for bit whatever the compiler and its flags: the digest is the one this
+// decoder gives (built without contraction or fast-math) over the 823 entities whose triangle and point
+// counts agree with the independent decoder's summaries. A build that reorders the arithmetic changes it.
+TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuild)
+{
+  namespace fs = std::filesystem;
+  const std::string corpus = SharedPath("corpus");
+  if (!fs::exists(corpus)) {
+    GTEST_SKIP() << "no corpus at " << corpus;
+  }
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(corpus)) {
+    if (e.path().extension() == ".prc") {
+      files.push_back(e.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::uint64_t digest = 1469598103934665603ull;
+  const auto mix = [&](const void* data, std::size_t size) {
+    const auto* b = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      digest = (digest ^ b[i]) * 1099511628211ull;
+    }
+  };
+  std::size_t entities = 0;
+  std::size_t triangles = 0;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    const std::vector<std::uint8_t> file = ReadFileBytes(path.string());
+    PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+    const auto model = parser.Parse();
+    ASSERT_TRUE(model);
+    for (const PRCBase_FileStructureRecord& record : model->file_structures) {
+      const auto* section = PRCSchema_As<PRCSchema_ASM_FileStructureTessellation>(record.tessellation_section);
+      for (const PRCSchema_Handle& handle : section ? section->tessellations : PRCSchema_HandleList()) {
+        if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(handle)) {
+          EXPECT_FALSE(tess->mesh.HasLeftovers()) << "entity " << entities;
+          mix(tess->mesh.points.data(), tess->mesh.points.size() * sizeof(double));
+          mix(tess->mesh.triangles.data(), tess->mesh.triangles.size() * sizeof(std::int32_t));
+          ++entities;
+          triangles += tess->mesh.triangles.size() / 3;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(entities, 823u);
+  EXPECT_EQ(triangles, 264629u);
+  EXPECT_EQ(digest, 7219184021693389325ull) << std::hex << digest;
 }
 
 } // namespace
