@@ -186,8 +186,10 @@ void ReadHuffmanBlock(PRCRM_BitView& view, int symbolWidth, std::uint32_t words,
   }
   if (shortest == 0) {
     // A code of no bits matches at once: a one-symbol alphabet codes any number of values in no bits,
-    // so the count is held to a multiple of the section's size instead.
-    if (outputCount > 64 * totalBits) {
+    // so the count is held to a multiple of the section's size, and to 2^25 values (no real mesh comes
+    // near it: a one-face tessellation of that many triangles would be 400 MiB of points).
+    constexpr std::uint64_t MaxValuesWithoutData = std::uint64_t(1) << 25;
+    if (outputCount > 64 * totalBits || outputCount > MaxValuesWithoutData) {
       Fail(view, field, "Huffman output count " + std::to_string(outputCount) + " too large for the section");
     }
     const auto first = std::find_if(table.begin(), table.end(), [](const HuffmanEntry& e) { return e.length == 0; });
@@ -651,10 +653,12 @@ void Rebuilder::Run()
     myAngleDivisor = static_cast<double>((1u << (b > 0 && b <= 16 ? b : 1)) - 1u);
     myFaceNormal.assign(myF.face_count, -1);
   }
-  // Points: at most all encoded ones plus none (references add no point).
-  myMesh.points.reserve(static_cast<std::size_t>(myP) * 3);
-  myMesh.triangles.reserve(static_cast<std::size_t>(myT) * 3);
-  myMesh.corner_normals.reserve(static_cast<std::size_t>(myT) * 3);
+  // Sized up front only as far as a real mesh goes: counts that a one-symbol array can make large
+  // without data grow with the traversal instead, which fails early on such data.
+  constexpr std::size_t ReserveLimit = std::size_t(1) << 22;
+  myMesh.points.reserve(std::min<std::size_t>(static_cast<std::size_t>(myP) * 3, ReserveLimit));
+  myMesh.triangles.reserve(std::min<std::size_t>(static_cast<std::size_t>(myT) * 3, ReserveLimit));
+  myMesh.corner_normals.reserve(std::min<std::size_t>(static_cast<std::size_t>(myT) * 3, ReserveLimit));
   if (!myF.must_recalculate_normals) {
     myPointNormal.assign(myP, -1);
   }

@@ -433,6 +433,18 @@ TEST(CompressedTessellation, HostileArraysAreRefusedBeforeAnythingIsSized)
          w.Unsigned(49 - 32);
        },
        chars},
+      {"one-symbol block claiming 2^26 values",
+       // S=1, W=0, entry (symbol 0, length 0), m=2^26: values that take no bits, far more than any mesh.
+       [](BitWriter& w) {
+         w.Boolean(true).Unsigned(2);
+         const std::uint64_t seq = 1ull | (0ull << 3) | (std::uint64_t(1) << 26 << 13);
+         for (int byte = 0; byte < 8; ++byte) {
+           w.Character(static_cast<std::uint8_t>(seq >> (8 * byte)));
+         }
+         w.Unsigned(45 - 32);
+         w.Bits(0, 32);
+       },
+       chars},
       {"values wider than the data",
        [](BitWriter& w) { w.Boolean(false).Unsigned(3).Character(32).Character(32).Character(32).Bits(0, 40); },
        [](PRCRM_BitView& v) {
