@@ -133,7 +133,9 @@ TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
 
 TEST(ReaderParameters, BinaryArchiveRoundTrip)
 {
-  EXPECT_EQ(boost::serialization::version<PRC_ReaderParametersImpl>::value, 1);
+  // Taken by value: EXPECT_EQ binds references, and the trait's static member has no definition to bind to.
+  const int version = boost::serialization::version<PRC_ReaderParametersImpl>::value;
+  EXPECT_EQ(version, 1);
   EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
 
   PRC_ReaderParameters defaults;
