@@ -28,6 +28,9 @@ public:
   virtual bool SaveReaderParameters(const Base_ReaderParameters& parameters, std::vector<char>& buffer) const = 0;
   // Loads serialized parameters into the factory's current parameters; archive errors pass out.
   virtual void LoadReaderParameters(const char* begin, const char* end) = 0;
+  // Applies one named setting (see Base_ReaderParametersImpl::Settings) to the parameters the
+  // factory's readers share; false when they have no such setting or refuse the text.
+  virtual bool SetReaderSetting(const Base_UTF16String& name, const Base_UTF16String& value);
   virtual bool HasWriterParameters() const = 0;
   // The parameters that readers made from now on share; null when the converter has no reader.
   virtual Base_ReaderParameters* CurrentReaderParameters() { return nullptr; }

@@ -12,6 +12,11 @@ namespace quarn {
 
 Base_ConverterExportedFactory::~Base_ConverterExportedFactory() = default;
 
+bool Base_ConverterExportedFactory::SetReaderSetting(const Base_UTF16String&, const Base_UTF16String&)
+{
+  return false;
+}
+
 Base_Plugin::Base_Plugin(std::string path, void* library, Base_ConverterExportedFactory* factory)
     : myPath(std::move(path)), myLibrary(library), myFactory(factory)
 {

@@ -124,6 +124,11 @@ public:
     current = *typed;
   }
 
+  bool SetReaderSetting(const Base_UTF16String& name, const Base_UTF16String& value) override
+  {
+    return myParameters.Impl().ApplySetting(name, value);
+  }
+
   bool HasWriterParameters() const override { return false; }
 
   Base_ReaderParameters* CurrentReaderParameters() override { return &myParameters; }

@@ -63,6 +63,9 @@ public:
 
   // Every setting as name and text, for analytics and diagnostics; readers add their own.
   virtual Base_Vector<Setting> Settings() const;
+  // Sets the setting that Settings() names `name` from its text; false, changing nothing, for a name
+  // these parameters do not have or a text they refuse. Readers add their own.
+  virtual bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value);
 
   // Equal when of the same class and with the same settings (readers compare their own too).
   virtual bool IsEqual(const Base_ReaderParametersImpl& other) const;

@@ -48,6 +48,8 @@ const char* const GeneralHelp =
     "  --plugin-dir DIR     look for reader plug-ins in DIR first (repeatable); then in the directories of\n"
     "                       QUARN_PLUGIN_PATH (colon-separated), then next to the program\n"
     "  --stream N           of a PDF, read the N-th PRC stream only (as 'quarn info FILE.pdf' lists them)\n"
+    "  --refuse-compressed  refuse PRC files holding compressed tessellations (type 173) instead of\n"
+    "                       decoding them\n"
     "  -q, --quiet          no progress bar and no report of what was written\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
@@ -195,6 +197,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.settings.quiet = true;
     } else if (options && argument == "--skip-hidden") {
       arguments.settings.skip_hidden = true;
+    } else if (options && argument == "--refuse-compressed") {
+      arguments.settings.reader_settings.emplace_back("read_compressed_tessellations", "false");
     } else if (options && argument == "--json") {
       arguments.json = true;
     } else if (options && argument == "--plugin-dir") {

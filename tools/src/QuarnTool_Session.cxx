@@ -2,6 +2,7 @@
 
 #include <QuarnTool_Pdf.hxx>
 
+#include <Base_ConverterExportedFactory.hxx>
 #include <Base_Exception.hxx>
 #include <Base_Progress.hxx>
 #include <Base_Reader.hxx>
@@ -367,6 +368,10 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     if (Base_ReaderParameters* parameters = plugin->Factory().CurrentReaderParameters()) {
       parameters->SetReadHiddenElements(false);
     }
+  }
+  // A plug-in without such a setting reads as it would anyway.
+  for (const auto& [name, value] : mySettings.reader_settings) {
+    plugin->Factory().SetReaderSetting(Base_UTF16String(name.c_str()), Base_UTF16String(value.c_str()));
   }
   const std::shared_ptr<Base_Reader> reader = plugin->CreateReader();
   if (!reader) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn {
@@ -28,6 +29,9 @@ struct QuarnTool_Settings {
   bool quiet = false;
   bool skip_hidden = false; // --skip-hidden: readers leave hidden and removed elements out
   bool progress = false;    // draw the progress bar (standard error is a terminal and not quiet)
+  // Reader settings by name and text, applied to each reader's plug-in before it reads
+  // (--refuse-compressed: read_compressed_tessellations false).
+  std::vector<std::pair<std::string, std::string>> reader_settings;
 };
 
 // One PRC stream to read: a file of its own, or a stream of a PDF saved to a private temporary file.

@@ -78,6 +78,7 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   PRCRM_Parser parser(file);
   parser.ProgressStatus() = ProgressStatus();
   try {
+    parser.Context().read_compressed_tessellations = myParameters.ReadCompressedTessellations();
     const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
     // Replaces the model held before, even by null (no signature, or cancelled).
     myModel = parser.Parse();

@@ -48,6 +48,18 @@ Base_Vector<Base_ReaderParametersImpl::Setting> PRC_ReaderParametersImpl::Settin
   return settings;
 }
 
+bool PRC_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value)
+{
+  if (name == Base_UTF16String("read_compressed_tessellations")) {
+    if (value == Base_UTF16String("true") || value == Base_UTF16String("false")) {
+      myReadCompressedTessellations = value == Base_UTF16String("true");
+      return true;
+    }
+    return false;
+  }
+  return Base_ReaderParametersImpl::ApplySetting(name, value);
+}
+
 bool PRC_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) const
 {
   if (!Base_ReaderParametersImpl::IsEqual(other)) {

@@ -33,6 +33,8 @@ public:
   void SetPreferExactGeometry(bool prefer) noexcept { myPreferExactGeometry = prefer; }
 
   Base_Vector<Setting> Settings() const override;
+  // "read_compressed_tessellations": "true" or "false".
+  bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value) override;
   bool IsEqual(const Base_ReaderParametersImpl& other) const override;
 
   // Instantiated for boost::archive::binary_iarchive and binary_oarchive. Loading refuses values the

@@ -6,6 +6,7 @@
 #include <PRCSchema_ContentBaseTessData.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
 #include <PRCSchema_TESS_3D.hxx>
+#include <PRCSchema_TESS_3D_Compressed.hxx>
 #include <PRCSchema_TESS_Face.hxx>
 
 #include <algorithm>
@@ -238,6 +239,89 @@ double CreaseAngle(const PRCSchema_TESS_3D& tessellation)
   return std::isfinite(degrees) && degrees > 0 ? degrees * M_PI / 180.0 : 0.0;
 }
 
+// The corner colours of a compressed tessellation: five characters a corner (alpha flag, red, green,
+// blue, alpha) in treatment order, used when the first triangle's face is flagged as coloured and the
+// array covers every corner.
+bool AddCompressedPointColors(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D_Compressed& tess)
+{
+  const PRCRM_CompressedTessellationFields& f = tess.fields;
+  const std::size_t corners = tess.mesh.triangles.size();
+  if (!f.is_point_color || corners == 0 || f.point_color_array.size() < 5 * corners || f.triangle_face_array.empty()) {
+    return false;
+  }
+  const auto face = static_cast<std::size_t>(f.triangle_face_array.front());
+  if (face >= f.is_point_color_on_face.size() || f.is_point_color_on_face[face] == 0) {
+    return false;
+  }
+  Base_Vector<ModelData_Color> colors(corners);
+  Base_Vector<std::int32_t> indices(corners);
+  for (std::size_t c = 0; c < corners; ++c) {
+    const std::uint8_t* cell = f.point_color_array.data() + 5 * c;
+    colors[c] =
+        ModelData_Color(cell[1] / 255.0f, cell[2] / 255.0f, cell[3] / 255.0f, cell[0] ? cell[4] / 255.0f : 1.0f);
+    indices[c] = static_cast<std::int32_t>(c);
+  }
+  set.AddColors(colors.data(), colors.size(), indices.data(), indices.size());
+  return true;
+}
+
+// `faceColor` is the colour every corner takes when the tessellation has no point colours: the
+// imposed style's, else the first triangle's style's.
+void FeedCompressed(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D_Compressed& tess,
+                    const std::optional<ModelData_Transformation>& placement, const std::array<double, 3>& scale,
+                    const std::optional<ModelData_Color>& faceColor)
+{
+  const PRCRM_CompressedMesh& mesh = tess.mesh;
+  if (mesh.triangles.empty()) {
+    return;
+  }
+  const std::size_t pointCount = mesh.points.size() / 3;
+  Base_Vector<double> points(pointCount * 3);
+  for (std::size_t k = 0; k < pointCount; ++k) {
+    gp_XYZ p(mesh.points[3 * k], mesh.points[3 * k + 1], mesh.points[3 * k + 2]);
+    if (placement) {
+      p = placement->Transformed(p);
+    }
+    points[3 * k] = p.X() * scale[0];
+    points[3 * k + 1] = p.Y() * scale[1];
+    points[3 * k + 2] = p.Z() * scale[2];
+  }
+  set.AddCoordinates(points.data(), pointCount, mesh.triangles.data(), mesh.triangles.size());
+
+  // Normals follow the points: the linear part of the placement, then the inverse of the scale
+  // (exact for rotations, mirrors, uniform and axis-aligned scales), renormalised. A normal that the
+  // data could not form (a degenerate triangle) is given as +Z.
+  const std::size_t normalCount = mesh.normals.size() / 3;
+  Base_Vector<double> normals(normalCount * 3);
+  for (std::size_t k = 0; k < normalCount; ++k) {
+    gp_XYZ n(mesh.normals[3 * k], mesh.normals[3 * k + 1], mesh.normals[3 * k + 2]);
+    if (placement) {
+      n = placement->TransformedVector(n);
+    }
+    n.SetCoord(n.X() / scale[0], n.Y() / scale[1], n.Z() / scale[2]);
+    const double length = n.Modulus();
+    if (!(length > 0) || !std::isfinite(length)) {
+      n.SetCoord(0, 0, 1);
+    } else {
+      n.Divide(length);
+    }
+    normals[3 * k] = n.X();
+    normals[3 * k + 1] = n.Y();
+    normals[3 * k + 2] = n.Z();
+  }
+  if (normalCount > 0 && mesh.corner_normals.size() == mesh.triangles.size()) {
+    set.AddNormals(normals.data(), normalCount, mesh.corner_normals.data(), mesh.corner_normals.size());
+  }
+
+  if (AddCompressedPointColors(set, tess)) {
+    return;
+  }
+  if (faceColor) {
+    const Base_Vector<std::int32_t> zeros(mesh.triangles.size(), 0);
+    set.AddColors(&*faceColor, 1, zeros.data(), zeros.size());
+  }
+}
+
 } // namespace
 
 PRCModelG_PolyRepresentationProvider::PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector)
@@ -320,8 +404,20 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
       set.SetAppearance(*appearance);
     }
     representation.Add(set);
-  } else if (compressed_tessellation) {
-    representation.Add(ModelData_IndexedTriangleSet());
+  } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
+    // The colour rules of plain tessellations, with the first triangle's style as the first face's.
+    ModelData_IndexedTriangleSet set;
+    const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
+    const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
+    const auto* faceStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(compressed->first_style);
+    const std::optional<ModelData_Color> faceColor =
+        imposed ? PRCModelG_ColorOfStyle(*imposed)
+                : (faceStyle ? PRCModelG_ColorOfStyle(*faceStyle) : std::optional<ModelData_Color>());
+    FeedCompressed(set, *compressed, placement, scale, faceColor);
+    if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
+      set.SetAppearance(*appearance);
+    }
+    representation.Add(set);
   }
   Base_ProgressStatus feedStatus = status;
   Base_ProgressScope scope(feedStatus, 1);

@@ -21,8 +21,7 @@ public:
   explicit PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector);
   ~PRCModelG_PolyRepresentationProvider() override;
 
-  // Adds one triangle set when a tessellation is set (an empty one for a compressed tessellation),
-  // nothing otherwise.
+  // Adds one triangle set when a tessellation (plain or compressed) is set, nothing otherwise.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
   // The set's appearance: an imposed style's; else the item's, or the first face's when both give

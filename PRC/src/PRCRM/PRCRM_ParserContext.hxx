@@ -32,6 +32,8 @@ public:
   // Graphics behaviour bits that go with the current line style; before any graphics, "shown".
   std::uint16_t current_behaviour = 1;
   std::uint32_t file_structure_index = 0;
+  // Compressed tessellations (type 173) are decoded; when false, one refuses the whole file.
+  bool read_compressed_tessellations = true;
   std::shared_ptr<PRCBase_Model> model;
   std::vector<std::unique_ptr<PRCRM_BaseLinkResolver>> link_resolvers;
   boost::unordered_map<std::uint32_t, PRCSchema_Handle> topology_table;

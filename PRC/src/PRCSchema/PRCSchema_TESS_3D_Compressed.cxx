@@ -3,13 +3,31 @@
 #include <Base_Exception.hxx>
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
+#include <PRCRM_TESS_3D_CompressedLinkResolver.hxx>
 
 namespace quarn::internal {
 
-void PRCSchema_TESS_3D_Compressed::Read(PRCRM_BitView&, PRCRM_ParserContext&)
+void PRCSchema_TESS_3D_Compressed::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
-  // The host's error, not a parser exception: it passes out of the read to the host as it stands.
-  throw BaseError_UnsupportedFileVariant("Uncompressed PRC tesselations", "Compressed PRC tesselations");
+  if (!context.read_compressed_tessellations) {
+    // The host's error, not a parser exception: it passes out of the read to the host as it stands.
+    throw BaseError_UnsupportedFileVariant("Uncompressed PRC tesselations", "Compressed PRC tesselations");
+  }
+  PRCRM_CompressedTessellationDecoder::Read(view, fields);
+  PRCRM_CompressedTessellationDecoder::Rebuild(fields, mesh);
+  // The mesh holds what these said; the face and style arrays stay.
+  for (auto* bits : {&fields.edge_status_array, &fields.points_is_reference_array, &fields.normal_is_reversed,
+                     &fields.normal_binary_data}) {
+    Base_Vector<std::uint8_t>().swap(*bits);
+  }
+  Base_Vector<std::int32_t>().swap(fields.point_array);
+  Base_Vector<std::int32_t>().swap(fields.point_reference_array);
+  Base_Vector<std::uint16_t>().swap(fields.normal_angle_array);
+  if (!fields.line_attribute_array.empty()) {
+    auto resolver = std::make_unique<PRCRM_TESS_3D_CompressedLinkResolver>(PRCSchema_Handle(this), context);
+    resolver->style_number = fields.line_attribute_array.front();
+    context.link_resolvers.push_back(std::move(resolver));
+  }
 }
 
 void PRCSchema_TESS_3D_Compressed::Accept(PRCBase_EntityVisitor& visitor) const

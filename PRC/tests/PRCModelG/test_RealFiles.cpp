@@ -302,7 +302,7 @@ std::vector<std::string> CorpusFilesThatRead()
 {
   std::vector<std::string> files;
   std::ifstream in(SharedPath("corpus/MANIFEST.md"));
-  const std::regex row(R"(^\|\s*(\S+\.prc)\s*\|\s*\d+\s*\|\s*reads\s*\|)");
+  const std::regex row(R"(^\|\s*(\S+\.prc)\s*\|\s*\d+\s*\|\s*(reads|refused)\s*\|)");
   std::string line;
   while (std::getline(in, line)) {
     std::smatch m;

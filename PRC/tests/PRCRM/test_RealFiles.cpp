@@ -89,7 +89,10 @@ std::vector<CorpusEntry> CorpusManifest()
   return entries;
 }
 
-TEST(Corpus, EveryFileReadsOrIsRefusedAsItsManifestSays)
+// `refused` in the manifest: the file holds compressed tessellations, which the reader refused before it
+// decoded them; now every file reads, and those are refused only when compressed tessellations are not
+// to be read.
+TEST(Corpus, EveryFileReadsAndThoseWithCompressedTessellationsAreRefusedOnRequest)
 {
   const std::vector<CorpusEntry> entries = CorpusManifest();
   if (entries.empty()) {
@@ -102,7 +105,6 @@ TEST(Corpus, EveryFileReadsOrIsRefusedAsItsManifestSays)
     try {
       const auto model = parser.Parse();
       ASSERT_TRUE(model);
-      EXPECT_FALSE(entry.refused) << "read although it holds a compressed tessellation";
       EXPECT_EQ(model->file_structures.size(), entry.file_structures);
       EXPECT_EQ(parser.Context().authoring_version, entry.authoring);
       ExpectSectionsConsumed(*model, entry.file);
@@ -112,10 +114,18 @@ TEST(Corpus, EveryFileReadsOrIsRefusedAsItsManifestSays)
       EXPECT_FALSE(host.Roots().empty());
       ModelData_ModelSummary::Of(host); // feeds every mesh
     } catch (const BaseError_UnsupportedFileVariant&) {
-      EXPECT_TRUE(entry.refused) << "refused as a compressed-tessellation file";
-      ExpectSectionsConsumed(*parser.Model(), entry.file);
+      ADD_FAILURE() << "refused although compressed tessellations are read";
     } catch (const PRCBase_Exception& e) {
       ADD_FAILURE() << e.what();
+    }
+    PRCRM_Parser refusing(Base_ByteView(file.data(), file.size()));
+    refusing.Context().read_compressed_tessellations = false;
+    try {
+      refusing.Parse();
+      EXPECT_FALSE(entry.refused) << "read although it holds a compressed tessellation";
+    } catch (const BaseError_UnsupportedFileVariant&) {
+      EXPECT_TRUE(entry.refused) << "refused as a compressed-tessellation file";
+      ExpectSectionsConsumed(*refusing.Model(), entry.file);
     }
   }
 }

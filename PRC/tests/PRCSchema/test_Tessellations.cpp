@@ -420,13 +420,14 @@ BitWriter SectionWithCompressedSecond()
   return w;
 }
 
-TEST(Tessellations, CompressedTessellationIsRefusedWithTheHostError)
+TEST(Tessellations, CompressedTessellationIsRefusedWithTheHostErrorWhenNotRead)
 {
   {
     SCOPED_TRACE("alone");
     BitWriter w;
     w.Bits(0xFFFF, 16);
     StreamReader r(w);
+    r.context.read_compressed_tessellations = false;
     ExpectCompressedRefusal([&] { r.Read(PRCSchema_TESS_3D_Compressed::TypeCode); });
     EXPECT_EQ(r.Consumed(), 0u);
   }
@@ -436,6 +437,7 @@ TEST(Tessellations, CompressedTessellationIsRefusedWithTheHostError)
     Base_Logger::GlobalInstance().AddSink(sink);
     const BitWriter w = SectionWithCompressedSecond();
     StreamReader r(w);
+    r.context.read_compressed_tessellations = false;
     ExpectCompressedRefusal([&] { r.ReadTyped(); });
     Base_Logger::GlobalInstance().RemoveSink(sink);
     int logged = 0;
@@ -454,6 +456,7 @@ TEST(Tessellations, CompressedTessellationIsRefusedWithTheHostError)
     builder.Add(layout);
     const std::vector<std::uint8_t> file = builder.Build();
     PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+    parser.Context().read_compressed_tessellations = false;
     ExpectCompressedRefusal([&] { parser.Parse(); });
   }
 }
@@ -530,7 +533,7 @@ struct SectionResult {
   bool ones_left = false;
 };
 
-SectionResult ReadTessellationSection(const Section& section, bool& metMarkup)
+SectionResult ReadTessellationSection(const Section& section, bool& metMarkup, bool readCompressed = true)
 {
   Base_Vector<std::uint8_t> bytes = section.bytes;
   bytes.insert(bytes.end(), 4, 0);
@@ -538,6 +541,7 @@ SectionResult ReadTessellationSection(const Section& section, bool& metMarkup)
   PRCRM_ParserContext context(std::make_shared<PRCBase_Model>());
   context.authoring_version = section.authoring_version;
   context.current_name.clear();
+  context.read_compressed_tessellations = readCompressed;
   auto markup = context.driver_table.TakeDriver(PRCSchema_TESS_Markup::TypeCode);
   context.driver_table.InsertDriver(PRCSchema_TESS_Markup::TypeCode,
                                     Base_MakeUnique<MarkupNoticingDriver>(std::move(markup), metMarkup));
@@ -660,6 +664,9 @@ TEST(Tessellations, FixtureAndCorpusTessellationSectionsReadInStep)
     SCOPED_TRACE(name);
     ASSERT_TRUE(expect.count(name)) << "not in the manifest";
     std::vector<Section> sections = TessellationSections(ReadFileBytes(file.string()));
+    // Every section reads in step, compressed tessellations included; the files that hold them
+    // (`refused` in the manifest: what the reader did before it decoded them) are refused when they
+    // are not to be read.
     bool refused = false;
     for (std::size_t i = 0; i < sections.size(); ++i) {
       SCOPED_TRACE("file structure " + std::to_string(i));
@@ -670,10 +677,14 @@ TEST(Tessellations, FixtureAndCorpusTessellationSectionsReadInStep)
           EXPECT_FALSE(read.ones_left);
           ++sectionsInStep;
         }
-      } catch (const BaseError_UnsupportedFileVariant&) {
-        refused = true;
       } catch (const PRCBase_Exception& error) {
         EXPECT_TRUE(metMarkup) << error.what();
+      }
+      try {
+        ReadTessellationSection(sections[i], metMarkup, false);
+      } catch (const BaseError_UnsupportedFileVariant&) {
+        refused = true;
+      } catch (const PRCBase_Exception&) {
       }
     }
     EXPECT_EQ(refused, expect[name] == "refused");

@@ -1,0 +1,551 @@
+// Compressed tessellations (type 173): the array forms, the writer's arithmetic, the rebuilt meshes of
+// small entities written here, and the refusal of hostile data.
+
+#include "../QuarnCore/QuarnTest_Helpers.hxx"
+#include <Base_Reader.hxx>
+#include <PRCBase_Exception.hxx>
+#include <PRCExport_ConverterExportedFactory.hxx>
+#include <PRCRM_CompressedTessellation.hxx>
+#include <PRCRM_Parser.hxx>
+#include <PRCSchema_ASM_FileStructureTessellation.hxx>
+#include <PRCSchema_TESS_3D_Compressed.hxx>
+#include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_Support.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace quarn::internal::test {
+namespace {
+
+using Decoder = PRCRM_CompressedTessellationDecoder;
+
+void SignedField(BitWriter& w, std::int32_t value, int width)
+{
+  const auto magnitude = static_cast<std::uint32_t>(value < 0 ? -static_cast<std::int64_t>(value) : value);
+  w.Bits(value < 0 ? 1 : 0, 1);
+  w.Bits(magnitude, width - 1);
+}
+
+void Float32(BitWriter& w, float value)
+{
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i) {
+    w.Character(static_cast<std::uint8_t>(bits >> (8 * i)));
+  }
+}
+
+// An entity written with every array in its plain form.
+struct Entity {
+  double tolerance = 0.001;
+  float origin[3] = {0, 0, 0};
+  std::vector<std::int32_t> points; // three values an encoded point
+  std::vector<std::uint8_t> edge_status;
+  std::vector<std::int32_t> faces; // one per triangle
+  std::vector<std::uint8_t> reference_flags;
+  std::vector<std::int32_t> references; // at most 3: stored plainly
+  bool recalculate = true;
+  std::vector<std::uint8_t> reversed;
+  std::uint8_t angle_bits = 4;
+  std::vector<std::uint8_t> normal_bits;
+  std::vector<std::uint16_t> angles;
+  std::vector<std::uint8_t> planar;
+  std::vector<std::uint16_t> styles;
+  int point_width = 16;
+
+  BitWriter Write() const
+  {
+    BitWriter w;
+    w.Boolean(true).Boolean(true).Double(tolerance);
+    for (float c : origin) {
+      Float32(w, c);
+    }
+    w.Boolean(false).Unsigned(static_cast<std::uint32_t>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      w.Character(static_cast<std::uint8_t>(point_width));
+    }
+    for (std::int32_t v : points) {
+      SignedField(w, v, point_width);
+    }
+    w.Boolean(false).Unsigned(static_cast<std::uint32_t>(edge_status.size()));
+    for (std::uint8_t s : edge_status) {
+      w.Character(s);
+    }
+    Indices(w, faces, true);
+    w.Unsigned(static_cast<std::uint32_t>(reference_flags.size()));
+    for (std::uint8_t f : reference_flags) {
+      w.Boolean(f != 0);
+    }
+    Indices(w, references, false);
+    w.Boolean(recalculate);
+    if (recalculate) {
+      for (std::uint8_t r : reversed) {
+        w.Boolean(r != 0);
+      }
+      w.Double(30).Character(0);
+    } else {
+      w.Character(angle_bits).Unsigned(static_cast<std::uint32_t>(normal_bits.size()));
+      for (std::uint8_t b : normal_bits) {
+        w.Boolean(b != 0);
+      }
+      w.Boolean(false).Unsigned(static_cast<std::uint32_t>(angles.size()));
+      for (std::uint16_t a : angles) {
+        w.Character(static_cast<std::uint8_t>(a)).Character(static_cast<std::uint8_t>(a >> 8));
+      }
+      for (std::uint8_t p : planar) {
+        w.Boolean(p != 0);
+      }
+    }
+    w.Boolean(false); // no point colours
+    w.Boolean(false); // one line attribute per face
+    w.Boolean(false).Unsigned(static_cast<std::uint32_t>(styles.size()));
+    for (std::uint16_t s : styles) {
+      w.Character(static_cast<std::uint8_t>(s)).Character(static_cast<std::uint8_t>(s >> 8));
+    }
+    w.Boolean(true);  // no texture
+    w.Boolean(false); // no behaviours
+    return w;
+  }
+
+  // A compressed index array in plain form: widths of 12 bits, values as differences.
+  static void Indices(BitWriter& w, const std::vector<std::int32_t>& values, bool withFlag)
+  {
+    if (withFlag) {
+      w.Boolean(false);
+    }
+    w.Unsigned(static_cast<std::uint32_t>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      w.Character(i == 0 ? 12 : 0);
+    }
+    std::int32_t previous = 0;
+    for (std::int32_t v : values) {
+      SignedField(w, v - previous, 12);
+      previous = v;
+    }
+  }
+};
+
+// The two triangles of the worked example: a right triangle at the origin and a neighbour grown
+// through its edge 1-2.
+Entity TwoTriangles()
+{
+  Entity e;
+  e.points = {0, 0, 0, 1000, 0, 0, -500, 1000, 0, 0, -707, 0};
+  e.edge_status = {2, 0};
+  e.faces = {0, 0};
+  e.reference_flags = {0, 0, 0, 0};
+  e.reversed = {1, 0};
+  return e;
+}
+
+struct Read173 {
+  explicit Read173(const BitWriter& w) : reader(w) { entity = reader.Read(PRCSchema_TESS_3D_Compressed::TypeCode); }
+  const PRCSchema_TESS_3D_Compressed& Tess() const { return *PRCSchema_As<PRCSchema_TESS_3D_Compressed>(entity); }
+  StreamReader reader;
+  PRCSchema_Handle entity;
+};
+
+TEST(CompressedTessellation, ArrayFormsDecodeTheWorkedExamples)
+{
+  {
+    SCOPED_TRACE("Huffman block as a character array: 0, 3, 3 in 85 bits");
+    BitWriter w;
+    for (std::uint8_t b : {0xc0, 0x81, 0x54, 0x03, 0xe0, 0x00, 0x00, 0x06, 0x00, 0x11, 0x60}) {
+      w.Character(b);
+    }
+    StreamReader r(w);
+    const bool compressed = r.view.ReadBits(1) != 0;
+    Base_Vector<std::uint8_t> values;
+    Decoder::ReadCharArray(r.view, 2, compressed, values, "test");
+    EXPECT_EQ(values, (Base_Vector<std::uint8_t>{0, 3, 3}));
+    EXPECT_EQ(r.Consumed(), 85u);
+  }
+  {
+    SCOPED_TRACE("signed fields: SF(4) 1011 is -3, SF(1) takes its sign bit, SF(0) nothing");
+    BitWriter w;
+    w.Bits(0b1011, 4).Bits(1, 1).Bits(0b0110, 4);
+    StreamReader r(w);
+    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), -3);
+    EXPECT_EQ(Decoder::ReadSignedField(r.view, 1, "test"), 0);
+    EXPECT_EQ(r.Consumed(), 5u);
+    EXPECT_EQ(Decoder::ReadSignedField(r.view, 0, "test"), 0);
+    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), 6);
+  }
+  {
+    SCOPED_TRACE("index array: differences 2 0 0 0 0, values 0 0 +1 0 0 give 0 0 1 1 1");
+    BitWriter w;
+    w.Boolean(false).Unsigned(5);
+    for (int d : {2, 0, 0, 0, 0}) {
+      w.Character(static_cast<std::uint8_t>(d));
+    }
+    w.Bits(0b0000010000, 10);
+    StreamReader r(w);
+    Base_Vector<std::int32_t> values;
+    Decoder::ReadIndexArray(r.view, r.view.ReadBits(1) != 0, values, "test");
+    EXPECT_EQ(values, (Base_Vector<std::int32_t>{0, 0, 1, 1, 1}));
+  }
+  {
+    SCOPED_TRACE("width differences wrap modulo 64: 5 then 63 is 4");
+    BitWriter w;
+    w.Unsigned(2).Character(5).Character(63);
+    SignedField(w, 7, 5);
+    SignedField(w, -3, 4);
+    StreamReader r(w);
+    Base_Vector<std::int32_t> values;
+    Decoder::ReadIndexArray(r.view, false, values, "test");
+    EXPECT_EQ(values, (Base_Vector<std::int32_t>{7, 4}));
+  }
+  {
+    SCOPED_TRACE("an empty compressed array reads its count only");
+    BitWriter w;
+    w.Unsigned(0).Bits(1, 1);
+    StreamReader r(w);
+    Base_Vector<std::uint8_t> values{9};
+    Decoder::ReadCharArray(r.view, 2, true, values, "test");
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(r.Consumed(), 1u);
+  }
+}
+
+TEST(CompressedTessellation, LengthIsTheWritersNewtonRootOfTheSinglePrecisionSquare)
+{
+  EXPECT_EQ(Decoder::Length(3, 4, 0), 5.0);
+  EXPECT_EQ(Decoder::Length(1, 0, 0), 1.0);
+  EXPECT_EQ(Decoder::Length(0, 0, 0), -1.0);
+  EXPECT_EQ(Decoder::Length(1e300, 0, 0), -1.0); // the square does not fit in single precision
+  // The square is rounded to single precision first: 1 + 2^-30 squares to exactly 1.
+  EXPECT_EQ(Decoder::Length(1 + std::ldexp(1.0, -30), 0, 0), 1.0);
+  // For an input whose single-precision square is not a perfect square, the result is that square's
+  // double root, not the root of the double square.
+  const double x = 0.1;
+  const double expected = std::sqrt(static_cast<double>(static_cast<float>(x * x)));
+  EXPECT_NEAR(Decoder::Length(x, 0, 0), expected, 1e-17);
+  EXPECT_NE(Decoder::Length(x, 0, 0), x);
+  // Taylor cosine and sine, the upper half through the complement.
+  EXPECT_EQ(Decoder::Cosine(0), 1.0);
+  EXPECT_EQ(Decoder::Sine(0), 0.0);
+  EXPECT_EQ(Decoder::Cosine(M_PI / 2), Decoder::Sine(M_PI / 2 - M_PI / 2));
+  EXPECT_NEAR(Decoder::Sine(0.5), std::sin(0.5), 1e-6);
+  EXPECT_NE(Decoder::Sine(0.5), std::sin(0.5));
+}
+
+TEST(CompressedTessellation, TwoTrianglesRebuildAsTheWorkedExample)
+{
+  const Read173 read(TwoTriangles().Write());
+  const PRCRM_CompressedMesh& mesh = read.Tess().mesh;
+  ASSERT_EQ(mesh.points.size(), 12u);
+  const double expected[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5 + 0.707 * std::sqrt(0.5), 0.5 + 0.707 * std::sqrt(0.5),
+                               0};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NEAR(mesh.points[i], expected[i], 1e-6) << i;
+  }
+  EXPECT_EQ(mesh.triangles, (Base_Vector<std::int32_t>{0, 1, 2, 1, 3, 2}));
+  EXPECT_FALSE(mesh.HasLeftovers());
+  // Flat normals of the emitted winding: both triangles face +Z.
+  ASSERT_EQ(mesh.corner_normals.size(), 6u);
+  for (std::int32_t n : mesh.corner_normals) {
+    EXPECT_NEAR(mesh.normals[3 * n + 2], 1.0, 1e-12);
+  }
+  EXPECT_LT(read.reader.view.BitsLeft(), 8u) << "the entity ends after its behaviours flag";
+}
+
+TEST(CompressedTessellation, EncodedNormalsDecideTheWinding)
+{
+  Entity e = TwoTriangles();
+  e.recalculate = false;
+  e.planar = {1};
+  // Face 0 is planar: only corner t0 of triangle 0 reads a normal: not multiple, then rev, xrev, yrev;
+  // theta 0 and phi pi/2 make it the frame's Z, (0, 0, 1) or, reversed, (0, 0, -1).
+  e.angles = {0, 15};
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reversed" : "as encoded");
+    // Reversed, triangle 0 is emitted (0, 2, 1); its open left edge is then (0, 2), and the grown
+    // triangle lies beyond it.
+    e.normal_bits = {0, reverse, 0, 0};
+    const Read173 read(e.Write());
+    const PRCRM_CompressedMesh& mesh = read.Tess().mesh;
+    EXPECT_FALSE(mesh.HasLeftovers());
+    ASSERT_EQ(mesh.triangles.size(), 6u);
+    if (!reverse) {
+      EXPECT_EQ(mesh.triangles, (Base_Vector<std::int32_t>{0, 1, 2, 1, 3, 2}));
+    } else {
+      EXPECT_EQ(mesh.triangles[0], 0);
+      EXPECT_EQ(mesh.triangles[1], 2);
+      EXPECT_EQ(mesh.triangles[2], 1);
+    }
+    ASSERT_EQ(mesh.normals.size(), 3u) << "one normal, shared by the face";
+    EXPECT_NEAR(mesh.normals[2], reverse ? -1.0 : 1.0, 1e-12);
+    // Emitted triangles wind counter-clockwise about their normal.
+    for (std::size_t t = 0; t < 2; ++t) {
+      const auto p = [&](int c) {
+        const double* q = mesh.points.data() + 3 * mesh.triangles[3 * t + c];
+        return std::array<double, 3>{q[0], q[1], q[2]};
+      };
+      const auto a = p(0), b = p(1), c = p(2);
+      const double z = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+      EXPECT_GT(z * mesh.normals[2], 0) << "triangle " << t;
+    }
+  }
+}
+
+TEST(CompressedTessellation, RestartsBuildDisjointPiecesAndReuseEarlierPoints)
+{
+  // Triangle 0 has no open edge: the stack runs empty and triangle 1 restarts. Its flags 1 1 0 take
+  // points 2 and 1 by reference (swapped to 1, 2) and place one new point from their middle.
+  Entity e = TwoTriangles();
+  e.edge_status = {0};
+  e.reference_flags = {0, 0, 0, 1, 1, 0};
+  e.references = {2, 1};
+  e.points = {0, 0, 0, 1000, 0, 0, -500, 1000, 0, 500, 500, 0};
+  const Read173 read(e.Write());
+  const PRCRM_CompressedMesh& mesh = read.Tess().mesh;
+  EXPECT_FALSE(mesh.HasLeftovers());
+  ASSERT_EQ(mesh.points.size(), 12u);
+  EXPECT_NEAR(mesh.points[9], 1.0, 1e-12); // mid((0,1,0), (1,0,0)) + (0.5, 0.5, 0)
+  EXPECT_NEAR(mesh.points[10], 1.0, 1e-12);
+  // Treatment order (1, 2, 3), not kept (normal_is_reversed 0): emitted (1, 3, 2).
+  EXPECT_EQ(mesh.triangles, (Base_Vector<std::int32_t>{0, 1, 2, 1, 3, 2}));
+}
+
+TEST(CompressedTessellation, HostileEntitiesEndInAnExceptionNamingWhatFailed)
+{
+  struct Case {
+    const char* name;
+    std::function<void(Entity&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"point values not a multiple of 3", [](Entity& e) { e.points.pop_back(); }, "point_array"},
+      {"point width above 32", [](Entity& e) { e.point_width = 33; }, "point_array"},
+      {"too few encoded points", [](Entity& e) { e.points.resize(9); }, "no encoded point left"},
+      {"reference to a point not decoded yet",
+       [](Entity& e) {
+         e.reference_flags = {0, 0, 0, 1};
+         e.references = {3};
+       },
+       "not decoded yet"},
+      {"reference flags run out",
+       [](Entity& e) {
+         e.reference_flags = {0, 0, 0};
+       },
+       "no point reference flag left"},
+      {"references run out",
+       [](Entity& e) {
+         e.reference_flags = {0, 0, 0, 1};
+         e.references = {};
+       },
+       "no point reference left"},
+      {"negative face",
+       [](Entity& e) {
+         e.faces = {0, -1};
+       },
+       "triangle_face_array"},
+      {"edge statuses shorter than the triangles",
+       [](Entity& e) {
+         e.faces = {0, 0, 0};
+         e.edge_status = {2};
+         e.reversed = {1, 0, 0};
+       },
+       "edge_status_array"},
+      {"coincident edge ends", [](Entity& e) { e.points = {0, 0, 0, 1000, 0, 0, 500, 0, 0, 0, -707, 0}; }, "coincide"},
+      {"normal bits run out",
+       [](Entity& e) {
+         e.recalculate = false;
+         e.planar = {1};
+         e.angles = {0, 15};
+         e.normal_bits = {0, 0};
+       },
+       "no normal bit left"},
+      {"normal angles run out",
+       [](Entity& e) {
+         e.recalculate = false;
+         e.planar = {0};
+         e.angles = {0, 15};
+         e.normal_bits = {0, 0, 0, 0, 0, 0, 0, 0};
+       },
+       "no normal angle left"},
+      {"angles without a bit count",
+       [](Entity& e) {
+         e.recalculate = false;
+         e.angle_bits = 0;
+         e.planar = {1};
+         e.angles = {0, 15};
+         e.normal_bits = {0, 0, 0, 0};
+       },
+       "normal_angle_number_of_bits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity e = TwoTriangles();
+    c.spoil(e);
+    try {
+      Read173 read(e.Write());
+      ADD_FAILURE() << "read";
+    } catch (const PRCBase_Exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(CompressedTessellation, HostileArraysAreRefusedBeforeAnythingIsSized)
+{
+  struct Case {
+    const char* name;
+    std::function<void(BitWriter&)> write;
+    std::function<void(PRCRM_BitView&)> read;
+  };
+  const auto chars = [](PRCRM_BitView& v) {
+    Base_Vector<std::uint8_t> out;
+    Decoder::ReadCharArray(v, 2, v.ReadBits(1) != 0, out, "test");
+  };
+  const Case cases[] = {
+      {"plain count past the data", [](BitWriter& w) { w.Boolean(false).Unsigned(1000000); }, chars},
+      {"Huffman words past the data", [](BitWriter& w) { w.Boolean(true).Unsigned(1000000); }, chars},
+      {"Huffman last word above 32 bits", [](BitWriter& w) { w.Boolean(true).Unsigned(1).Bits(0, 32).Unsigned(33); },
+       chars},
+      {"Huffman data matching no code",
+       // One entry (symbol 0, code "1" of length 1), two outputs, data bits 0 0.
+       [](BitWriter& w) {
+         w.Boolean(true).Unsigned(2);
+         // Block bits low first: S=1 (3 bits), W=1 (8), entry 00 1 1, m=2 (32), data 0 0.
+         const std::uint64_t seq = 1ull | (1ull << 3) | (0ull << 11) | (1ull << 13) | (1ull << 14) | (2ull << 15);
+         for (int byte = 0; byte < 8; ++byte) {
+           std::uint8_t c = static_cast<std::uint8_t>(seq >> (8 * byte));
+           w.Character(c);
+         }
+         w.Unsigned(49 - 32);
+       },
+       chars},
+      {"Huffman output count beyond the block",
+       [](BitWriter& w) {
+         w.Boolean(true).Unsigned(2);
+         const std::uint64_t seq = 1ull | (1ull << 3) | (0ull << 11) | (1ull << 13) | (1ull << 14) | (40ull << 15);
+         for (int byte = 0; byte < 8; ++byte) {
+           w.Character(static_cast<std::uint8_t>(seq >> (8 * byte)));
+         }
+         w.Unsigned(49 - 32);
+       },
+       chars},
+      {"one-symbol block claiming 2^26 values",
+       // S=1, W=0, entry (symbol 0, length 0), m=2^26: values that take no bits, far more than any mesh.
+       [](BitWriter& w) {
+         w.Boolean(true).Unsigned(2);
+         const std::uint64_t seq = 1ull | (0ull << 3) | (std::uint64_t(1) << 26 << 13);
+         for (int byte = 0; byte < 8; ++byte) {
+           w.Character(static_cast<std::uint8_t>(seq >> (8 * byte)));
+         }
+         w.Unsigned(45 - 32);
+         w.Bits(0, 32);
+       },
+       chars},
+      {"values wider than the data",
+       [](BitWriter& w) { w.Boolean(false).Unsigned(3).Character(32).Character(32).Character(32).Bits(0, 40); },
+       [](PRCRM_BitView& v) {
+         Base_Vector<std::int32_t> out;
+         Decoder::ReadIntegerArray(v, out, "test");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitWriter w;
+    c.write(w);
+    StreamReader r(w);
+    EXPECT_THROW(c.read(r.view), PRCBase_Exception);
+  }
+}
+
+TEST(CompressedTessellation, ContextRefusalReadsNothing)
+{
+  StreamReader r(TwoTriangles().Write());
+  r.context.read_compressed_tessellations = false;
+  EXPECT_THROW(r.Read(PRCSchema_TESS_3D_Compressed::TypeCode), BaseError_UnsupportedFileVariant);
+  EXPECT_EQ(r.Consumed(), 0u);
+}
+
+TEST(CompressedTessellation, ReaderParameterDecidesBetweenDecodingAndRefusal)
+{
+  FileStructureLayout layout;
+  layout.tessellation = BitWriter();
+  layout.tessellation.Typed(PRCSchema_ASM_FileStructureTessellation::TypeCode).Content().Unsigned(1);
+  layout.tessellation.Typed(PRCSchema_TESS_3D_Compressed::TypeCode).Append(TwoTriangles().Write());
+  layout.tessellation.UserData();
+  const TempFile file(FileBuilder().Add(layout).Build());
+  const Base_UTF16String name(std::string_view(file.Path()));
+
+  PRCExport_ConverterExportedFactory factory;
+  {
+    SCOPED_TRACE("default: decoded");
+    const auto reader = factory.CreateReader();
+    ASSERT_TRUE(reader->ReadFile(name));
+  }
+  EXPECT_FALSE(factory.SetReaderSetting("read_compressed_tessellations", "no"));
+  EXPECT_FALSE(factory.SetReaderSetting("no_such_setting", "false"));
+  ASSERT_TRUE(factory.SetReaderSetting("read_compressed_tessellations", "false"));
+  EXPECT_FALSE(factory.Parameters().ReadCompressedTessellations());
+  {
+    SCOPED_TRACE("refused on request, with the host's error");
+    const auto reader = factory.CreateReader();
+    EXPECT_THROW(reader->ReadFile(name), BaseError_UnsupportedFileVariant);
+  }
+}
+
+// Every compressed tessellation of the corpus rebuilds with nothing left over, and the rebuilt points
+// and triangles are the same bit for bit whatever the compiler and its flags: the digest is the one this
+// decoder gives (built without contraction or fast-math) over the 823 entities whose triangle and point
+// counts agree with the independent decoder's summaries. A build that reorders the arithmetic changes it.
+TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuild)
+{
+  namespace fs = std::filesystem;
+  const std::string corpus = SharedPath("corpus");
+  if (!fs::exists(corpus)) {
+    GTEST_SKIP() << "no corpus at " << corpus;
+  }
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(corpus)) {
+    if (e.path().extension() == ".prc") {
+      files.push_back(e.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::uint64_t digest = 1469598103934665603ull;
+  const auto mix = [&](const void* data, std::size_t size) {
+    const auto* b = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      digest = (digest ^ b[i]) * 1099511628211ull;
+    }
+  };
+  std::size_t entities = 0;
+  std::size_t triangles = 0;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    const std::vector<std::uint8_t> file = ReadFileBytes(path.string());
+    PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+    const auto model = parser.Parse();
+    ASSERT_TRUE(model);
+    for (const PRCBase_FileStructureRecord& record : model->file_structures) {
+      const auto* section = PRCSchema_As<PRCSchema_ASM_FileStructureTessellation>(record.tessellation_section);
+      for (const PRCSchema_Handle& handle : section ? section->tessellations : PRCSchema_HandleList()) {
+        if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(handle)) {
+          EXPECT_FALSE(tess->mesh.HasLeftovers()) << "entity " << entities;
+          mix(tess->mesh.points.data(), tess->mesh.points.size() * sizeof(double));
+          mix(tess->mesh.triangles.data(), tess->mesh.triangles.size() * sizeof(std::int32_t));
+          ++entities;
+          triangles += tess->mesh.triangles.size() / 3;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(entities, 823u);
+  EXPECT_EQ(triangles, 264629u);
+  EXPECT_EQ(digest, 7219184021693389325ull) << std::hex << digest;
+}
+
+} // namespace
+} // namespace quarn::internal::test

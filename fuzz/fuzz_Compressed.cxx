@@ -1,0 +1,115 @@
+// Fuzz target: one compressed tessellation (type 173) read and rebuilt as the tessellation section
+// reads it, with a parser context around it, then fed into a host triangle set as the transfer does.
+//
+// Input: the entity's bits from its first field on (after its type code), padded to whole bytes. Any
+// exception derived from std::exception is an orderly refusal; a crash, a hang, a giant allocation or a
+// sanitizer report is a finding. QuarnFuzzCompressedSeeds extracts such inputs from a tessellation
+// section, so that the replay and the fuzzer's corpus start from real entities.
+
+#include <ModelData_PolyRepresentation.hxx>
+#include <PRCBase_Model.hxx>
+#include <PRCModelG_PolyRepresentationProvider.hxx>
+#include <PRCRM_BaseDriver.hxx>
+#include <PRCRM_BitView.hxx>
+#include <PRCRM_ParserContext.hxx>
+#include <PRCRM_Reading.hxx>
+#include <PRCSchema_TESS_3D_Compressed.hxx>
+#include <PRCSchema_UserData.hxx>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+using namespace quarn;
+using namespace quarn::internal;
+
+extern "C" int QuarnFuzzCompressedOneInput(const std::uint8_t* data, std::size_t size)
+{
+  constexpr std::size_t PaddingBytes = 4;
+  std::vector<std::uint8_t> bytes(data, data + size);
+  bytes.insert(bytes.end(), PaddingBytes, 0);
+  auto model = Base_MakeShared<PRCBase_Model>();
+  model->file_structures.resize(1);
+  try {
+    PRCRM_ParserContext context(model);
+    context.minimal_version_for_read = 8137;
+    context.authoring_version = 8137;
+    context.file_structure_count = 1;
+    context.driver_table.RegisterDrivers();
+    PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()), false, PaddingBytes);
+    const PRCSchema_Handle entity = PRCRM_ReadEntity(view, PRCSchema_TESS_3D_Compressed::TypeCode, context);
+    for (const auto& resolver : context.link_resolvers) {
+      resolver->Resolve();
+    }
+    auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(std::array<double, 3>{1, 1, 1});
+    provider->compressed_tessellation = entity;
+    ModelData_PolyRepresentation representation;
+    representation.AddProvider(provider);
+    representation.Get();
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+namespace {
+
+// Copies the bits of every compressed tessellation it pastes.
+class RecordingDriver final : public PRCRM_BaseDriver
+{
+public:
+  RecordingDriver(PRCRM_DriverTable::DriverPtr inner, std::vector<std::vector<std::uint8_t>>& seeds)
+      : myInner(std::move(inner)), mySeeds(seeds)
+  {
+  }
+  void Paste(PRCRM_BitView& view, PRCSchema_Handle& entity, PRCRM_ParserContext& context) const override
+  {
+    PRCRM_BitView start = view;
+    myInner->Paste(view, entity, context);
+    std::uint64_t bits = view.BitOffset() - start.BitOffset();
+    std::vector<std::uint8_t>& seed = mySeeds.emplace_back();
+    seed.reserve(static_cast<std::size_t>(bits / 8 + 1));
+    for (; bits >= 8; bits -= 8) {
+      seed.push_back(static_cast<std::uint8_t>(start.ReadBits(8)));
+    }
+    if (bits > 0) {
+      seed.push_back(static_cast<std::uint8_t>(start.ReadBits(static_cast<int>(bits)) << (8 - bits)));
+    }
+  }
+  void Create(PRCSchema_Handle& entity) const override { myInner->Create(entity); }
+
+private:
+  PRCRM_DriverTable::DriverPtr myInner;
+  std::vector<std::vector<std::uint8_t>>& mySeeds;
+};
+
+} // namespace
+
+// The compressed tessellations of one inflated tessellation section (without its padding), as inputs
+// of the target above; a section that does not read gives those read before the failure.
+std::vector<std::vector<std::uint8_t>> QuarnFuzzCompressedSeeds(const std::vector<std::uint8_t>& section)
+{
+  std::vector<std::vector<std::uint8_t>> seeds;
+  std::vector<std::uint8_t> bytes(section);
+  bytes.insert(bytes.end(), 4, 0);
+  try {
+    PRCRM_ParserContext context(Base_MakeShared<PRCBase_Model>());
+    context.minimal_version_for_read = 8137;
+    context.authoring_version = 8137;
+    context.driver_table.RegisterDrivers();
+    auto inner = context.driver_table.TakeDriver(PRCSchema_TESS_3D_Compressed::TypeCode);
+    context.driver_table.InsertDriver(PRCSchema_TESS_3D_Compressed::TypeCode,
+                                      Base_MakeUnique<RecordingDriver>(std::move(inner), seeds));
+    PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()), false, 4);
+    PRCRM_ReadTyped(view, context);
+  } catch (const std::exception&) {
+  }
+  return seeds;
+}
+
+#if !defined(QUARN_FUZZ_REPLAY)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  return QuarnFuzzCompressedOneInput(data, size);
+}
+#endif
