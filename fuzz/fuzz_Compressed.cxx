@@ -1,9 +1,9 @@
 // Fuzz target: one compressed tessellation (type 173) read and rebuilt as the tessellation section
 // reads it, with a parser context around it, then fed into a host triangle set as the transfer does.
 //
-// Input: the entity's bits from its first field on (after its type code), padded to whole bytes. Any
-// exception derived from std::exception is an orderly refusal; a crash, a hang, a giant allocation or a
-// sanitizer report is a finding. QuarnFuzzCompressedSeeds extracts such inputs from a tessellation
+// Input: the entity's bits from its first field on (after its type code), padded to whole bytes. Only
+// the parser's error is an orderly refusal (fuzz_Refusal.hxx); any other exception, a crash, a hang, a
+// giant allocation or a sanitizer report is a finding. QuarnFuzzCompressedSeeds extracts such inputs from a tessellation
 // section, so that the replay and the fuzzer's corpus start from real entities.
 
 #include <ModelData_PolyRepresentation.hxx>
@@ -15,6 +15,8 @@
 #include <PRCRM_Reading.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
 #include <PRCSchema_UserData.hxx>
+
+#include "fuzz_Refusal.hxx"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +33,7 @@ extern "C" int QuarnFuzzCompressedOneInput(const std::uint8_t* data, std::size_t
   bytes.insert(bytes.end(), PaddingBytes, 0);
   auto model = Base_MakeShared<PRCBase_Model>();
   model->file_structures.resize(1);
-  try {
+  quarn::fuzz::RunStep("compressed tessellation", [&] {
     PRCRM_ParserContext context(model);
     context.minimal_version_for_read = 8137;
     context.authoring_version = 8137;
@@ -47,8 +49,7 @@ extern "C" int QuarnFuzzCompressedOneInput(const std::uint8_t* data, std::size_t
     ModelData_PolyRepresentation representation;
     representation.AddProvider(provider);
     representation.Get();
-  } catch (const std::exception&) {
-  }
+  });
   return 0;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // What a fuzz target accepts as the end of a run: success, a false return, or the parser's error
-// (PRCBase_Exception); also the host's unsupported-variant error, by which the reader refuses by
-// design what it does not decode (compressed tessellations until they are decoded). Anything else
-// that escapes (another exception type too: a raw zlib_error once went unseen so) is a finding: the
+// (PRCBase_Exception). Anything else that escapes (another exception type too: a raw zlib_error once went unseen so) is a finding: the
 // run aborts with the exception's type and text, so that libFuzzer saves the input and the replay
 // under ctest fails.
 
@@ -31,8 +29,6 @@ template <class... Accepted, class Step> bool RunStep(const char* stage, Step&& 
     step();
     return true;
   } catch (const quarn::internal::PRCBase_Exception&) {
-    return false;
-  } catch (const quarn::BaseError_UnsupportedFileVariant&) {
     return false;
   } catch (const std::exception& error) {
     if ((dynamic_cast<const Accepted*>(&error) || ...)) {

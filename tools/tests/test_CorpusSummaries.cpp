@@ -29,15 +29,6 @@ using Json = nlohmann::json;
 // The files that cannot agree yet, and why. Remove a line when the branch that brings its feature
 // merges; at the end of the wave the table is empty.
 const std::map<std::string, std::string> NotLandedYet = {
-    // Compressed tessellations (type 173), issue 12.
-    {"21787509_A1-PMI_Test_Tray_Handle.stream-51.prc", "compressed tessellations (issue 12)"},
-    {"2368559.stream-146.prc", "compressed tessellations (issue 12)"},
-    {"3D-PDF-Example_FEA_Flange.stream-14.prc", "compressed tessellations (issue 12)"},
-    {"3D-PDF-Sample-School.stream-48.prc", "compressed tessellations (issue 12)"},
-    {"3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc", "compressed tessellations (issue 12)"},
-    {"Battery-indicator-panel-_3D_.stream-12.prc", "compressed tessellations (issue 12)"},
-    {"MBD_Demo_v10.stream-48.prc", "compressed tessellations (issue 12)"},
-    {"Model_Viewer.stream-256.prc", "compressed tessellations (issue 12)"},
 };
 
 // Keys of the expected side that the tool does not print.
