@@ -5,8 +5,8 @@
 #include <Base_Reader.hxx>
 #include <Base_ReaderConformance.hxx>
 
-#include "../QuarnCore/QuarnTest_Helpers.hxx"
 #include <PRCTest_FileBuilder.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 
