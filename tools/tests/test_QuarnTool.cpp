@@ -37,7 +37,7 @@ using nlohmann::json;
 
 fs::path WorkDirectory(const std::string& name)
 {
-  const fs::path directory = fs::path(::testing::TempDir()) / ("quarn-tool-" + name);
+  fs::path directory = fs::path(::testing::TempDir()) / ("quarn-tool-" + name);
   fs::remove_all(directory);
   fs::create_directories(directory);
   return directory;
