@@ -38,10 +38,11 @@ template <class T> struct Base_Allocator {
   T* allocate(std::size_t n)
   {
     static_assert(alignof(T) <= alignof(std::max_align_t), "quarn_malloc gives only fundamental alignment");
-    if (n > std::size_t(-1) / sizeof(T)) {
+    constexpr std::size_t size = sizeof(T); // NOLINT(bugprone-sizeof-expression): T may be a pointer
+    if (n > std::size_t(-1) / size) {
       throw std::bad_alloc();
     }
-    return static_cast<T*>(Base_AllocateOrThrow(n * sizeof(T)));
+    return static_cast<T*>(Base_AllocateOrThrow(n * size));
   }
   void deallocate(T* p, std::size_t) noexcept { quarn_free(p); }
   template <class U> bool operator==(const Base_Allocator<U>&) const noexcept { return true; }

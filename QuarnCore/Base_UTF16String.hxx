@@ -10,6 +10,18 @@
 
 namespace quarn {
 
+// One UTF-8 sequence: its code point when well-formed; otherwise U+FFFD, and as length that of its
+// maximal subpart (the lead byte and the continuation bytes that could still have completed it), so
+// that a truncated character costs one replacement and never swallows the valid byte after it.
+struct Base_UTF8Sequence {
+  char32_t code_point = 0;
+  std::size_t length = 0; // at least 1 unless `at` is the end of the text
+  bool well_formed = false;
+};
+
+// The sequence that starts at byte `at` of `text`; the host's one UTF-8 decoder.
+QUARN_EXPORT Base_UTF8Sequence Base_DecodeUTF8(std::string_view text, std::size_t at);
+
 class QUARN_EXPORT Base_UTF16String
 {
 public:

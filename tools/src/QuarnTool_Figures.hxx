@@ -1,11 +1,11 @@
 #pragma once
-// Figures of a document model for the quarn tool: distinct elements, the meshes of the distinct parts
-// and the world-space bounding box of every placed part. Unlike a plain walk, it bounds the work a
-// model read from an untrusted file can ask for: a product structure that reuses assemblies can place
-// exponentially many occurrences.
+// Figures of a document model for the quarn tool: the host's ModelData_ModelSummary (distinct
+// elements, the meshes of the distinct parts, the world-space bounding box, the placement limit) in
+// the shape the tool's reports and exporters use.
 
 #include <ModelData_Color.hxx>
 #include <ModelData_Model.hxx>
+#include <ModelData_ModelSummary.hxx>
 #include <ModelData_Part.hxx>
 #include <ModelData_PolyVertexSet.hxx>
 
@@ -31,20 +31,8 @@ public:
 // An element's name as UTF-8.
 std::string QuarnTool_Name(const TCollection_ExtendedString& name);
 
-struct QuarnTool_Limits {
-  // Instances entered by one walk, reused ones counted each time they are placed.
-  std::size_t max_placements = 4000000;
-};
-
-// One vertex set of a part.
-struct QuarnTool_MeshFigures {
-  ModelData_PolyVertexSet set;
-  bool is_triangle_set = false;
-  std::size_t triangles = 0;
-  std::size_t points = 0;
-  // The vertex colour the set was given: the colour of its first coloured corner.
-  std::optional<ModelData_Color> color;
-};
+using QuarnTool_Limits = ModelData_SummaryLimits;
+using QuarnTool_MeshFigures = ModelData_MeshSummary;
 
 struct QuarnTool_PartFigures {
   Handle(ModelData_Part) part;

@@ -1,5 +1,7 @@
 #include <QuarnTool_Json.hxx>
 
+#include <Base_UTF16String.hxx>
+
 #include <charconv>
 #include <cmath>
 
@@ -109,47 +111,8 @@ QuarnTool_JsonWriter& QuarnTool_JsonWriter::Number(float value)
   return *this;
 }
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at `at`, or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t at)
-{
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) {
-    return 0;
-  }
-  if (byte(at + 1) < low || byte(at + 1) > high) {
-    return 0;
-  }
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) {
-      return 0;
-    }
-  }
-  return length;
-}
-
-} // namespace
-
 // Control characters are escaped, and bytes that are not UTF-8 (error texts may carry anything) become
-// U+FFFD, so that the document is always valid.
+// U+FFFD, one per maximal subpart as the host decodes them, so that the document is always valid.
 std::string QuarnTool_JsonWriter::Escaped(std::string_view text)
 {
   static const char hex[] = "0123456789abcdef";
@@ -160,14 +123,13 @@ std::string QuarnTool_JsonWriter::Escaped(std::string_view text)
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
     if (u >= 0x80) {
-      const std::size_t length = SequenceLength(text, i);
-      if (length == 0) {
-        out += "\\ufffd";
-        ++i;
+      const Base_UTF8Sequence sequence = Base_DecodeUTF8(text, i);
+      if (sequence.well_formed) {
+        out.append(text.substr(i, sequence.length));
       } else {
-        out.append(text.substr(i, length));
-        i += length;
+        out += "\\ufffd";
       }
+      i += sequence.length;
       continue;
     }
     switch (c) {

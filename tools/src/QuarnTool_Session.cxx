@@ -286,6 +286,9 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   const std::string own = ProgramDirectory();
   if (!own.empty()) {
     myDirectories.push_back(own);
+#ifdef QUARN_INSTALLED_PLUGIN_DIR
+    myDirectories.push_back((fs::path(own) / QUARN_INSTALLED_PLUGIN_DIR).lexically_normal().string());
+#endif
   }
   for (const std::string& directory : myDirectories) {
     myRegistry.LoadDirectory(directory);

@@ -37,7 +37,7 @@ using nlohmann::json;
 
 fs::path WorkDirectory(const std::string& name)
 {
-  const fs::path directory = fs::path(::testing::TempDir()) / ("quarn-tool-" + name);
+  fs::path directory = fs::path(::testing::TempDir()) / ("quarn-tool-" + name);
   fs::remove_all(directory);
   fs::create_directories(directory);
   return directory;
@@ -214,6 +214,8 @@ TEST(QuarnToolJson, EscapesAndNumbers)
   writer.BeginArray().String("a\"b\\c\n\x01").Number(0.1).Number(-0.0).Number(1e300 * 1e300).Number(0.8f);
   writer.BeginObject().Key("k").Unsigned(3).EndObject().EndArray();
   EXPECT_EQ(text.str(), R"(["a\"b\\c\n\u0001", 0.1, 0, null, 0.8, {"k": 3}])");
+  // Ill-formed UTF-8 costs one replacement per maximal subpart, as the host decodes it.
+  EXPECT_EQ(QuarnTool_JsonWriter::Escaped("\xE2\x82z \xC0\xAF \xC3\xA9"), "\"\\ufffdz \\ufffd\\ufffd \xC3\xA9\"");
 }
 
 // Validates a glTF file with the Khronos validator; a missing node or validator fails the test.

@@ -5,8 +5,8 @@
 #include <Base_Reader.hxx>
 #include <Base_ReaderConformance.hxx>
 
-#include "../QuarnCore/QuarnTest_Helpers.hxx"
 #include <PRCTest_FileBuilder.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,10 @@ std::string LibraryOf(const void* symbol)
   return fs::canonical(info.dli_fname).string();
 }
 
+// The tests hold the plug-in's code linked in statically; the plug-in itself is the built library.
 std::string PluginLibrary()
 {
-  return LibraryOf(reinterpret_cast<const void*>(&CreateConverterFactory));
+  return fs::canonical(QUARN_PRC_PLUGIN).string();
 }
 
 // A directory of the test's own, removed with the object.

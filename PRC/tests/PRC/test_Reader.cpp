@@ -5,9 +5,9 @@
 #include <PRC_Reader.hxx>
 #include <PRC_ReaderImpl.hxx>
 
-#include "../QuarnCore/QuarnTest_Helpers.hxx"
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <PRC_ReaderParameters.hxx>
 #include <PRC_ReaderParametersImpl.hxx>
 
-#include "../QuarnCore/QuarnTest_Helpers.hxx"
+#include <QuarnTest_Helpers.hxx>
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/binary_iarchive.hpp>

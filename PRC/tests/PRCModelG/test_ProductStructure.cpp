@@ -256,7 +256,7 @@ TEST(ModelGenProductStructure, DeepChainsEndInAnOrderlyError)
 TEST(ModelGenProductStructure, ScaleStackAppliesToPartsFirstMetBelowALocation)
 {
   const auto plain = [](double unit) {
-    const auto o = Occurrence("plain", MeshPart("p"), {}, nullptr, unit);
+    auto o = Occurrence("plain", MeshPart("p"), {}, nullptr, unit);
     return o;
   };
   struct Case {

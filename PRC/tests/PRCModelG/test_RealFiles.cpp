@@ -61,7 +61,7 @@ Handle(ModelData_Instance) RootInstance(const ModelData_Model& model, const std:
   if (model.NumberOfRoots() != 1) {
     return Handle(ModelData_Instance)();
   }
-  const auto root = Handle(ModelData_Instance)::DownCast(model.Roots()[0]);
+  auto root = Handle(ModelData_Instance)::DownCast(model.Roots()[0]);
   EXPECT_FALSE(root.IsNull());
   EXPECT_EQ(Name(root), name);
   EXPECT_FALSE(root->Assembly().IsNull());

@@ -133,7 +133,7 @@ TEST(AtomicValues, StringsAndFixedWidths)
   Base_String text = "x";
   PRCRM_AtomicDecompressor::ReadValue(s.view, text);
   EXPECT_EQ(text, "");
-  text = "x";
+  text.assign(1, 'x'); // not = "x": GCC 12 at -O3 warns falsely (-Wrestrict) on that assignment
   PRCRM_AtomicDecompressor::ReadValue(s.view, text);
   EXPECT_EQ(text, "");
   PRCRM_AtomicDecompressor::ReadValue(s.view, text);

@@ -1,6 +1,6 @@
 #include <Base_Logger.hxx>
 
-#include "QuarnTest_Helpers.hxx"
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 

@@ -539,6 +539,35 @@ TEST(ModelDataModel, WalkEndsAtACycleAndAnEmptyModelHasNoBox)
   EXPECT_EQ(empty.instances + empty.assemblies + empty.parts, 0u);
 }
 
+TEST(ModelDataModel, SummaryRefusesMorePlacementsThanItsLimit)
+{
+  // Each level places the next twice: levels 2 + 4 + ... + 2^n instances from n + 1 elements.
+  const auto reused = [](int levels) {
+    Handle(ModelData_Part) leaf = new ModelData_Part("leaf");
+    leaf->AddRepresentation(UnitTriangle());
+    Handle(ModelData_ElementTarget) below = leaf;
+    for (int level = 0; level < levels; ++level) {
+      Handle(ModelData_Assembly) assembly = new ModelData_Assembly("level");
+      const Handle(ModelData_Instance) twice = Place("twice", 1, below);
+      assembly->AddInstance(twice);
+      assembly->AddInstance(twice);
+      below = assembly;
+    }
+    ModelData_Model model;
+    model.AddRoot(below);
+    return model;
+  };
+  ModelData_SummaryLimits limits;
+  limits.max_placements = 2 + 4 + 8;
+  const ModelData_ModelSummary summary = ModelData_ModelSummary::Of(reused(3), limits);
+  EXPECT_EQ(summary.instances, 3u);
+  EXPECT_EQ(summary.depth, 3u);
+  ASSERT_TRUE(summary.has_box);
+  EXPECT_EQ(summary.box[0], 3);
+  --limits.max_placements;
+  EXPECT_THROW(ModelData_ModelSummary::Of(reused(3), limits), ModelData_SummaryLimitError);
+}
+
 TEST(ModelDataModel, WalksAndReleasesAStructureDeeperThanTheCallStackCouldHold)
 {
   constexpr int depth = 100000;

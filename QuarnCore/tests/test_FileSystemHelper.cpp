@@ -1,7 +1,7 @@
 #include <Base_FileSystemHelper.hxx>
 
-#include "QuarnTest_Helpers.hxx"
 #include <PRCTest_Support.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <Base_Memory.hxx>
 #include <Base_UTF16String.hxx>
 
-#include "QuarnTest_Helpers.hxx"
+#include <QuarnTest_Helpers.hxx>
 
 #include <boost/intrusive_ptr.hpp>
 

@@ -2,8 +2,8 @@
 #include <Base_Reader.hxx>
 #include <Base_StreamProviderFactory.hxx>
 
-#include "QuarnTest_Helpers.hxx"
 #include <PRCTest_Support.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 
