@@ -107,7 +107,8 @@ PRCModelG_ExactBody::PRCModelG_ExactBody(const PRCSchema_Handle& body, const PRC
                                          const std::array<double, 3>& scale,
                                          const std::optional<ModelData_Transformation>& placement,
                                          const PRCModelG_ExactGeometryOptions& options)
-    : myBody(body), myTolerance(context.tolerance), myContextScale(context.have_scale ? context.scale : 1),
+    : myBody(body), myTolerance(context.tolerance),
+      myContextScale(context.have_scale && std::isfinite(context.scale) && context.scale > 0 ? context.scale : 1),
       myScale(scale), myPlacement(placement), myOptions(options)
 {
 }
@@ -118,7 +119,9 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
     return myShape;
   }
   myBuilt = true;
-  PRCModelG_ShapeBuilder builder(myTolerance);
+  // The context's scale takes its bodies' coordinates into the item's (1000 in files whose bodies are
+  // in metres and whose tessellations in millimetres).
+  PRCModelG_ShapeBuilder builder(myTolerance, myContextScale);
   TopoDS_Shape shape = builder.Build(myBody);
   LogFaces(builder.Counts());
   myBody.reset();
@@ -147,7 +150,6 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
   } catch (const std::exception&) {
     myShape.Nullify();
   }
-  (void)myContextScale; // the context scale is not applied to plain bodies: see the issue note
   return myShape;
 }
 
@@ -166,8 +168,9 @@ void PRCModelG_ExactBody::Mesh(ModelData_IndexedTriangleSet& set)
     const double diagonal = std::sqrt(box.SquareExtent());
     // File units to host units: the scale that applies to the body's lengths.
     const double unit = std::abs(myScale[0]) > 0 ? std::abs(myScale[0]) : 1;
-    double deflection = myOptions.mesh_deflection > 0 ? myOptions.mesh_deflection * unit
-                                                      : std::max(10 * myTolerance * unit, 1e-3 * diagonal);
+    double deflection = myOptions.mesh_deflection > 0
+                            ? myOptions.mesh_deflection * unit
+                            : std::max(10 * myTolerance * myContextScale * unit, 1e-3 * diagonal);
     if (!(deflection > 0) || !std::isfinite(deflection)) {
       deflection = 1e-3 * diagonal;
     }
