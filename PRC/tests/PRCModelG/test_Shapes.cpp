@@ -80,9 +80,10 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     std::uint32_t min_faces;
   };
   // Faces skipped are those on blend surfaces and those whose repair fails.
+  // Prendergast's 40 and asyTUG3's 12 skipped faces lie on Blend03 and Blend01 surfaces.
   for (const Case& c :
-       {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 1100},
-        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 200}, Case{"asyTUG3.stream-211.prc", 72, 30}}) {
+       {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 1185},
+        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 222}, Case{"asyTUG3.stream-211.prc", 72, 44}}) {
     if (!std::filesystem::exists(SharedPath(std::string("corpus/") + c.file))) {
       GTEST_SKIP() << "no corpus";
     }
@@ -91,6 +92,7 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     EXPECT_EQ(shapes.bodies, c.bodies);
     EXPECT_GE(shapes.counts.faces, c.min_faces);
     EXPECT_GE(shapes.faces, c.min_faces);
+    EXPECT_EQ(shapes.counts.skipped_faces, shapes.counts.unsupported_faces) << "only blend faces are left out";
     std::cout << c.file << ": " << shapes.counts.faces << " faces built, " << shapes.counts.skipped_faces
               << " skipped (" << shapes.counts.unsupported_faces << " on surfaces without a counterpart)\n";
   }
@@ -164,8 +166,14 @@ void ExpectBoxesAgree(const Bnd_Box& a, const Bnd_Box& b, double fraction, const
 // not to exceed the tessellation's).
 TEST(Shapes, MeshedExactGeometryAgreesWithTheFilesOwnTessellation)
 {
-  for (const char* name :
-       {"nist_ftc_assembly_7-8-9-10.stream-1158.prc", "Release-to-Manufacturing_Prendergast.stream-6.prc"}) {
+  struct Case {
+    const char* name;
+    std::size_t items;    // with both a body and a tessellation
+    std::size_t complete; // of those, with every face built
+  };
+  for (const Case& c : {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 9},
+                        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 1}}) {
+    const char* name = c.name;
     const std::string path = SharedPath(std::string("corpus/") + name);
     if (!std::filesystem::exists(path)) {
       GTEST_SKIP() << "no corpus";
@@ -209,8 +217,8 @@ TEST(Shapes, MeshedExactGeometryAgreesWithTheFilesOwnTessellation)
         EXPECT_LE(exact.area, own.area * 1.03) << what;
       }
     }
-    EXPECT_GT(compared, 0u);
-    EXPECT_GT(complete, 0u);
+    EXPECT_EQ(compared, c.items);
+    EXPECT_EQ(complete, c.complete);
     std::cout << name << ": " << compared << " items compared, " << complete << " of them complete\n";
   }
 }
