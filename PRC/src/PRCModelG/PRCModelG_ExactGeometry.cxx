@@ -123,7 +123,8 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
   // in metres and whose tessellations in millimetres).
   PRCModelG_ShapeBuilder builder(myTolerance, myContextScale);
   TopoDS_Shape shape = builder.Build(myBody);
-  LogFaces(builder.Counts());
+  myCounts = builder.Counts();
+  LogFaces(myCounts);
   myBody.reset();
   if (shape.IsNull()) {
     return myShape;

@@ -201,15 +201,13 @@ TEST(Shapes, MeshedExactGeometryAgreesWithTheFilesOwnTessellation)
       const MeshFigures own =
           Measure(content->coordinates.data(), pointCount, triangles.indices.data(), triangles.indices.size());
 
-      PRCModelG_ShapeBuilder builder(context->tolerance);
-      builder.Build(item->body);
       PRCModelG_ExactBody body(item->body, *context, {1, 1, 1}, std::nullopt, PRCModelG_ExactGeometryOptions());
       ModelData_IndexedTriangleSet set;
       body.Mesh(set);
       const MeshFigures exact = Measure(set);
       ++compared;
       const std::string what = "item with " + std::to_string(own.triangles) + " triangles";
-      if (builder.Counts().skipped_faces == 0) {
+      if (body.Counts().skipped_faces == 0) {
         ++complete;
         ExpectBoxesAgree(exact.box, own.box, 0.01, what);
         EXPECT_NEAR(exact.area, own.area, 0.03 * own.area) << what;
