@@ -11,6 +11,7 @@
 #include <Standard_Transient.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <cstddef>
 #include <memory>
 
 namespace quarn {
@@ -18,6 +19,10 @@ namespace quarn {
 struct ModelData_BRepBody {
   TopoDS_Shape shape;
   ModelData_Appearance appearance; // Default when the file gives none
+  // Position, in the part's poly representations taken in order, of the mesh that stands for the
+  // same item; NoMesh when none does. Writers of exact geometry write the other meshes as they are.
+  static constexpr std::size_t NoMesh = static_cast<std::size_t>(-1);
+  std::size_t mesh_index = NoMesh;
 };
 
 class ModelData_BRepRepresentationImpl;

@@ -282,30 +282,34 @@ private:
       std::optional<Quantity_ColorRGBA> color;
     };
     std::vector<Piece> pieces;
-    bool exact = false;
     std::size_t faces = 0;
+    // Meshes that an exact body stands for are not written again.
+    std::vector<std::size_t> covered;
     if (const auto& brep = part->BRepRepresentation()) {
       for (const ModelData_BRepBody& body : brep->Get()) {
         if (!body.shape.IsNull()) {
           pieces.push_back({body.shape, ColorOf(body.appearance)});
+          covered.push_back(body.mesh_index);
           for (TopExp_Explorer e(body.shape, TopAbs_FACE); e.More(); e.Next()) {
             ++faces;
           }
         }
       }
-      exact = !pieces.empty();
     }
-    if (!exact) {
-      for (const auto& representation : part->Representations()) {
-        for (const ModelData_PolyVertexSet& set : representation.Get()) {
-          const ModelData_IndexedTriangleSet triangles(set);
-          if (triangles.IsNull() || triangles.NumberOfTriangles() == 0) {
-            continue;
-          }
-          TopoDS_Shape shell = FacetedShell(triangles, faces);
-          if (!shell.IsNull()) {
-            pieces.push_back({shell, set.HasAppearance() ? ColorOf(set.Appearance()) : std::nullopt});
-          }
+    const bool exact = !pieces.empty();
+    std::size_t index = 0;
+    for (const auto& representation : part->Representations()) {
+      for (const ModelData_PolyVertexSet& set : representation.Get()) {
+        if (std::find(covered.begin(), covered.end(), index++) != covered.end()) {
+          continue;
+        }
+        const ModelData_IndexedTriangleSet triangles(set);
+        if (triangles.IsNull() || triangles.NumberOfTriangles() == 0) {
+          continue;
+        }
+        TopoDS_Shape shell = FacetedShell(triangles, faces);
+        if (!shell.IsNull()) {
+          pieces.push_back({shell, set.HasAppearance() ? ColorOf(set.Appearance()) : std::nullopt});
         }
       }
     }

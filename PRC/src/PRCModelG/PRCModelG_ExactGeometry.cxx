@@ -230,6 +230,12 @@ void PRCModelG_BRepProvider::FeedBodies(ModelData_BRepRepresentation& representa
   }
   ModelData_BRepBody body;
   body.shape = myBody->Shape();
+  // An empty body (files hold many, with only a box) is no exact geometry: the part keeps its meshes.
+  if (body.shape.IsNull() || !TopExp_Explorer(body.shape, TopAbs_EDGE).More()) {
+    myBody.reset();
+    return;
+  }
+  body.mesh_index = mesh_index;
   if (const auto* style = PRCSchema_As<PRCSchema_GRAPH_Style>(myStyle)) {
     body.appearance = PRCModelG_AppearanceOf(*style);
   }

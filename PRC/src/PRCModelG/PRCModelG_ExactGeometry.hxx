@@ -81,6 +81,9 @@ public:
   PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body, const PRCSchema_Handle& style);
   void FeedBodies(ModelData_BRepRepresentation& representation) override;
 
+  // The position of the item's mesh in the part's meshes.
+  std::size_t mesh_index = ModelData_BRepBody::NoMesh;
+
 private:
   std::shared_ptr<PRCModelG_ExactBody> myBody;
   PRCSchema_Handle myStyle;

@@ -66,8 +66,10 @@ bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
                                                       myExact->Options());
     current_provider->exact = body;
     current_provider->prefer_exact = myExact->Options().prefer_exact;
-    if (myBRep) {
-      myBRep->AddProvider(std::make_shared<PRCModelG_BRepProvider>(body, current_provider->style));
+    if (myBRep && !myOpenItems.empty()) {
+      auto brep = std::make_shared<PRCModelG_BRepProvider>(body, current_provider->style);
+      myBRep->AddProvider(brep);
+      myOpenItems.back().brep = brep;
     }
   }
   return true;
@@ -122,7 +124,7 @@ void PartConverter::StartItem(const PRCSchema_Handle& content)
   } else {
     provider->placement = outer ? outer : own;
   }
-  myOpenItems.push_back({provider, provider->placement});
+  myOpenItems.push_back({provider, nullptr, provider->placement});
   current_provider = std::move(provider);
 }
 
@@ -132,6 +134,12 @@ void PartConverter::FinishItem()
     return;
   }
   const auto& provider = myOpenItems.back().provider;
+  if (provider->HasMesh()) {
+    if (myOpenItems.back().brep) {
+      myOpenItems.back().brep->mesh_index = myMeshes;
+    }
+    ++myMeshes;
+  }
   if (provider->exact && (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation))) {
     ++myExactItems;
   }

@@ -15,6 +15,7 @@
 
 namespace quarn::internal {
 
+class PRCModelG_BRepProvider;
 class PRCModelG_ExactGeometry;
 class PRCModelG_PolyRepresentationProvider;
 class PRCSchema_ASM_FileStructureGlobals;
@@ -48,6 +49,7 @@ public:
 private:
   struct OpenItem {
     std::shared_ptr<PRCModelG_PolyRepresentationProvider> provider;
+    std::shared_ptr<PRCModelG_BRepProvider> brep;
     std::optional<ModelData_Transformation> placement;
   };
 
@@ -63,6 +65,7 @@ private:
   const PRCModelG_ExactGeometry* myExact = nullptr;
   ModelData_BRepRepresentation* myBRep = nullptr;
   std::size_t myExactItems = 0;
+  std::size_t myMeshes = 0; // meshes the providers registered so far will feed
   // The items being walked, innermost last.
   Base_Vector<OpenItem> myOpenItems;
 };
