@@ -40,6 +40,9 @@ struct Placed : ModelData_ModelVisitor {
         for (TopExp_Explorer e(body.shape, TopAbs_FACE); e.More(); e.Next()) {
           ++faces;
         }
+        for (TopExp_Explorer e(body.shape, TopAbs_SOLID); e.More(); e.Next()) {
+          ++solids;
+        }
         Bnd_Box local;
         BRepBndLib::AddOptimal(body.shape, local, false, false);
         if (local.IsVoid()) {
@@ -54,6 +57,7 @@ struct Placed : ModelData_ModelVisitor {
     }
   }
   std::size_t faces = 0;
+  std::size_t solids = 0;
   Bnd_Box box;
 };
 
@@ -122,6 +126,11 @@ void ExpectStepRoundTrip(const std::string& path)
     ++faces;
   }
   EXPECT_EQ(faces, expected.faces);
+  std::size_t solids = 0;
+  for (TopExp_Explorer e(back, TopAbs_SOLID); e.More(); e.Next()) {
+    ++solids;
+  }
+  EXPECT_EQ(solids, expected.solids);
   Bnd_Box box;
   BRepBndLib::AddOptimal(back, box, false, false);
   ASSERT_FALSE(box.IsVoid());
