@@ -259,7 +259,8 @@ TEST(ExactGeometryKinds, FieldsLandWhereTheirLayoutsPutThem)
     // An ellipse: radius along x, then along y; a 2D polyline reads two Doubles a point.
     BitWriter w = CurveHead(17).Double(3).Double(2);
     StreamReader reader(w);
-    const auto* e = PRCSchema_As<PRCSchema_CRV_Ellipse>(reader.ReadTyped());
+    const PRCSchema_Handle entity = reader.ReadTyped();
+    const auto* e = PRCSchema_As<PRCSchema_CRV_Ellipse>(entity);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->radius_x, 3);
     EXPECT_EQ(e->radius_y, 2);
@@ -267,7 +268,8 @@ TEST(ExactGeometryKinds, FieldsLandWhereTheirLayoutsPutThem)
   {
     BitWriter w = CurveHead(25, false).Unsigned(2).Double(1).Double(2).Double(3).Double(4);
     StreamReader reader(w);
-    const auto* p = PRCSchema_As<PRCSchema_CRV_PolyLine>(reader.ReadTyped());
+    const PRCSchema_Handle entity = reader.ReadTyped();
+    const auto* p = PRCSchema_As<PRCSchema_CRV_PolyLine>(entity);
     ASSERT_TRUE(p);
     EXPECT_EQ(reader.Consumed(), w.BitCount());
     ASSERT_EQ(p->points.size(), 2u);
@@ -281,7 +283,8 @@ TEST(ExactGeometryKinds, FieldsLandWhereTheirLayoutsPutThem)
     V3(w, 30);
     NoCurve(w);
     StreamReader reader(w);
-    const auto* r = PRCSchema_As<PRCSchema_SURF_Revolution>(reader.ReadTyped());
+    const PRCSchema_Handle entity = reader.ReadTyped();
+    const auto* r = PRCSchema_As<PRCSchema_SURF_Revolution>(entity);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->origin.x, 10);
     EXPECT_EQ(r->x_axis.x, 20);
