@@ -6,6 +6,7 @@
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
+#include <QuarnTool_Step.hxx>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +38,8 @@ const char* const GeneralHelp =
     "\n"
     "commands:\n"
     "  info FILE [--json]   the assembly tree, the parts, their triangle sets, totals and bounding box\n"
-    "  convert FILE OUT     writes OUT as glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj) or a web page (.html)\n"
+    "  convert FILE OUT     writes OUT as glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj), a web page\n"
+    "                       (.html) or STEP (.step)\n"
     "  convert FILE... -o DIR --format FORMAT   converts many files in one run\n"
     "  check FILE           how every section of every file structure was read (for PRC writers)\n"
     "  help [COMMAND]       this help, or a command's\n"
@@ -50,6 +52,9 @@ const char* const GeneralHelp =
     "  --stream N           of a PDF, read the N-th PRC stream only (as 'quarn info FILE.pdf' lists them)\n"
     "  --refuse-compressed  refuse PRC files holding compressed tessellations (type 173) instead of\n"
     "                       decoding them\n"
+    "  --geometry MODE      tessellation: the file's own meshes only; exact: meshes made from the exact\n"
+    "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
+    "                       and meshes of the exact geometry for parts that have none\n"
     "  -q, --quiet          no progress bar and no report of what was written\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
@@ -82,6 +87,9 @@ const char* const ConvertHelp =
     "  .stl          binary STL, every triangle placed in world space, with facet normals\n"
     "  .obj          Wavefront OBJ with its .mtl materials: an object per placed part, normals\n"
     "  .html         one web page that shows the model in any browser, offline, with its assembly tree\n"
+    "  .step, .stp   STEP AP214: the assembly structure with names, placements and colours, each part\n"
+    "                from its exact geometry (B-rep) or, without one, its triangles as faceted shells,\n"
+    "                in the model's length unit\n"
     "FILE '-' reads standard input; OUT '-' writes GLB (or, with --format stl, STL) to standard output.\n"
     "For a PDF with several PRC streams, OUT holds one root node per stream (named after its page and\n"
     "annotation); a stream that cannot be read is skipped with a warning.\n"
@@ -201,6 +209,20 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.settings.reader_settings.emplace_back("read_compressed_tessellations", "false");
     } else if (options && argument == "--json") {
       arguments.json = true;
+    } else if (options && (argument == "--geometry" || argument.rfind("--geometry=", 0) == 0)) {
+      std::string mode;
+      if (argument == "--geometry") {
+        if (i + 1 >= argc) {
+          return Usage("--geometry needs tessellation, exact or auto", GeneralHelp);
+        }
+        mode = argv[++i];
+      } else {
+        mode = argument.substr(std::strlen("--geometry="));
+      }
+      if (mode != "tessellation" && mode != "exact" && mode != "auto") {
+        return Usage("--geometry takes tessellation, exact or auto, not " + mode, GeneralHelp);
+      }
+      arguments.settings.geometry = mode;
     } else if (options && argument == "--plugin-dir") {
       if (i + 1 >= argc) {
         return Usage("--plugin-dir needs a directory", GeneralHelp);
@@ -377,6 +399,19 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     result.message = "nothing written to " + out + ": no PRC stream could be read";
     return result;
   }
+  if (QuarnTool_IsStepPath(out)) {
+    try {
+      const QuarnTool_StepFigures written = QuarnTool_WriteStep(models, out);
+      result.ok = true;
+      result.message = "wrote " + out + ": " + std::to_string(written.parts) + " parts (" +
+                       std::to_string(written.exact_parts) + " from exact geometry, " +
+                       std::to_string(written.faceted_parts) + " faceted), " + std::to_string(written.instances) +
+                       " instances, " + std::to_string(written.faces) + " faces";
+    } catch (const QuarnTool_Error& error) {
+      result.message = error.what();
+    }
+    return result;
+  }
   try {
     QuarnTool_ExportOptions options = arguments.export_options;
     options.title = BaseName(inputName);
@@ -412,7 +447,8 @@ int Convert(QuarnTool_Session& session, const Arguments& arguments)
                                                  : out == "-"     ? QuarnTool_Format::Glb
                                                                   : QuarnTool_FormatOfPath(out);
   const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
-  const Converted converted = ConvertOne(session, *input, in, out, *format, arguments);
+  // A STEP output has no mesh format: ConvertOne writes it by its extension.
+  const Converted converted = ConvertOne(session, *input, in, out, format.value_or(QuarnTool_Format::Glb), arguments);
   if (!converted.ok) {
     std::fprintf(stderr, "quarn: %s\n", converted.message.c_str());
     return ExitRefused;
@@ -546,8 +582,11 @@ std::optional<int> CheckConvert(Arguments& arguments)
   const std::optional<QuarnTool_Format> format = arguments.format ? arguments.format
                                                  : out == "-"     ? QuarnTool_Format::Glb
                                                                   : QuarnTool_FormatOfPath(out);
+  if (!format && QuarnTool_IsStepPath(out)) {
+    return std::nullopt; // STEP: written by Open CASCADE's writer, not by the mesh exporters
+  }
   if (!format) {
-    return Usage("cannot write " + out + ": the output's extension must be .glb, .gltf, .stl, .obj or .html " +
+    return Usage("cannot write " + out + ": the output's extension must be .glb, .gltf, .stl, .obj, .html or .step " +
                      "(or name the format with --format)",
                  ConvertHelp);
   }

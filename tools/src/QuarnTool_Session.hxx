@@ -32,6 +32,9 @@ struct QuarnTool_Settings {
   // Reader settings by name and text, applied to each reader's plug-in before it reads
   // (--refuse-compressed: read_compressed_tessellations false).
   std::vector<std::pair<std::string, std::string>> reader_settings;
+  // --geometry: "tessellation" (the files' own meshes only), "exact" (meshes made from the exact
+  // geometry wherever there is some) or "auto" (the files' meshes, exact geometry where they have none).
+  std::string geometry = "auto";
 };
 
 // One PRC stream to read: a file of its own, or a stream of a PDF saved to a private temporary file.

@@ -30,8 +30,8 @@ const quarn = (argv, options) => run(args.quarn, argv, options);
 const data = (name) => path.join(args.data, name);
 const work = (name) => path.join(args.work, name);
 
-function infoJson(file, options) {
-  const result = quarn(['info', '--json', file], options);
+function infoJson(file, options = {}) {
+  const result = quarn([...(options.args || []), 'info', '--json', file], options);
   assert.equal(result.status, 0, result.stderr);
   return JSON.parse(result.stdout);
 }
@@ -94,8 +94,9 @@ const cases = {
 
   usage() {
     for (const argv of [[], ['frobnicate', 'x'], ['info'], ['info', 'a', 'b'], ['convert', data('groups.prc')],
-                        ['convert', data('groups.prc'), work('x.step')], ['check', '--json', data('groups.prc')],
-                        ['--bogus', 'info', data('groups.prc')], ['--plugin-dir']]) {
+                        ['convert', data('groups.prc'), work('x.iges')], ['check', '--json', data('groups.prc')],
+                        ['--bogus', 'info', data('groups.prc')], ['--plugin-dir'],
+                        ['--geometry', 'bogus', 'info', data('groups.prc')], ['info', data('groups.prc'), '--geometry']]) {
       const result = quarn(argv);
       assert.equal(result.status, 2, `${argv.join(' ')}: ${result.stderr}`);
       assert.match(result.stderr, /^quarn: .+\n\nusage: quarn/);
@@ -170,8 +171,12 @@ const cases = {
     assert.equal(red.material.shininess, 32); // 0.25 × 128
     assert.deepEqual(appearanceColor(blue), [0, 0, 1, 0.5]);
 
-    for (const name of ['nurbs_sphere.prc', 'wire.prc']) { // exact geometry only: no mesh
-      const summary = infoJson(data(name));
+    for (const name of ['nurbs_sphere.prc', 'wire.prc']) { // exact geometry only: meshed from it by default
+      const exact = infoJson(data(name));
+      assert.equal(exact.ok, true, name);
+      assert.equal(exact.totals.parts, 1, name);
+      assert.ok(exact.totals.triangles > 1000, name);
+      const summary = infoJson(data(name), {args: ['--geometry', 'tessellation']});
       assert.equal(summary.ok, true, name);
       assert.equal(summary.totals.parts, 0, name);
       assert.equal(summary.totals.meshes, 0, name);
@@ -234,7 +239,7 @@ const cases = {
     assert.equal(noReader.status, 1);
     assert.match(noReader.stderr, /no reader plug-in recognises .*model\.step \(readers: libQuarnPRC\.so \.prc\)/);
 
-    const empty = quarn(['convert', data('wire.prc'), work('wire.glb')]);
+    const empty = quarn(['--geometry', 'tessellation', 'convert', data('wire.prc'), work('wire.glb')]);
     assert.equal(empty.status, 1);
     assert.match(empty.stderr, /the model has no triangles: nothing to write/);
   },
@@ -339,6 +344,18 @@ const cases = {
     assert.equal(quiet.status, 0);
     assert.equal(quiet.stdout, '');
     validate(work('cube.GLB'));
+
+    // STEP: exact geometry where there is some, faceted shells elsewhere; nothing of Open CASCADE on
+    // standard output but the tool's own report.
+    for (const [name, report] of [['nurbs_sphere.prc', /1 parts \(1 from exact geometry, 0 faceted\)/],
+                                  ['groups.prc', /2 parts \(0 from exact geometry, 2 faceted\)/]]) {
+      const step = work(name.replace('.prc', '.step'));
+      const written = quarn(['convert', data(name), step]);
+      assert.equal(written.status, 0, written.stderr);
+      assert.match(written.stdout, report);
+      assert.equal(written.stdout.split('\n').filter((l) => l).length, 1, written.stdout);
+      assert.ok(fs.readFileSync(step, 'utf8').startsWith('ISO-10303-21;'));
+    }
   },
 
   pdf() {
@@ -550,7 +567,8 @@ const cases = {
     const dir = work('out');
     const inputs = ['groups.prc', 'tess_cube.prc', 'wire.prc'].map(data);
     for (const format of ['glb', 'stl', 'obj', 'gltf']) {
-      const result = quarn(['convert', ...inputs, '-o', dir, '--format', format]);
+      // The files' own tessellations only: wire.prc then holds no triangle (its tubes are exact geometry).
+      const result = quarn(['convert', ...inputs, '-o', dir, '--format', format, '--geometry', 'tessellation']);
       assert.equal(result.status, 1, result.stderr);
       const lines = result.stdout.trim().split('\n');
       assert.equal(lines.length, 4);

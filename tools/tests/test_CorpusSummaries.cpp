@@ -41,14 +41,11 @@ QuarnTool_Settings Settings()
   QuarnTool_Settings settings;
   settings.plugin_dirs.push_back(QUARN_PLUGIN_DIR);
   settings.quiet = true;
+  // The expected summaries hold the files' own tessellations only: parts with nothing but exact
+  // geometry have no meshes there.
+  settings.geometry = "tessellation";
   return settings;
 }
-
-// HOOK for exact geometry (issue 14): the expected summaries hold tessellations only (parts with exact
-// geometry alone have no meshes there). Once the reader can build exact geometry, give its factory
-// here the parameters of its tessellation-only mode, so that the comparison reads the files as the
-// expected side did. Until then the reader reads tessellations only and there is nothing to set.
-void ReadTessellationsOnly(Base_ConverterExportedFactory& /*prcFactory*/) {}
 
 // The summary `quarn info --json` prints for the file: the tool's read, figures and writer.
 Json SummaryOf(QuarnTool_Session& session, const fs::path& file)
@@ -155,7 +152,6 @@ TEST(CorpusSummaries, EveryLandedFileGivesItsExpectedSummary)
   QuarnTool_Session session(Settings());
   const std::shared_ptr<Base_Plugin> prc = session.Plugins().FindReaderFor(files[0].c_str());
   ASSERT_TRUE(prc) << "no reader for " << files[0] << " in " << QUARN_PLUGIN_DIR;
-  ReadTessellationsOnly(prc->Factory());
   std::size_t compared = 0;
   for (const fs::path& file : files) {
     const std::string name = file.filename().string();

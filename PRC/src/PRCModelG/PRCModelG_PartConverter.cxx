@@ -1,5 +1,6 @@
 #include <PRCModelG_PartConverter.hxx>
 
+#include <PRCModelG_ExactGeometry.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
@@ -52,9 +53,27 @@ bool PartConverter::VisitEnter(const PRCSchema_RI_PolyBrepModel& entity)
   return true;
 }
 
+void PartConverter::SetExactGeometry(const PRCModelG_ExactGeometry* exact, ModelData_BRepRepresentation* brep)
+{
+  myExact = exact;
+  myBRep = brep;
+}
+
 bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
 {
   StartItem(entity.content);
+  const PRCSchema_TOPO_Context* context = myExact && entity.body ? myExact->ContextOf(entity.body.get()) : nullptr;
+  if (context) {
+    auto body = std::make_shared<PRCModelG_ExactBody>(entity.body, *context, *myScale, current_provider->placement,
+                                                      myExact->Options());
+    current_provider->exact = body;
+    current_provider->prefer_exact = myExact->Options().prefer_exact;
+    if (myBRep && !myOpenItems.empty() && !myOpenItems.back().hidden) {
+      auto brep = std::make_shared<PRCModelG_BRepProvider>(body, current_provider->style);
+      myBRep->AddProvider(brep);
+      myOpenItems.back().brep = brep;
+    }
+  }
   return true;
 }
 
@@ -115,7 +134,7 @@ void PartConverter::StartItem(const PRCSchema_Handle& content)
   } else {
     provider->placement = outer ? outer : own;
   }
-  myOpenItems.push_back({provider, provider->placement, std::move(graphics), hidden});
+  myOpenItems.push_back({provider, nullptr, provider->placement, std::move(graphics), hidden});
   current_provider = std::move(provider);
 }
 
@@ -124,8 +143,19 @@ void PartConverter::FinishItem()
   if (myOpenItems.empty()) {
     return;
   }
-  if (!myOpenItems.back().hidden) {
-    myRepresentation.AddProvider(myOpenItems.back().provider);
+  const OpenItem& item = myOpenItems.back();
+  if (!item.hidden) {
+    const auto& provider = item.provider;
+    if (provider->HasMesh()) {
+      if (item.brep) {
+        item.brep->mesh_index = myMeshes;
+      }
+      ++myMeshes;
+    }
+    if (provider->exact && (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation))) {
+      ++myExactItems;
+    }
+    myRepresentation.AddProvider(provider);
   }
   myOpenItems.pop_back();
   current_provider = myOpenItems.empty() ? nullptr : myOpenItems.back().provider;

@@ -4,6 +4,7 @@
 // walk belongs to the provider of the nearest enclosing item.
 
 #include <Base_Memory.hxx>
+#include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_Transformation.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
@@ -15,6 +16,8 @@
 
 namespace quarn::internal {
 
+class PRCModelG_BRepProvider;
+class PRCModelG_ExactGeometry;
 class PRCModelG_PolyRepresentationProvider;
 class PRCSchema_ASM_FileStructureGlobals;
 
@@ -28,6 +31,11 @@ public:
   PartConverter(ModelData_PolyRepresentation& representation, const std::array<double, 3>& scale,
                 const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals,
                 const PRCModelG_GraphicsState& graphics = PRCModelG_GraphicsState(), bool skipHidden = false);
+  // With exact geometry (both must outlive the converter): B-rep items with a body also feed
+  // `brep` and, where the options say so, mesh the body.
+  void SetExactGeometry(const PRCModelG_ExactGeometry* exact, ModelData_BRepRepresentation* brep);
+  // Items registered that will feed a mesh made from exact geometry.
+  std::size_t ExactItems() const { return myExactItems; }
   ~PartConverter() override;
 
   using PRCBase_VoidEntityVisitor<1>::VisitEnter;
@@ -45,6 +53,7 @@ public:
 private:
   struct OpenItem {
     std::shared_ptr<PRCModelG_PolyRepresentationProvider> provider;
+    std::shared_ptr<PRCModelG_BRepProvider> brep;
     std::optional<ModelData_Transformation> placement;
     PRCModelG_GraphicsState graphics;
     bool hidden = false; // the item, or a set around it, is not shown and hidden items are skipped
@@ -61,6 +70,10 @@ private:
   const PRCSchema_ASM_FileStructureGlobals* myGlobals;
   PRCModelG_GraphicsState myPartGraphics;
   bool mySkipHidden;
+  const PRCModelG_ExactGeometry* myExact = nullptr;
+  ModelData_BRepRepresentation* myBRep = nullptr;
+  std::size_t myExactItems = 0;
+  std::size_t myMeshes = 0; // meshes the providers registered so far will feed
   // The items being walked, innermost last.
   Base_Vector<OpenItem> myOpenItems;
 };

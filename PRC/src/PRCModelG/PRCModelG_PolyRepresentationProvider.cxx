@@ -2,6 +2,7 @@
 
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <PRCModelG_Appearance.hxx>
+#include <PRCModelG_ExactGeometry.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCSchema_ContentBaseTessData.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
@@ -361,7 +362,18 @@ PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* im
 void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
                                                       const Base_ProgressStatus& status)
 {
-  if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
+  if (exact && (prefer_exact || (!tessellation && !compressed_tessellation))) {
+    ModelData_IndexedTriangleSet set;
+    exact->Mesh(set);
+    exact.reset();
+    // Meshed faces carry no styles of their own: the imposed style, the item's or the one above.
+    if (const std::optional<ModelData_Appearance> appearance =
+            Appearance(PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style),
+                       nullptr)) {
+      set.SetAppearance(*appearance);
+    }
+    representation.Add(set);
+  } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
     const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);

@@ -9,11 +9,13 @@
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace quarn::internal {
 
 class PRCSchema_GRAPH_Style;
+class PRCModelG_ExactBody;
 
 class QUARN_EXPORT PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
 {
@@ -21,7 +23,11 @@ public:
   explicit PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector);
   ~PRCModelG_PolyRepresentationProvider() override;
 
-  // Adds one triangle set when a tessellation (plain or compressed) is set, nothing otherwise.
+  // Whether FeedMeshes will add a triangle set.
+  bool HasMesh() const { return tessellation || compressed_tessellation || exact; }
+
+  // Adds one triangle set when a tessellation (plain or compressed) or exact geometry is set, nothing
+  // otherwise.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
   // The set's appearance: an imposed style's; else the item's, or the first face's when both give
@@ -40,6 +46,10 @@ public:
   // The nearest style above the item (enclosing sets, part, occurrences): the appearance of an item
   // that has no style and whose first face has none either. Null: none.
   PRCSchema_Handle inherited_style;
+  // The item's exact geometry, meshed instead of the tessellation when there is none or when
+  // `prefer_exact` is set; null without one.
+  std::shared_ptr<PRCModelG_ExactBody> exact;
+  bool prefer_exact = false;
   std::array<double, 3> scale; // x, y, z factors applied last
   // The item's local coordinate system (composed with those of its enclosing sets): takes the
   // tessellation's points into part coordinates before the scale applies. None: identity.

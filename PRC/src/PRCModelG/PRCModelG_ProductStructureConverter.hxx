@@ -18,6 +18,7 @@ namespace quarn::internal {
 
 class PRCBase_Model;
 class PRCSchema_ASM_FileStructureGlobals;
+class PRCModelG_ExactGeometry;
 class PRCSchema_ASM_PartDefinition;
 class PRCSchema_ASM_ProductOccurrence;
 
@@ -61,6 +62,8 @@ public:
   // Converts the file's lengths into the host model's (the reader parameters' unit scale): points
   // and placement translations are multiplied by it. 1 keeps the file's unit.
   void SetLengthFactor(double factor) { myLengthFactor = factor; }
+  // The exact geometry to give parts (must outlive the converter); none by default.
+  void SetExactGeometry(const PRCModelG_ExactGeometry* exact) { myExact = exact; }
 
   // Leaves out occurrences and items that are hidden or removed (the reader parameters' hidden elements).
   void SetSkipHidden(bool skip) { mySkipHidden = skip; }
@@ -104,6 +107,7 @@ private:
   Base_Vector<PRCModelG_GraphicsState> myGraphics;
   double myLengthFactor = 1;
   bool mySkipHidden = false;
+  const PRCModelG_ExactGeometry* myExact = nullptr;
   bool myGlobalsIndexed = false;
 };
 

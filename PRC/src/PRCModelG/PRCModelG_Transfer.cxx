@@ -26,7 +26,8 @@ double FileUnit(const PRCBase_Model& model)
 } // namespace
 
 bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_Model& target,
-                        Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters)
+                        Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters,
+                        const PRCModelG_ExactGeometryOptions& exact)
 {
   if (!model) {
     return false;
@@ -40,6 +41,8 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
     target.SetLengthUnit(unit);
   }
   converter.SetSkipHidden(!parameters.ReadHiddenElements());
+  const PRCModelG_ExactGeometry geometry(*model, exact);
+  converter.SetExactGeometry(&geometry);
   PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
   model->Accept(visitor);
   ModelG_ReaderHelper::FinalizeImport(target, &parameters, status);

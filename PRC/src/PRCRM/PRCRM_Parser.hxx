@@ -1,6 +1,7 @@
 #pragma once
 // Turns the bytes of a PRC file into a PRCBase_Model: header, file-structure descriptions, then
-// each file structure's globals, tree and tessellation sections, then link resolution.
+// each file structure's globals, tree and tessellation sections (and, when asked, its geometry
+// section), then link resolution.
 
 #include <Base_ByteView.hxx>
 #include <Base_Memory.hxx>
@@ -38,6 +39,10 @@ public:
   // data raises PRCBase_Exception.
   std::shared_ptr<PRCBase_Model> Parse();
 
+  // Whether each file structure's geometry section (exact geometry) is read after its tessellation
+  // section; off by default.
+  void SetReadGeometry(bool read) { myReadGeometry = read; }
+
   Base_ProgressStatus& ProgressStatus() { return myStatus; }
   PRCRM_ParserContext& Context() { return myContext; }
   const Base_Vector<PRCRM_FileStructureDescription>& Descriptions() const { return myDescriptions; }
@@ -55,6 +60,7 @@ private:
   void ReadModelFile(std::uint32_t firstOffset);
   void DropModelFile(std::size_t resolvers);
   void ReadSection(std::uint32_t fileStructure, int section, const Base_ByteView& bytes, PRCSchema_Handle& target);
+  void ReadGeometrySection(std::uint32_t fileStructure, const Base_ByteView& bytes);
 
   std::uint32_t ReadWord();
   void Skip(std::size_t bytes, const char* what);
@@ -69,6 +75,7 @@ private:
   std::uint32_t myModelFileStart = 0; // offsets as the header gives them
   std::uint32_t myModelFileEnd = 0;
   std::uint64_t myDeclaredSize = 0;
+  bool myReadGeometry = false;
 };
 
 } // namespace quarn::internal

@@ -194,23 +194,28 @@ TEST(Reader, DamagedStreamsAreRefusedWithZlibsReason)
 TEST(Reader, TruncatedFilesAreReadAsFarAsTheyGoWithAWarning)
 {
   const std::vector<std::uint8_t> whole = GoodFile();
-  const std::size_t geometry = Compress({}).size(); // the last section, which is not read
+  const std::size_t geometry = Compress({}).size(); // the last section
   struct Case {
     std::size_t cut;
     bool reads;
+    std::size_t records; // the warning, then where the exact geometry or the read stopped
   };
-  for (const Case c : {Case{1, true}, Case{geometry, true}, Case{geometry + 1, false}}) {
+  // Exact geometry never fails a file: a geometry section cut short is read as far as its bytes go.
+  for (const Case c : {Case{1, true, 2}, Case{geometry, true, 1}, Case{geometry + 1, false, 2}}) {
     SCOPED_TRACE(c.cut);
     const TempFile file(std::vector<std::uint8_t>(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(c.cut)));
     LogCapture log(3);
     PRC_ReaderImpl reader;
     EXPECT_EQ(reader.ReadFile(Name(file.Path())), c.reads);
     const auto records = log.Records();
-    ASSERT_EQ(records.size(), c.reads ? 1u : 2u);
-    EXPECT_EQ(records[0].level, 3);
+    ASSERT_EQ(records.size(), c.records);
     const std::string expected = "is truncated: " + std::to_string(whole.size() - c.cut) + " bytes of the " +
                                  std::to_string(whole.size()) + " its header declares";
-    EXPECT_NE(records[0].message.ToUTF8().find(expected), std::string::npos) << records[0].message.ToUTF8();
+    const auto warning = std::find_if(records.begin(), records.end(), [&](const auto& record) {
+      return record.message.ToUTF8().find(expected) != std::string::npos;
+    });
+    ASSERT_NE(warning, records.end()) << records[0].message.ToUTF8();
+    EXPECT_EQ(warning->level, 3);
     const Base_ConformanceReport report = reader.ConformanceReport();
     EXPECT_EQ(report.declared_bytes, whole.size());
     EXPECT_EQ(report.actual_bytes, whole.size() - c.cut);

@@ -72,4 +72,8 @@ inline std::string SharedPath(const std::string& name)
 }
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
+// Walks every part definition of every file structure's tree: the model's own walk reaches parts
+// through prototypes, which a visitor does not follow.
+void AcceptEveryPartDefinition(const PRCBase_Model& model, PRCBase_EntityVisitor& visitor);
+
 } // namespace quarn::internal::test
