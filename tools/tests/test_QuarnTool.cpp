@@ -304,17 +304,22 @@ TEST(QuarnToolExport, GltfInMetresYUpWithNormalsSplitWhereCornersDiffer)
   model.SetLengthUnit(25.4);
 
   const struct {
-    QuarnTool_ExportOptions options;
-    std::vector<double> matrix;
+    std::optional<double> unit;
+    std::optional<bool> y_up;
     bool normals;
+    std::vector<double> matrix;
   } cases[] = {
-      {{}, {0.0254, 0, 0, 0, 0, 0, -0.0254, 0, 0, 0.0254, 0, 0, 0, 0, 0, 1}, true},
-      {{25.4, false, false}, {}, false}, // the file's own unit and axes: no root transform
-      {{1.0, true, true}, {25.4, 0, 0, 0, 0, 0, -25.4, 0, 0, 25.4, 0, 0, 0, 0, 0, 1}, true},
+      {std::nullopt, std::nullopt, true, {0.0254, 0, 0, 0, 0, 0, -0.0254, 0, 0, 0.0254, 0, 0, 0, 0, 0, 1}},
+      {25.4, false, false, {}}, // the file's own unit and axes: no root transform
+      {1.0, true, true, {25.4, 0, 0, 0, 0, 0, -25.4, 0, 0, 25.4, 0, 0, 0, 0, 0, 1}},
   };
   for (const auto& c : cases) {
     const fs::path out = work / "sheet.glb";
-    QuarnTool_Export({{"sheet", model}}, out.string(), c.options);
+    QuarnTool_ExportOptions options;
+    options.unit = c.unit;
+    options.y_up = c.y_up;
+    options.normals = c.normals;
+    QuarnTool_Export({{"sheet", model}}, out.string(), options);
     ExpectValidGltf(out);
     const json gltf = GlbJson(out);
     if (c.matrix.empty()) {

@@ -169,7 +169,7 @@ bool Placement(const PRCSchema_Handle& handle, gp_Trsf& trsf)
   return true;
 }
 
-bool Placement2D(const PRCSchema_Handle& handle, gp_Trsf2d& trsf)
+[[maybe_unused]] bool Placement2D(const PRCSchema_Handle& handle, gp_Trsf2d& trsf)
 {
   trsf = gp_Trsf2d();
   const auto* op = PRCSchema_As<PRCSchema_Transformation2D>(handle);

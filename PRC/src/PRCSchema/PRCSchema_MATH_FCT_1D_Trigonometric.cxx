@@ -5,7 +5,7 @@
 
 namespace quarn::internal {
 
-void PRCSchema_MATH_FCT_1D_Trigonometric::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+void PRCSchema_MATH_FCT_1D_Trigonometric::Read(PRCRM_BitView& view, PRCRM_ParserContext& /*context*/)
 {
   amplitude = PRCRM_ReadDouble(view);
   phase = PRCRM_ReadDouble(view);

@@ -5,7 +5,7 @@
 
 namespace quarn::internal {
 
-void PRCSchema_MATH_FCT_3D_Linear::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+void PRCSchema_MATH_FCT_3D_Linear::Read(PRCRM_BitView& view, PRCRM_ParserContext& /*context*/)
 {
   for (double& m : matrix) {
     m = PRCRM_ReadDouble(view);
