@@ -23,6 +23,8 @@ class PRCSchema_TOPO_Context;
 class PRCSchema_TOPO_Connex;
 class PRCSchema_TOPO_CoEdge;
 class PRCSchema_TOPO_BrepData;
+class PRCSchema_TOPO_BrepDataCompress;
+class PRCSchema_TOPO_SingleWireBodyCompress;
 class PRCSchema_TESS_Markup;
 class PRCSchema_TESS_Face;
 class PRCSchema_TESS_3D_Wire;
@@ -133,6 +135,8 @@ public:
   virtual bool VisitEnter(const PRCSchema_TOPO_Connex& entity) = 0;
   virtual bool VisitEnter(const PRCSchema_TOPO_CoEdge& entity) = 0;
   virtual bool VisitEnter(const PRCSchema_TOPO_BrepData& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_TOPO_BrepDataCompress& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_TOPO_SingleWireBodyCompress& entity) = 0;
   virtual bool VisitEnter(const PRCSchema_TESS_Markup& entity) = 0;
   virtual bool VisitEnter(const PRCSchema_TESS_Face& entity) = 0;
   virtual bool VisitEnter(const PRCSchema_TESS_3D_Wire& entity) = 0;
@@ -239,6 +243,8 @@ public:
   virtual void VisitLeave(const PRCSchema_TOPO_Connex& entity) = 0;
   virtual void VisitLeave(const PRCSchema_TOPO_CoEdge& entity) = 0;
   virtual void VisitLeave(const PRCSchema_TOPO_BrepData& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_TOPO_BrepDataCompress& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_TOPO_SingleWireBodyCompress& entity) = 0;
   virtual void VisitLeave(const PRCSchema_TESS_Markup& entity) = 0;
   virtual void VisitLeave(const PRCSchema_TESS_Face& entity) = 0;
   virtual void VisitLeave(const PRCSchema_TESS_3D_Wire& entity) = 0;

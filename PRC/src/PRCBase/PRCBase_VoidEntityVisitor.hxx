@@ -27,6 +27,8 @@ public:
   bool VisitEnter(const PRCSchema_TOPO_Connex&) override { return true; }
   bool VisitEnter(const PRCSchema_TOPO_CoEdge&) override { return true; }
   bool VisitEnter(const PRCSchema_TOPO_BrepData&) override { return true; }
+  bool VisitEnter(const PRCSchema_TOPO_BrepDataCompress&) override { return true; }
+  bool VisitEnter(const PRCSchema_TOPO_SingleWireBodyCompress&) override { return true; }
   bool VisitEnter(const PRCSchema_TESS_Markup&) override { return true; }
   bool VisitEnter(const PRCSchema_TESS_Face&) override { return true; }
   bool VisitEnter(const PRCSchema_TESS_3D_Wire&) override { return true; }
@@ -133,6 +135,8 @@ public:
   void VisitLeave(const PRCSchema_TOPO_Connex&) override {}
   void VisitLeave(const PRCSchema_TOPO_CoEdge&) override {}
   void VisitLeave(const PRCSchema_TOPO_BrepData&) override {}
+  void VisitLeave(const PRCSchema_TOPO_BrepDataCompress&) override {}
+  void VisitLeave(const PRCSchema_TOPO_SingleWireBodyCompress&) override {}
   void VisitLeave(const PRCSchema_TESS_Markup&) override {}
   void VisitLeave(const PRCSchema_TESS_Face&) override {}
   void VisitLeave(const PRCSchema_TESS_3D_Wire&) override {}

@@ -90,9 +90,11 @@
 #include <PRCSchema_TESS_Face.hxx>
 #include <PRCSchema_TESS_Markup.hxx>
 #include <PRCSchema_TOPO_BrepData.hxx>
+#include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_CoEdge.hxx>
 #include <PRCSchema_TOPO_Connex.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
+#include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
 #include <PRCSchema_TOPO_Edge.hxx>
 #include <PRCSchema_TOPO_Face.hxx>
 #include <PRCSchema_TOPO_Loop.hxx>
@@ -178,6 +180,8 @@ void PRCRM_DriverTable::RegisterDrivers()
   Insert<PRCSchema_TESS_3D_Wire>(*this);
   Insert<PRCSchema_TESS_Markup>(*this);
   Insert<PRCSchema_TOPO_BrepData>(*this);
+  Insert<PRCSchema_TOPO_BrepDataCompress>(*this);
+  Insert<PRCSchema_TOPO_SingleWireBodyCompress>(*this);
   Insert<PRCSchema_TOPO_CoEdge>(*this);
   Insert<PRCSchema_TOPO_Connex>(*this);
   Insert<PRCSchema_TOPO_Context>(*this);

@@ -90,6 +90,7 @@
 #include <PRCSchema_TESS_Face.hxx>
 #include <PRCSchema_TESS_Markup.hxx>
 #include <PRCSchema_TOPO_BrepData.hxx>
+#include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_CoEdge.hxx>
 #include <PRCSchema_TOPO_Connex.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
@@ -97,6 +98,7 @@
 #include <PRCSchema_TOPO_Face.hxx>
 #include <PRCSchema_TOPO_Loop.hxx>
 #include <PRCSchema_TOPO_Shell.hxx>
+#include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
 #include <PRCSchema_TOPO_UniqueVertex.hxx>
 #include <PRCSchema_Transformation2D.hxx>
 #include <PRCSchema_Transformation3D.hxx>
@@ -157,6 +159,14 @@ inline const EntityClassCheck kEntityClasses[] = {
      "PRCSchema_TOPO_Connex"},
     {154, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_TOPO_BrepData*>(e) != nullptr; },
      "PRCSchema_TOPO_BrepData"},
+    {155,
+     [](const PRCSchema_BaseEntity* e) {
+       return dynamic_cast<const PRCSchema_TOPO_SingleWireBodyCompress*>(e) != nullptr;
+     },
+     "PRCSchema_TOPO_SingleWireBodyCompress"},
+    {156,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_TOPO_BrepDataCompress*>(e) != nullptr; },
+     "PRCSchema_TOPO_BrepDataCompress"},
     {172, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_TESS_3D*>(e) != nullptr; },
      "PRCSchema_TESS_3D"},
     {173, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_TESS_3D_Compressed*>(e) != nullptr; },
