@@ -39,11 +39,11 @@ public:
   bool ReadHiddenElements() const noexcept { return myReadHiddenElements; }
   void SetReadHiddenElements(bool read) noexcept { myReadHiddenElements = read; }
 
-  // Every setting as name and text, for analytics and diagnostics.
-  Base_Vector<Setting> Settings() const;
+  // Every setting as name and text, for analytics and diagnostics; readers add their own.
+  virtual Base_Vector<Setting> Settings() const;
 
-  // Equal when of the same class and with the same settings.
-  bool IsEqual(const Base_ReaderParametersImpl& other) const;
+  // Equal when of the same class and with the same settings (readers compare their own too).
+  virtual bool IsEqual(const Base_ReaderParametersImpl& other) const;
   friend bool operator==(const Base_ReaderParametersImpl& a, const Base_ReaderParametersImpl& b)
   {
     return a.IsEqual(b);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <string>
 
 IMPLEMENT_STANDARD_RTTIEXT(quarn::ModelData_IndexedTriangleSetImpl, quarn::ModelData_PolyVertexSetImpl)
@@ -24,6 +25,33 @@ void CheckIndices(const std::int32_t* indices, std::size_t count, std::size_t li
       Fail(std::string(what) + " index " + std::to_string(indices[i]) + " at position " + std::to_string(i) +
            " is outside 0.." + std::to_string(limit) + "-1");
     }
+  }
+}
+
+// Appends a palette of `count` values (`width` each) and its indices to the corners that have none yet,
+// the shared rule of corner colours and corner normals.
+template <class Value>
+void AppendCornerValues(Base_Vector<Value>& palette, Base_Vector<std::int32_t>& cornerIndices, std::size_t corners,
+                        const Value* values, std::size_t count, std::size_t width, const std::int32_t* indices,
+                        std::size_t indexCount, const char* what)
+{
+  if ((count != 0 && !values) || (indexCount != 0 && !indices)) {
+    Fail("null buffer with a count of " + std::to_string(count != 0 && !values ? count : indexCount));
+  }
+  const std::size_t start = cornerIndices.size();
+  const std::size_t used = corners > start ? std::min(indexCount, corners - start) : 0;
+  CheckIndices(indices, used, count, what);
+  const std::size_t base = palette.size() / width;
+  if (count > 0 && base + count - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    Fail(std::string("more ") + what + " values than 32-bit indices can address");
+  }
+  if (count > (std::numeric_limits<std::size_t>::max() / sizeof(Value)) / width) {
+    throw std::bad_alloc();
+  }
+  palette.insert(palette.end(), values, values + count * width);
+  cornerIndices.reserve(start + used);
+  for (std::size_t i = 0; i < used; ++i) {
+    cornerIndices.push_back(static_cast<std::int32_t>(base + static_cast<std::size_t>(indices[i])));
   }
 }
 
@@ -73,22 +101,16 @@ void ModelData_IndexedTriangleSet::AddColors(const ModelData_Color* colors, std:
                                              const std::int32_t* colorIndices, std::size_t indexCount)
 {
   auto& data = Data();
-  if ((colorCount != 0 && !colors) || (indexCount != 0 && !colorIndices)) {
-    Fail("null buffer with a count of " + std::to_string(colorCount != 0 && !colors ? colorCount : indexCount));
-  }
-  const std::size_t corners = data.indices.size();
-  const std::size_t start = data.color_indices.size();
-  const std::size_t used = corners > start ? std::min(indexCount, corners - start) : 0;
-  CheckIndices(colorIndices, used, colorCount, "colour");
-  const std::size_t base = data.colors.size();
-  if (colorCount > 0 && base + colorCount - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    Fail("more colours than 32-bit indices can address");
-  }
-  data.colors.insert(data.colors.end(), colors, colors + colorCount);
-  data.color_indices.reserve(start + used);
-  for (std::size_t i = 0; i < used; ++i) {
-    data.color_indices.push_back(static_cast<std::int32_t>(base + static_cast<std::size_t>(colorIndices[i])));
-  }
+  AppendCornerValues(data.colors, data.color_indices, data.indices.size(), colors, colorCount, 1, colorIndices,
+                     indexCount, "colour");
+}
+
+void ModelData_IndexedTriangleSet::AddNormals(const double* normals, std::size_t normalCount,
+                                              const std::int32_t* normalIndices, std::size_t indexCount)
+{
+  auto& data = Data();
+  AppendCornerValues(data.normals, data.normal_indices, data.indices.size(), normals, normalCount, 3, normalIndices,
+                     indexCount, "normal");
 }
 
 std::size_t ModelData_IndexedTriangleSet::NumberOfPoints() const
@@ -159,6 +181,32 @@ bool ModelData_IndexedTriangleSet::CornerColor(std::size_t corner, ModelData_Col
     return false;
   }
   color = data.colors[static_cast<std::size_t>(data.color_indices[corner])];
+  return true;
+}
+
+bool ModelData_IndexedTriangleSet::HasNormals() const
+{
+  return !Data().normal_indices.empty();
+}
+
+const Base_Vector<double>& ModelData_IndexedTriangleSet::Normals() const
+{
+  return Data().normals;
+}
+
+const Base_Vector<std::int32_t>& ModelData_IndexedTriangleSet::NormalIndices() const
+{
+  return Data().normal_indices;
+}
+
+bool ModelData_IndexedTriangleSet::CornerNormal(std::size_t corner, gp_XYZ& normal) const
+{
+  const auto& data = Data();
+  if (corner >= data.normal_indices.size()) {
+    return false;
+  }
+  const std::size_t n = static_cast<std::size_t>(data.normal_indices[corner]) * 3;
+  normal.SetCoord(data.normals[n], data.normals[n + 1], data.normals[n + 2]);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A triangle mesh: points (double precision) and triangles as triples of point indices, with optional
-// colours per triangle corner.
+// colours and normals per triangle corner.
 //
 // Invariants: every stored index addresses a stored point; the index list holds whole triangles; every
 // stored colour index addresses a stored colour. Copies share their data (see ModelData_PolyVertexSet).
@@ -23,6 +23,8 @@ public:
   Base_Vector<std::int32_t> indices;       // three per triangle, into the points
   Base_Vector<ModelData_Color> colors;     // palette
   Base_Vector<std::int32_t> color_indices; // per corner (position in `indices`), into `colors`; may be shorter
+  Base_Vector<double> normals;              // x, y, z of normal 0, then of normal 1, ...; unit length
+  Base_Vector<std::int32_t> normal_indices; // per corner, into the normals; may be shorter
 
   DEFINE_STANDARD_RTTIEXT(ModelData_IndexedTriangleSetImpl, ModelData_PolyVertexSetImpl)
 };
@@ -50,6 +52,13 @@ public:
   void AddColors(const ModelData_Color* colors, std::size_t colorCount, const std::int32_t* colorIndices,
                  std::size_t indexCount);
 
+  // Appends `normalCount` normals, taken three doubles each from `normals`, and assigns them to triangle
+  // corners as AddColors does with colours: `normalIndices` address the normals of this call from 0 and
+  // apply from the first corner that has no normal yet. Normals are stored as given (callers pass unit
+  // vectors). An index outside 0..normalCount-1 raises Base_Exception and leaves the set unchanged.
+  void AddNormals(const double* normals, std::size_t normalCount, const std::int32_t* normalIndices,
+                  std::size_t indexCount);
+
   std::size_t NumberOfPoints() const;
   std::size_t NumberOfTriangles() const;
   // Corners are positions in the index list: three per triangle.
@@ -67,6 +76,12 @@ public:
   const Base_Vector<std::int32_t>& ColorIndices() const;
   // The colour of a corner; false when it has none.
   bool CornerColor(std::size_t corner, ModelData_Color& color) const;
+
+  bool HasNormals() const;
+  const Base_Vector<double>& Normals() const;
+  const Base_Vector<std::int32_t>& NormalIndices() const;
+  // The normal of a corner; false when it has none.
+  bool CornerNormal(std::size_t corner, gp_XYZ& normal) const;
 
 private:
   ModelData_IndexedTriangleSetImpl& Data() const;

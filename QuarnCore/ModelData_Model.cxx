@@ -1,6 +1,9 @@
 #include <ModelData_Model.hxx>
+
 #include <ModelData_ModelVisitor.hxx>
 
+#include <cmath>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace quarn {
@@ -139,5 +142,13 @@ bool ModelData_ModelVisitor::VisitEnter(const Handle(ModelData_Assembly) &, cons
 void ModelData_ModelVisitor::VisitLeave(const Handle(ModelData_Assembly) &) {}
 
 void ModelData_ModelVisitor::VisitPart(const Handle(ModelData_Part) &, const ModelData_Transformation&, bool) {}
+
+void ModelData_Model::SetLengthUnit(double millimetresPerUnit)
+{
+  if (!std::isfinite(millimetresPerUnit) || millimetresPerUnit <= 0) {
+    throw std::invalid_argument("ModelData_Model: the length unit must be a finite positive number of millimetres");
+  }
+  myLengthUnit = millimetresPerUnit;
+}
 
 } // namespace quarn

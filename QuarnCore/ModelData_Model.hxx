@@ -30,12 +30,18 @@ public:
   bool IsComplete() const { return myIsComplete; }
   void SetComplete(bool isComplete) { myIsComplete = isComplete; }
 
+  // The length unit of the model's coordinates, as millimetres per unit (1: millimetres, 25.4: inches).
+  // Finite and positive; anything else raises std::invalid_argument. Clear keeps it.
+  double LengthUnit() const { return myLengthUnit; }
+  void SetLengthUnit(double millimetresPerUnit);
+
   // Walks the roots depth first (see ModelData_ModelVisitor).
   void Accept(ModelData_ModelVisitor& visitor) const;
 
 private:
   Base_Vector<Handle(ModelData_ElementTarget)> myRoots;
   bool myIsComplete = false;
+  double myLengthUnit = 1.0;
 };
 
 } // namespace quarn

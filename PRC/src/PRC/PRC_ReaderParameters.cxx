@@ -18,4 +18,41 @@ bool PRC_ReaderParameters::ShareFrom(const Base_ReaderParameters& other)
   return true;
 }
 
+internal::PRC_ReaderParametersImpl& PRC_ReaderParameters::PRCImpl() const
+{
+  // Constructors and ShareFrom keep a PRC implementation here; only an assignment through the host's
+  // class can put another reader's there, and then std::bad_cast says so.
+  return dynamic_cast<internal::PRC_ReaderParametersImpl&>(Impl());
+}
+
+bool PRC_ReaderParameters::ReadCompressedTessellations() const
+{
+  return PRCImpl().ReadCompressedTessellations();
+}
+
+void PRC_ReaderParameters::SetReadCompressedTessellations(bool read)
+{
+  PRCImpl().SetReadCompressedTessellations(read);
+}
+
+double PRC_ReaderParameters::MeshDeflection() const
+{
+  return PRCImpl().MeshDeflection();
+}
+
+void PRC_ReaderParameters::SetMeshDeflection(double deflection)
+{
+  PRCImpl().SetMeshDeflection(deflection);
+}
+
+bool PRC_ReaderParameters::PreferExactGeometry() const
+{
+  return PRCImpl().PreferExactGeometry();
+}
+
+void PRC_ReaderParameters::SetPreferExactGeometry(bool prefer)
+{
+  PRCImpl().SetPreferExactGeometry(prefer);
+}
+
 } // namespace quarn

@@ -1,11 +1,15 @@
 #pragma once
-// Parameters of the PRC reader. The reader has no settings of its own: those of the host's reader
-// parameters apply. Copies share one implementation object.
+// Parameters of the PRC reader: the host's reader settings and the PRC reader's own. Copies share one
+// implementation object.
 
 #include <Base_Macros.hxx>
 #include <Base_ReaderParameters.hxx>
 
 namespace quarn {
+
+namespace internal {
+class PRC_ReaderParametersImpl;
+}
 
 class QUARN_EXPORT PRC_ReaderParameters : public Base_ReaderParameters
 {
@@ -15,6 +19,24 @@ public:
   // Makes this object share the implementation of `other` when that belongs to PRC parameters;
   // otherwise false and nothing changes.
   bool ShareFrom(const Base_ReaderParameters& other);
+
+  // Compressed tessellations (type 173) are decoded (default); when false a file holding one is refused
+  // with the host's unsupported-file-variant error.
+  bool ReadCompressedTessellations() const;
+  void SetReadCompressedTessellations(bool read);
+
+  // Chordal deflection for meshing exact geometry, in the file's length unit; 0 (default) derives it
+  // from the B-rep context's tolerance. Finite and not negative, else std::invalid_argument.
+  double MeshDeflection() const;
+  void SetMeshDeflection(double deflection);
+
+  // An item with both exact geometry and a tessellation is meshed from its exact geometry when true
+  // (default false: the file's own tessellation is used).
+  bool PreferExactGeometry() const;
+  void SetPreferExactGeometry(bool prefer);
+
+private:
+  internal::PRC_ReaderParametersImpl& PRCImpl() const;
 };
 
 } // namespace quarn

@@ -5,15 +5,98 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/void_cast.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
 namespace quarn::internal {
+
+namespace {
+
+bool IsValidDeflection(double deflection) noexcept
+{
+  return std::isfinite(deflection) && deflection >= 0;
+}
+
+std::string DoubleText(double value)
+{
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+} // namespace
 
 PRC_ReaderParametersImpl::~PRC_ReaderParametersImpl() = default;
 
-template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archive, unsigned int /*version*/)
+void PRC_ReaderParametersImpl::SetMeshDeflection(double deflection)
+{
+  if (!IsValidDeflection(deflection)) {
+    throw std::invalid_argument("reader parameters: the mesh deflection must be a finite number not below 0, not " +
+                                DoubleText(deflection));
+  }
+  myMeshDeflection = deflection;
+}
+
+Base_Vector<Base_ReaderParametersImpl::Setting> PRC_ReaderParametersImpl::Settings() const
+{
+  Base_Vector<Setting> settings = Base_ReaderParametersImpl::Settings();
+  settings.emplace_back("read_compressed_tessellations", myReadCompressedTessellations ? "true" : "false");
+  settings.emplace_back("mesh_deflection", DoubleText(myMeshDeflection));
+  settings.emplace_back("prefer_exact_geometry", myPreferExactGeometry ? "true" : "false");
+  return settings;
+}
+
+bool PRC_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) const
+{
+  if (!Base_ReaderParametersImpl::IsEqual(other)) {
+    return false;
+  }
+  const auto& prc = static_cast<const PRC_ReaderParametersImpl&>(other); // same class: checked above
+  return myReadCompressedTessellations == prc.myReadCompressedTessellations &&
+         myMeshDeflection == prc.myMeshDeflection && myPreferExactGeometry == prc.myPreferExactGeometry;
+}
+
+template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archive, unsigned int version)
 {
   // Lets archives save and load the object through a pointer to the host's class.
   boost::serialization::void_cast_register<PRC_ReaderParametersImpl, Base_ReaderParametersImpl>();
-  archive& boost::serialization::base_object<Base_ReaderParametersImpl>(*this);
+  // Flags are stored as bytes 0 or 1, after the host's settings.
+  if constexpr (Archive::is_saving::value) {
+    archive& boost::serialization::base_object<Base_ReaderParametersImpl>(*this);
+    unsigned char compressed = myReadCompressedTessellations ? 1 : 0;
+    unsigned char exact = myPreferExactGeometry ? 1 : 0;
+    archive& compressed;
+    archive& myMeshDeflection;
+    archive& exact;
+  } else {
+    // A malformed archive leaves this object as it was: the host's settings are restored when the
+    // PRC settings that follow them are refused.
+    const Base_ReaderParametersImpl before = *this;
+    archive& boost::serialization::base_object<Base_ReaderParametersImpl>(*this);
+    unsigned char compressed = 1;
+    double deflection = 0;
+    unsigned char exact = 0;
+    if (version >= 1) {
+      try {
+        archive& compressed;
+        archive& deflection;
+        archive& exact;
+      } catch (...) {
+        static_cast<Base_ReaderParametersImpl&>(*this) = before;
+        throw;
+      }
+      if (compressed > 1 || exact > 1 || !IsValidDeflection(deflection)) {
+        static_cast<Base_ReaderParametersImpl&>(*this) = before;
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                "reader parameters hold an invalid value");
+      }
+    }
+    myReadCompressedTessellations = compressed != 0;
+    myMeshDeflection = deflection;
+    myPreferExactGeometry = exact != 0;
+  }
 }
 
 template QUARN_EXPORT void PRC_ReaderParametersImpl::serialize(boost::archive::binary_iarchive&, unsigned int);

@@ -6,19 +6,45 @@
 #include <Base_ReaderParametersImpl.hxx>
 
 #include <boost/serialization/access.hpp>
+#include <boost/serialization/version.hpp>
 
 namespace quarn::internal {
 
 // Made with Base_New (quarn_malloc) and destroyed with Base_Delete (quarn_free). Serialized by
-// run-time type, class version 0, with no export key.
+// run-time type, class version 1, with no export key; version-0 archives (the host's settings only)
+// load with the PRC settings at their defaults.
 class QUARN_EXPORT PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
 {
 public:
   PRC_ReaderParametersImpl() = default;
   ~PRC_ReaderParametersImpl() override;
 
-  // Instantiated for boost::archive::binary_iarchive and binary_oarchive.
+  // Whether compressed tessellations (type 173) are decoded; false refuses a file holding one.
+  bool ReadCompressedTessellations() const noexcept { return myReadCompressedTessellations; }
+  void SetReadCompressedTessellations(bool read) noexcept { myReadCompressedTessellations = read; }
+
+  // Chordal deflection for meshing exact geometry, in the file's length unit; 0 derives it from the
+  // B-rep context's tolerance. Finite and not negative; anything else raises std::invalid_argument.
+  double MeshDeflection() const noexcept { return myMeshDeflection; }
+  void SetMeshDeflection(double deflection);
+
+  // Whether an item holding both exact geometry and a tessellation is meshed from its exact geometry.
+  bool PreferExactGeometry() const noexcept { return myPreferExactGeometry; }
+  void SetPreferExactGeometry(bool prefer) noexcept { myPreferExactGeometry = prefer; }
+
+  Base_Vector<Setting> Settings() const override;
+  bool IsEqual(const Base_ReaderParametersImpl& other) const override;
+
+  // Instantiated for boost::archive::binary_iarchive and binary_oarchive. Loading refuses values the
+  // setters would refuse with boost::archive::archive_exception, and then changes nothing.
   template <class Archive> void serialize(Archive& archive, unsigned int version);
+
+private:
+  bool myReadCompressedTessellations = true;
+  double myMeshDeflection = 0.0;
+  bool myPreferExactGeometry = false;
 };
 
 } // namespace quarn::internal
+
+BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 1)

@@ -1,12 +1,45 @@
 #pragma once
 // Visitor over the entity classes. Slots 0 to 104 are the VisitEnter operations and 105 to 209 the
-// VisitLeave operations, both in descending order of the class names (case-insensitive).
+// VisitLeave operations, both in descending order of the class names (case-insensitive); the
+// exact-geometry kinds added later follow from slot 210, each VisitEnter beside its VisitLeave.
 
 #include <PRCSchema_BaseEntity.hxx>
 
 namespace quarn::internal {
 
 class PRCSchema_Vector3D;
+class PRCSchema_CRV_Blend02Boundary;
+class PRCSchema_CRV_Composite;
+class PRCSchema_CRV_OnSurface;
+class PRCSchema_CRV_Ellipse;
+class PRCSchema_CRV_Equation;
+class PRCSchema_CRV_Hyperbola;
+class PRCSchema_CRV_Intersection;
+class PRCSchema_CRV_Offset;
+class PRCSchema_CRV_Parabola;
+class PRCSchema_CRV_PolyLine;
+class PRCSchema_CRV_Transform;
+class PRCSchema_SURF_Blend01;
+class PRCSchema_SURF_Blend02;
+class PRCSchema_SURF_Blend03;
+class PRCSchema_SURF_Cylindrical;
+class PRCSchema_SURF_Offset;
+class PRCSchema_SURF_Pipe;
+class PRCSchema_SURF_Ruled;
+class PRCSchema_SURF_Revolution;
+class PRCSchema_SURF_Extrusion;
+class PRCSchema_SURF_FromCurves;
+class PRCSchema_SURF_Transform;
+class PRCSchema_MATH_FCT_1D_Polynom;
+class PRCSchema_MATH_FCT_1D_Trigonometric;
+class PRCSchema_MATH_FCT_1D_Fraction;
+class PRCSchema_MATH_FCT_1D_ArctanCos;
+class PRCSchema_MATH_FCT_1D_Combination;
+class PRCSchema_MATH_FCT_3D_Linear;
+class PRCSchema_MATH_FCT_3D_NonLinear;
+class PRCSchema_TOPO_MultipleVertex;
+class PRCSchema_TOPO_WireEdge;
+class PRCSchema_TOPO_SingleWireBody;
 class PRCSchema_Vector2D;
 class PRCSchema_UVParameterization;
 class PRCSchema_UserDataSubSection;
@@ -333,6 +366,71 @@ public:
   virtual void VisitLeave(const PRCSchema_ASM_FileStructureGlobals& entity) = 0;
   virtual void VisitLeave(const PRCSchema_ASM_FileStructureGeometry& entity) = 0;
   virtual void VisitLeave(const PRCSchema_ASM_FileStructure& entity) = 0;
+
+  virtual bool VisitEnter(const PRCSchema_CRV_Blend02Boundary& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Blend02Boundary& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Composite& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Composite& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_OnSurface& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_OnSurface& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Ellipse& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Ellipse& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Equation& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Equation& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Hyperbola& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Hyperbola& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Intersection& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Intersection& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Offset& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Offset& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Parabola& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Parabola& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_PolyLine& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_PolyLine& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_CRV_Transform& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_CRV_Transform& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Blend01& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Blend01& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Blend02& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Blend02& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Blend03& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Blend03& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Cylindrical& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Cylindrical& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Offset& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Offset& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Pipe& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Pipe& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Ruled& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Ruled& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Revolution& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Revolution& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Extrusion& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Extrusion& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_FromCurves& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_FromCurves& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_SURF_Transform& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_SURF_Transform& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_MATH_FCT_1D_Polynom& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_MATH_FCT_1D_Polynom& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_MATH_FCT_1D_Trigonometric& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_MATH_FCT_1D_Trigonometric& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_MATH_FCT_1D_Fraction& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_MATH_FCT_1D_Fraction& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_MATH_FCT_1D_ArctanCos& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_MATH_FCT_1D_ArctanCos& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_MATH_FCT_1D_Combination& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_MATH_FCT_1D_Combination& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_MATH_FCT_3D_Linear& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_MATH_FCT_3D_Linear& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_MATH_FCT_3D_NonLinear& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_MATH_FCT_3D_NonLinear& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_TOPO_MultipleVertex& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_TOPO_MultipleVertex& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_TOPO_WireEdge& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_TOPO_WireEdge& entity) = 0;
+  virtual bool VisitEnter(const PRCSchema_TOPO_SingleWireBody& entity) = 0;
+  virtual void VisitLeave(const PRCSchema_TOPO_SingleWireBody& entity) = 0;
 
   virtual ~PRCBase_EntityVisitor();
 };

@@ -26,10 +26,13 @@ struct PRCBase_FileStructureRecord {
   PRCSchema_Handle globals;
   PRCSchema_Handle tree;
   PRCSchema_Handle tessellation_section;
-  PRCSchema_Handle geometry_section; // never read
+  PRCSchema_Handle geometry_section; // read only when the parser is asked for exact geometry
 
   // globals, tree, tessellation
   PRCBase_SectionReport sections[3];
+  // The geometry section; `read` false with `geometry_stop` set when its reading stopped short.
+  PRCBase_SectionReport geometry_report;
+  Base_String geometry_stop;
 };
 
 class QUARN_EXPORT PRCBase_Model

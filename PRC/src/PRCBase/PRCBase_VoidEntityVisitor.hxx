@@ -225,6 +225,71 @@ public:
   void VisitLeave(const PRCSchema_ASM_FileStructureGlobals&) override {}
   void VisitLeave(const PRCSchema_ASM_FileStructureGeometry&) override {}
   void VisitLeave(const PRCSchema_ASM_FileStructure&) override {}
+
+  bool VisitEnter(const PRCSchema_CRV_Blend02Boundary&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Blend02Boundary&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Composite&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Composite&) override {}
+  bool VisitEnter(const PRCSchema_CRV_OnSurface&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_OnSurface&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Ellipse&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Ellipse&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Equation&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Equation&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Hyperbola&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Hyperbola&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Intersection&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Intersection&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Offset&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Offset&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Parabola&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Parabola&) override {}
+  bool VisitEnter(const PRCSchema_CRV_PolyLine&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_PolyLine&) override {}
+  bool VisitEnter(const PRCSchema_CRV_Transform&) override { return true; }
+  void VisitLeave(const PRCSchema_CRV_Transform&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Blend01&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Blend01&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Blend02&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Blend02&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Blend03&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Blend03&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Cylindrical&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Cylindrical&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Offset&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Offset&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Pipe&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Pipe&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Ruled&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Ruled&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Revolution&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Revolution&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Extrusion&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Extrusion&) override {}
+  bool VisitEnter(const PRCSchema_SURF_FromCurves&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_FromCurves&) override {}
+  bool VisitEnter(const PRCSchema_SURF_Transform&) override { return true; }
+  void VisitLeave(const PRCSchema_SURF_Transform&) override {}
+  bool VisitEnter(const PRCSchema_MATH_FCT_1D_Polynom&) override { return true; }
+  void VisitLeave(const PRCSchema_MATH_FCT_1D_Polynom&) override {}
+  bool VisitEnter(const PRCSchema_MATH_FCT_1D_Trigonometric&) override { return true; }
+  void VisitLeave(const PRCSchema_MATH_FCT_1D_Trigonometric&) override {}
+  bool VisitEnter(const PRCSchema_MATH_FCT_1D_Fraction&) override { return true; }
+  void VisitLeave(const PRCSchema_MATH_FCT_1D_Fraction&) override {}
+  bool VisitEnter(const PRCSchema_MATH_FCT_1D_ArctanCos&) override { return true; }
+  void VisitLeave(const PRCSchema_MATH_FCT_1D_ArctanCos&) override {}
+  bool VisitEnter(const PRCSchema_MATH_FCT_1D_Combination&) override { return true; }
+  void VisitLeave(const PRCSchema_MATH_FCT_1D_Combination&) override {}
+  bool VisitEnter(const PRCSchema_MATH_FCT_3D_Linear&) override { return true; }
+  void VisitLeave(const PRCSchema_MATH_FCT_3D_Linear&) override {}
+  bool VisitEnter(const PRCSchema_MATH_FCT_3D_NonLinear&) override { return true; }
+  void VisitLeave(const PRCSchema_MATH_FCT_3D_NonLinear&) override {}
+  bool VisitEnter(const PRCSchema_TOPO_MultipleVertex&) override { return true; }
+  void VisitLeave(const PRCSchema_TOPO_MultipleVertex&) override {}
+  bool VisitEnter(const PRCSchema_TOPO_WireEdge&) override { return true; }
+  void VisitLeave(const PRCSchema_TOPO_WireEdge&) override {}
+  bool VisitEnter(const PRCSchema_TOPO_SingleWireBody&) override { return true; }
+  void VisitLeave(const PRCSchema_TOPO_SingleWireBody&) override {}
 };
 
 } // namespace quarn::internal

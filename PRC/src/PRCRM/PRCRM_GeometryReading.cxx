@@ -4,6 +4,7 @@
 #include <PRCSchema_ContentCurve.hxx>
 #include <PRCSchema_ContentSurface.hxx>
 #include <PRCSchema_Parameterization.hxx>
+#include <PRCSchema_Transformation2D.hxx>
 #include <PRCSchema_Transformation3D.hxx>
 #include <PRCSchema_UVParameterization.hxx>
 
@@ -14,10 +15,8 @@ namespace {
 void ReadAxisSurfaceHead(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
                          PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization)
 {
-  base = PRCRM_ReadEmbedded<PRCSchema_ContentSurface>(view, context);
-  PRCRM_ReadBoolean(view);
-  transformation = PRCRM_ReadEmbedded<PRCSchema_Transformation3D>(view, context);
-  uv_parameterization = PRCRM_ReadEmbedded<PRCSchema_UVParameterization>(view, context);
+  bool has_transformation = false;
+  PRCRM_ReadSurfaceHeader(view, context, base, has_transformation, transformation, uv_parameterization);
 }
 
 } // namespace
@@ -49,6 +48,32 @@ void PRCRM_ReadControlPoints(PRCRM_BitView& view, bool hasZ, bool hasW, PRCSchem
   }
 }
 
+void PRCRM_ReadPointArray(PRCRM_BitView& view, bool hasZ, Base_Vector<PRCSchema_ControlPoint>& points)
+{
+  const std::uint32_t count = PRCRM_ReadCount(view, (hasZ ? 3 : 2) * PRCRM_MinDoubleBits);
+  points.assign(count, PRCSchema_ControlPoint());
+  PRCRM_ReadControlPoints(view, hasZ, false, points.data(), count);
+}
+
+bool PRCRM_CurveIs3D(const PRCSchema_Handle& base)
+{
+  const auto* content = PRCSchema_As<PRCSchema_ContentCurve>(base);
+  return content && content->is_3d;
+}
+
+void PRCRM_ReadSurfaceHeader(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                             bool& has_transformation, PRCSchema_Handle& transformation,
+                             PRCSchema_Handle& uv_parameterization)
+{
+  base = PRCRM_ReadEmbedded<PRCSchema_ContentSurface>(view, context);
+  // Without the transformation the surface stands in its canonical frame.
+  has_transformation = PRCRM_ReadBoolean(view);
+  if (has_transformation) {
+    transformation = PRCRM_ReadEmbedded<PRCSchema_Transformation3D>(view, context);
+  }
+  uv_parameterization = PRCRM_ReadEmbedded<PRCSchema_UVParameterization>(view, context);
+}
+
 void PRCRM_ReadParameterizedCurve(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
                                   bool& has_transformation, PRCSchema_Handle& transformation,
                                   PRCSchema_Handle& parameterization)
@@ -56,7 +81,8 @@ void PRCRM_ReadParameterizedCurve(PRCRM_BitView& view, PRCRM_ParserContext& cont
   base = PRCRM_ReadEmbedded<PRCSchema_ContentCurve>(view, context);
   has_transformation = PRCRM_ReadBoolean(view);
   if (has_transformation) {
-    transformation = PRCRM_ReadEmbedded<PRCSchema_Transformation3D>(view, context);
+    transformation = PRCRM_CurveIs3D(base) ? PRCRM_ReadEmbedded<PRCSchema_Transformation3D>(view, context)
+                                           : PRCRM_ReadEmbedded<PRCSchema_Transformation2D>(view, context);
   }
   parameterization = PRCRM_ReadEmbedded<PRCSchema_Parameterization>(view, context);
 }

@@ -51,19 +51,32 @@ QUARN_EXPORT void PRCRM_ReadBaseInformation(PRCRM_BitView& view, PRCRM_ParserCon
 QUARN_EXPORT void PRCRM_ReadControlPoints(PRCRM_BitView& view, bool hasZ, bool hasW, PRCSchema_ControlPoint* points,
                                           std::uint64_t count);
 
-// Circle and line: curve content, a Boolean and (when true) the transformation, then the parameterization.
+// An UnsignedInteger count, then that many points of 3 Doubles
+// (2 when not `hasZ`, z staying 0).
+QUARN_EXPORT void PRCRM_ReadPointArray(PRCRM_BitView& view, bool hasZ, Base_Vector<PRCSchema_ControlPoint>& points);
+
+// Whether the curve content behind `base` (a PRCSchema_ContentCurve) says the curve is 3D.
+QUARN_EXPORT bool PRCRM_CurveIs3D(const PRCSchema_Handle& base);
+
+// The head of every curve kind but NURBS: curve content, a Boolean and (when true) the
+// transformation, 3D or 2D as the content says, then the parameterization.
 QUARN_EXPORT void PRCRM_ReadParameterizedCurve(PRCRM_BitView& view, PRCRM_ParserContext& context,
                                                PRCSchema_Handle& base, bool& has_transformation,
                                                PRCSchema_Handle& transformation, PRCSchema_Handle& parameterization);
 
-// Cylinder and sphere: surface content, a bit that is discarded (the transformation follows
-// whatever it says), the transformation, the UV parameterization, then the radius.
+// The head of every surface kind but plane and NURBS: surface content, a Boolean that says whether
+// a 3D transformation follows, then the UV parameterization.
+QUARN_EXPORT void PRCRM_ReadSurfaceHeader(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                                          bool& has_transformation, PRCSchema_Handle& transformation,
+                                          PRCSchema_Handle& uv_parameterization);
+
+// Cylinder and sphere: the surface head, then the radius.
 QUARN_EXPORT void PRCRM_ReadRadiusSurface(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
                                           PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization,
                                           double& radius);
 
-// Cone and torus: the same head as the cylinder, then two Doubles (bottom radius and semi-angle,
-// or major and minor radius).
+// Cone and torus: the surface head, then two Doubles (bottom radius and semi-angle, or major and
+// minor radius).
 QUARN_EXPORT void PRCRM_ReadTwoRadiiSurface(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
                                             PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization,
                                             double& first, double& second);

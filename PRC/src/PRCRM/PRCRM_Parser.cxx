@@ -3,8 +3,12 @@
 #include <PRCBase_Exception.hxx>
 #include <PRCRM_AtomicDecompressor.hxx>
 #include <PRCRM_BitView.hxx>
+#include <PRCRM_GeometrySection.hxx>
 #include <PRCRM_Reading.hxx>
 #include <PRCRM_ZLibDecompressor.hxx>
+#include <PRCSchema_ASM_FileStructureGeometry.hxx>
+
+#include <Base_Logger.hxx>
 
 #include <cstring>
 #include <string>
@@ -208,6 +212,10 @@ bool PRCRM_Parser::ReadFileStructures()
             locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str());
         ReadSection(i, section, bytes, *targets[section]);
       }
+      if (myReadGeometry && offsets.size() > 5) {
+        const std::uint32_t size = offsets[5] - offsets[4];
+        ReadGeometrySection(i, locate(offsets[4], size, "geometry section"));
+      }
     }
   }
   Base_ProgressScope resolution(top, 10);
@@ -250,6 +258,45 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   report.read = true;
   report.bits_left = view.BitsLeft();
   report.ones_left = AnyOneFrom(inflated, dataBytes, view.BitOffset());
+}
+
+// A geometry section that cannot be inflated or read to its end costs only the exact geometry from
+// where it stops: the file and its other sections stay usable.
+void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_ByteView& bytes)
+{
+  PRCBase_FileStructureRecord& record = myModel->file_structures[fileStructure];
+  PRCBase_SectionReport& report = record.geometry_report;
+  Base_Vector<std::uint8_t> inflated;
+  PRCRM_GeometryStop stop;
+  std::size_t dataBytes = 0;
+  try {
+    PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+    dataBytes = inflated.size();
+    report.inflated_bytes = dataBytes;
+    inflated.insert(inflated.end(), PaddingBytes, 0);
+  } catch (const PRCBase_Exception& error) {
+    stop.stopped = true;
+    stop.reason = error.what();
+  }
+  if (!stop.stopped) {
+    PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
+    report.entity_code = PRCSchema_ASM_FileStructureGeometry::TypeCode;
+    PRCRM_ReadGeometrySection(view, myContext, record.geometry_section, stop);
+    report.bits_left = view.BitsLeft();
+    report.ones_left = AnyOneFrom(inflated, dataBytes, view.BitOffset());
+  }
+  report.read = !stop.stopped;
+  if (!stop.stopped) {
+    return;
+  }
+  std::string where = "PRC Parser: file structure " + std::to_string(fileStructure) + ", geometry section";
+  if (stop.entity_code != 0) {
+    where += ", entity " + std::to_string(stop.entity_code);
+  }
+  where += ", bit " + std::to_string(stop.bit_offset) + ": exact geometry read up to here (" + stop.reason + ")";
+  record.geometry_stop.assign(where.begin(), where.end());
+  Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
+                     Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
 }
 
 } // namespace quarn::internal

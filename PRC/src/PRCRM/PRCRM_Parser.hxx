@@ -1,6 +1,7 @@
 #pragma once
 // Turns the bytes of a PRC file into a PRCBase_Model: header, file-structure descriptions, then
-// each file structure's globals, tree and tessellation sections, then link resolution.
+// each file structure's globals, tree and tessellation sections (and, when asked, its geometry
+// section), then link resolution.
 
 #include <Base_ByteView.hxx>
 #include <Base_Memory.hxx>
@@ -38,6 +39,10 @@ public:
   // data raises PRCBase_Exception.
   std::shared_ptr<PRCBase_Model> Parse();
 
+  // Whether each file structure's geometry section (exact geometry) is read after its tessellation
+  // section; off by default.
+  void SetReadGeometry(bool read) { myReadGeometry = read; }
+
   Base_ProgressStatus& ProgressStatus() { return myStatus; }
   PRCRM_ParserContext& Context() { return myContext; }
   const Base_Vector<PRCRM_FileStructureDescription>& Descriptions() const { return myDescriptions; }
@@ -47,6 +52,7 @@ public:
 private:
   bool ReadFileStructures();
   void ReadSection(std::uint32_t fileStructure, int section, const Base_ByteView& bytes, PRCSchema_Handle& target);
+  void ReadGeometrySection(std::uint32_t fileStructure, const Base_ByteView& bytes);
 
   std::uint32_t ReadWord();
   void Skip(std::size_t bytes, const char* what);
@@ -58,6 +64,7 @@ private:
   Base_Vector<PRCRM_FileStructureDescription> myDescriptions;
   const std::uint8_t* myFileBegin;
   const std::uint8_t* mySectionBase = nullptr;
+  bool myReadGeometry = false;
 };
 
 } // namespace quarn::internal

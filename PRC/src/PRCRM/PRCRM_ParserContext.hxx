@@ -14,6 +14,8 @@
 
 namespace quarn::internal {
 
+using PRCRM_StoredTable = boost::unordered_map<std::uint32_t, PRCSchema_Handle>;
+
 class QUARN_EXPORT PRCRM_ParserContext
 {
 public:
@@ -32,8 +34,13 @@ public:
   std::uint32_t file_structure_index = 0;
   std::shared_ptr<PRCBase_Model> model;
   std::vector<std::unique_ptr<PRCRM_BaseLinkResolver>> link_resolvers;
-  boost::unordered_map<std::uint32_t, PRCSchema_Handle> topology_table;
+  // Stored entities by number, one table and counter per kind; every topological context restarts them.
+  PRCRM_StoredTable topology_table;
   std::uint32_t topology_counter = 0;
+  PRCRM_StoredTable surface_table;
+  std::uint32_t surface_counter = 0;
+  PRCRM_StoredTable curve_table;
+  std::uint32_t curve_counter = 0;
   // Bits that walks of the stored topology met again through references pass over, beyond the bits
   // read: sharing can make a walk exponentially longer than the data, so the total is bounded.
   std::uint64_t topology_shared_bits = 0;

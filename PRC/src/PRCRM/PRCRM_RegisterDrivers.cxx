@@ -14,9 +14,20 @@
 #include <PRCSchema_AttributeKeyValue.hxx>
 #include <PRCSchema_BBox.hxx>
 #include <PRCSchema_BaseTopology.hxx>
+#include <PRCSchema_CRV_Blend02Boundary.hxx>
 #include <PRCSchema_CRV_Circle.hxx>
+#include <PRCSchema_CRV_Composite.hxx>
+#include <PRCSchema_CRV_Ellipse.hxx>
+#include <PRCSchema_CRV_Equation.hxx>
+#include <PRCSchema_CRV_Hyperbola.hxx>
+#include <PRCSchema_CRV_Intersection.hxx>
 #include <PRCSchema_CRV_Line.hxx>
 #include <PRCSchema_CRV_NURBS.hxx>
+#include <PRCSchema_CRV_Offset.hxx>
+#include <PRCSchema_CRV_OnSurface.hxx>
+#include <PRCSchema_CRV_Parabola.hxx>
+#include <PRCSchema_CRV_PolyLine.hxx>
+#include <PRCSchema_CRV_Transform.hxx>
 #include <PRCSchema_CompressedUniqueId.hxx>
 #include <PRCSchema_ContentBaseTessData.hxx>
 #include <PRCSchema_ContentCurve.hxx>
@@ -45,6 +56,13 @@
 #include <PRCSchema_GRAPH_TextureTransformation.hxx>
 #include <PRCSchema_GRAPH_VpicturePattern.hxx>
 #include <PRCSchema_Interval.hxx>
+#include <PRCSchema_MATH_FCT_1D_ArctanCos.hxx>
+#include <PRCSchema_MATH_FCT_1D_Combination.hxx>
+#include <PRCSchema_MATH_FCT_1D_Fraction.hxx>
+#include <PRCSchema_MATH_FCT_1D_Polynom.hxx>
+#include <PRCSchema_MATH_FCT_1D_Trigonometric.hxx>
+#include <PRCSchema_MATH_FCT_3D_Linear.hxx>
+#include <PRCSchema_MATH_FCT_3D_NonLinear.hxx>
 #include <PRCSchema_MISC_Attribute.hxx>
 #include <PRCSchema_MISC_CartesianTransformation.hxx>
 #include <PRCSchema_MISC_EntityReference.hxx>
@@ -78,12 +96,23 @@
 #include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
 #include <PRCSchema_ReferenceUniqueIdentifier.hxx>
 #include <PRCSchema_RepresentationItemContent.hxx>
+#include <PRCSchema_SURF_Blend01.hxx>
+#include <PRCSchema_SURF_Blend02.hxx>
+#include <PRCSchema_SURF_Blend03.hxx>
 #include <PRCSchema_SURF_Cone.hxx>
 #include <PRCSchema_SURF_Cylinder.hxx>
+#include <PRCSchema_SURF_Cylindrical.hxx>
+#include <PRCSchema_SURF_Extrusion.hxx>
+#include <PRCSchema_SURF_FromCurves.hxx>
 #include <PRCSchema_SURF_NURBS.hxx>
+#include <PRCSchema_SURF_Offset.hxx>
+#include <PRCSchema_SURF_Pipe.hxx>
 #include <PRCSchema_SURF_Plane.hxx>
+#include <PRCSchema_SURF_Revolution.hxx>
+#include <PRCSchema_SURF_Ruled.hxx>
 #include <PRCSchema_SURF_Sphere.hxx>
 #include <PRCSchema_SURF_Torus.hxx>
+#include <PRCSchema_SURF_Transform.hxx>
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
 #include <PRCSchema_TESS_3D_Wire.hxx>
@@ -98,8 +127,11 @@
 #include <PRCSchema_TOPO_Edge.hxx>
 #include <PRCSchema_TOPO_Face.hxx>
 #include <PRCSchema_TOPO_Loop.hxx>
+#include <PRCSchema_TOPO_MultipleVertex.hxx>
 #include <PRCSchema_TOPO_Shell.hxx>
+#include <PRCSchema_TOPO_SingleWireBody.hxx>
 #include <PRCSchema_TOPO_UniqueVertex.hxx>
+#include <PRCSchema_TOPO_WireEdge.hxx>
 #include <PRCSchema_Transformation2D.hxx>
 #include <PRCSchema_Transformation3D.hxx>
 #include <PRCSchema_UVParameterization.hxx>
@@ -232,6 +264,38 @@ void PRCRM_DriverTable::RegisterDrivers()
   Insert<PRCSchema_UserData>(*this);
   Insert<PRCSchema_UserDataStream>(*this);
   Insert<PRCSchema_UserDataSubSection>(*this);
+  Insert<PRCSchema_CRV_Blend02Boundary>(*this);
+  Insert<PRCSchema_CRV_Composite>(*this);
+  Insert<PRCSchema_CRV_OnSurface>(*this);
+  Insert<PRCSchema_CRV_Ellipse>(*this);
+  Insert<PRCSchema_CRV_Equation>(*this);
+  Insert<PRCSchema_CRV_Hyperbola>(*this);
+  Insert<PRCSchema_CRV_Intersection>(*this);
+  Insert<PRCSchema_CRV_Offset>(*this);
+  Insert<PRCSchema_CRV_Parabola>(*this);
+  Insert<PRCSchema_CRV_PolyLine>(*this);
+  Insert<PRCSchema_CRV_Transform>(*this);
+  Insert<PRCSchema_SURF_Blend01>(*this);
+  Insert<PRCSchema_SURF_Blend02>(*this);
+  Insert<PRCSchema_SURF_Blend03>(*this);
+  Insert<PRCSchema_SURF_Cylindrical>(*this);
+  Insert<PRCSchema_SURF_Offset>(*this);
+  Insert<PRCSchema_SURF_Pipe>(*this);
+  Insert<PRCSchema_SURF_Ruled>(*this);
+  Insert<PRCSchema_SURF_Revolution>(*this);
+  Insert<PRCSchema_SURF_Extrusion>(*this);
+  Insert<PRCSchema_SURF_FromCurves>(*this);
+  Insert<PRCSchema_SURF_Transform>(*this);
+  Insert<PRCSchema_MATH_FCT_1D_Polynom>(*this);
+  Insert<PRCSchema_MATH_FCT_1D_Trigonometric>(*this);
+  Insert<PRCSchema_MATH_FCT_1D_Fraction>(*this);
+  Insert<PRCSchema_MATH_FCT_1D_ArctanCos>(*this);
+  Insert<PRCSchema_MATH_FCT_1D_Combination>(*this);
+  Insert<PRCSchema_MATH_FCT_3D_Linear>(*this);
+  Insert<PRCSchema_MATH_FCT_3D_NonLinear>(*this);
+  Insert<PRCSchema_TOPO_MultipleVertex>(*this);
+  Insert<PRCSchema_TOPO_WireEdge>(*this);
+  Insert<PRCSchema_TOPO_SingleWireBody>(*this);
 }
 
 } // namespace quarn::internal

@@ -58,31 +58,35 @@ void Report(const PRCRM_ParserContext& context, std::uint32_t height)
 
 } // namespace
 
-PRCSchema_Handle PRCRM_ReadNewTopology(PRCRM_BitView& view, PRCRM_ParserContext& context)
+PRCSchema_Handle PRCRM_ReadNewStored(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context,
+                                     PRCRM_StoredTable& table, std::uint32_t& counter)
 {
+  // The number is taken before the entity's own fields are read (pre-order), but the entity is
+  // entered only once complete: a reference from inside it to itself or to an entity still being
+  // read names nothing, so stored references can never close a cycle.
+  const std::uint32_t number = ++counter;
   PRCSchema_Handle target;
   std::uint32_t height = 0;
   const std::uint64_t firstBit = view.BitOffset();
   const std::uint64_t sharedBefore = context.topology_shared_bits;
   {
     TargetScope scope(context);
-    target = PRCRM_ReadTyped(view, context);
+    target = PRCRM_ReadEntity(view, code, context);
     height = scope.height;
   }
   Report(context, height);
-  ++context.topology_counter;
   if (auto* shared = dynamic_cast<PRCSchema_SharedTopology*>(target.get())) {
     shared->shared_height = height - 1;
     shared->shared_bits = (view.BitOffset() - firstBit) + (context.topology_shared_bits - sharedBefore);
-    context.topology_table[context.topology_counter] = target;
+    table[number] = target;
   }
   return target;
 }
 
-PRCSchema_Handle PRCRM_ReferStoredTopology(PRCRM_ParserContext& context, std::uint32_t number)
+PRCSchema_Handle PRCRM_ReferStored(PRCRM_ParserContext& context, const PRCRM_StoredTable& table, std::uint32_t number)
 {
-  const auto it = context.topology_table.find(number);
-  PRCSchema_Handle target = it == context.topology_table.end() ? PRCSchema_Handle() : it->second;
+  const auto it = table.find(number);
+  PRCSchema_Handle target = it == table.end() ? PRCSchema_Handle() : it->second;
   std::uint32_t height = 1;
   if (const auto* shared = dynamic_cast<const PRCSchema_SharedTopology*>(target.get())) {
     height += shared->shared_height;
@@ -95,6 +99,30 @@ PRCSchema_Handle PRCRM_ReferStoredTopology(PRCRM_ParserContext& context, std::ui
   }
   Report(context, height);
   return target;
+}
+
+PRCSchema_Handle PRCRM_ReadNewTopology(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  const std::uint32_t code = PRCRM_ReadUnsigned(view);
+  if (code == 0) {
+    return {}; // a null pointer, which takes no number
+  }
+  return PRCRM_ReadNewStored(view, code, context, context.topology_table, context.topology_counter);
+}
+
+PRCSchema_Handle PRCRM_ReferStoredTopology(PRCRM_ParserContext& context, std::uint32_t number)
+{
+  return PRCRM_ReferStored(context, context.topology_table, number);
+}
+
+void PRCRM_RestartStoredNumbering(PRCRM_ParserContext& context)
+{
+  context.topology_table.clear();
+  context.topology_counter = 0;
+  context.surface_table.clear();
+  context.surface_counter = 0;
+  context.curve_table.clear();
+  context.curve_counter = 0;
 }
 
 } // namespace quarn::internal

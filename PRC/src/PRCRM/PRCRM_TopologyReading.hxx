@@ -1,5 +1,5 @@
 #pragma once
-// Topology pointers: numbering of stored entities, references to them, and the bound that keeps
+// Topology, surface and curve pointers: numbering of stored entities, references to them, and the bound that keeps
 // references from building structures deeper than the reading contract lets fresh reads go.
 
 #include <Base_Macros.hxx>
@@ -11,13 +11,24 @@
 
 namespace quarn::internal {
 
-// The target of a pointer that is not already stored: a typed entity. Once its reading has
-// completed, it takes the next `topology_counter` value; only topology entities are entered in
-// `topology_table` under it (anything else keeps its number but cannot be referred to).
-QUARN_EXPORT PRCSchema_Handle PRCRM_ReadNewTopology(PRCRM_BitView& view, PRCRM_ParserContext& context);
+// The target of a pointer that is not already stored, after its non-zero type code: the entity of
+// that code. It takes the next number of `counter` before it is read and is entered in `table`
+// under it once its reading has completed (only entities that can be shared are entered).
+QUARN_EXPORT PRCSchema_Handle PRCRM_ReadNewStored(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context,
+                                                  PRCRM_StoredTable& table, std::uint32_t& counter);
 
 // The target of a pointer to an already stored number: the table's entity, or null when nothing
-// was stored under it (the table is not changed).
+// complete was stored under it (the table is not changed).
+QUARN_EXPORT PRCSchema_Handle PRCRM_ReferStored(PRCRM_ParserContext& context, const PRCRM_StoredTable& table,
+                                                std::uint32_t number);
+
+// A topology pointer that is not already stored: a type code, 0 meaning no entity (null, no
+// number), then the entity numbered in the topology table.
+QUARN_EXPORT PRCSchema_Handle PRCRM_ReadNewTopology(PRCRM_BitView& view, PRCRM_ParserContext& context);
+
 QUARN_EXPORT PRCSchema_Handle PRCRM_ReferStoredTopology(PRCRM_ParserContext& context, std::uint32_t number);
+
+// Every topological context numbers its topology, surfaces and curves afresh from 1.
+QUARN_EXPORT void PRCRM_RestartStoredNumbering(PRCRM_ParserContext& context);
 
 } // namespace quarn::internal

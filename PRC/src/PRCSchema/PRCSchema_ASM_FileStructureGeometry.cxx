@@ -3,6 +3,7 @@
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
 #include <PRCSchema_ContentPRCBase.hxx>
+#include <PRCSchema_UserData.hxx>
 
 namespace quarn::internal {
 
@@ -10,6 +11,7 @@ void PRCSchema_ASM_FileStructureGeometry::Read(PRCRM_BitView& view, PRCRM_Parser
 {
   content = PRCRM_ReadEmbedded<PRCSchema_ContentPRCBase>(view, context);
   PRCRM_ReadTypedArray(view, context, contexts);
+  user_data = PRCRM_ReadEmbedded<PRCSchema_UserData>(view, context);
 }
 
 void PRCSchema_ASM_FileStructureGeometry::Accept(PRCBase_EntityVisitor& visitor) const

@@ -16,6 +16,7 @@ public:
 
   PRCSchema_Handle content;
   PRCSchema_HandleList contexts;
+  PRCSchema_Handle user_data;
 };
 
 } // namespace quarn::internal

@@ -14,6 +14,7 @@ public:
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   bool is_already_stored = false;
+  std::uint32_t stored_number = 0;
   PRCSchema_Handle target;
 };
 

@@ -2,6 +2,7 @@
 
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
+#include <PRCRM_TopologyReading.hxx>
 
 namespace quarn::internal {
 
@@ -10,9 +11,12 @@ void PRCSchema_PtrSurface::Read(PRCRM_BitView& view, PRCRM_ParserContext& contex
   is_already_stored = PRCRM_ReadBoolean(view);
   if (is_already_stored) {
     stored_number = PRCRM_ReadUnsigned(view);
-  } else {
-    // Unlike a curve pointer, code 0 is not "no surface": it has no driver and ends the read.
-    target = PRCRM_ReadTyped(view, context);
+    target = PRCRM_ReferStored(context, context.surface_table, stored_number);
+    return;
+  }
+  const std::uint32_t code = PRCRM_ReadUnsigned(view);
+  if (code != 0) { // 0: no surface
+    target = PRCRM_ReadNewStored(view, code, context, context.surface_table, context.surface_counter);
   }
 }
 

@@ -16,9 +16,10 @@ public:
 
   PRCSchema_Handle content;
   bool has_brep_data = false;
-  // Stored as read; no link is made from them.
+  // The numbers as read (1-based); `body` is linked from them after the parse.
   std::uint32_t context_id = 0;
   std::uint32_t body_id = 0;
+  PRCSchema_Handle body;
 };
 
 } // namespace quarn::internal

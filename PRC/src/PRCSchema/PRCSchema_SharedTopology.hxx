@@ -6,7 +6,7 @@
 
 namespace quarn::internal {
 
-// Mixed into the topology classes, the only entities that topology pointers store and share by number.
+// Mixed into the topology, curve and surface classes: the entities that pointers store and share by number.
 class QUARN_EXPORT PRCSchema_SharedTopology
 {
 public:

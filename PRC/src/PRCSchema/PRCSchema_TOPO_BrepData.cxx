@@ -13,8 +13,8 @@ void PRCSchema_TOPO_BrepData::Read(PRCRM_BitView& view, PRCRM_ParserContext& con
   base = PRCRM_ReadEmbedded<PRCSchema_BaseTopology>(view, context);
   behaviour = PRCRM_ReadCharacter(view);
   PRCRM_ReadEmbeddedArray<PRCSchema_PtrTopology>(view, context, connexes);
-  // Only the value 2 announces a box: 3, whose 0x02 bit is set as well, does not.
-  if (behaviour == 2) {
+  // Bit 0 ("evaluation") and bit 1 ("precise") each announce a box; bit 2 ("from CAD data") does not.
+  if ((behaviour & 3) != 0) {
     bounding_box = PRCRM_ReadEmbedded<PRCSchema_BBox>(view, context);
   }
 }

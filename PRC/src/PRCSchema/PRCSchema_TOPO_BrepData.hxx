@@ -5,7 +5,7 @@
 
 namespace quarn::internal {
 
-// B-rep body: its connexes and, for behaviour 2, a bounding box.
+// B-rep body: its connexes and, when behaviour & 3 is non-zero, a bounding box.
 class QUARN_EXPORT PRCSchema_TOPO_BrepData : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
 {
 public:

@@ -2,12 +2,20 @@
 
 #include <PRCBase_EntityVisitor.hxx>
 #include <PRCRM_Reading.hxx>
+#include <PRCRM_TopologyReading.hxx>
 #include <PRCSchema_ContentPRCBase.hxx>
 
 namespace quarn::internal {
 
 void PRCSchema_TOPO_Context::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
+  ReadHead(view, context);
+  PRCRM_ReadTypedArray(view, context, bodies);
+}
+
+void PRCSchema_TOPO_Context::ReadHead(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCRM_RestartStoredNumbering(context);
   base = PRCRM_ReadEmbedded<PRCSchema_ContentPRCBase>(view, context);
   behaviour = PRCRM_ReadCharacter(view);
   granularity = PRCRM_ReadDouble(view);
@@ -20,7 +28,6 @@ void PRCSchema_TOPO_Context::Read(PRCRM_BitView& view, PRCRM_ParserContext& cont
   if (have_scale) {
     scale = PRCRM_ReadDouble(view);
   }
-  PRCRM_ReadTypedArray(view, context, bodies);
 }
 
 // The bodies are reached through the B-rep items that name them, not through their context.

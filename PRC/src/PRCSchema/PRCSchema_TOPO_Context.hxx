@@ -13,6 +13,8 @@ public:
 
   void Accept(PRCBase_EntityVisitor& visitor) const override;
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
+  // Everything before the bodies; restarts the numbering of stored entities.
+  void ReadHead(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   PRCSchema_Handle base;
   std::uint8_t behaviour = 0;

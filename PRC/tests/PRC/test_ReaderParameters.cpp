@@ -57,6 +57,9 @@ TEST(ReaderParameters, DefaultsAndSharingBetweenCopies)
   PRC_ReaderParameters parameters;
   EXPECT_EQ(parameters.UnitScale(), 1.0);
   EXPECT_TRUE(parameters.ReadHiddenElements());
+  EXPECT_TRUE(parameters.ReadCompressedTessellations());
+  EXPECT_EQ(parameters.MeshDeflection(), 0.0);
+  EXPECT_FALSE(parameters.PreferExactGeometry());
   EXPECT_NE(dynamic_cast<PRC_ReaderParametersImpl*>(&parameters.Impl()), nullptr);
 
   PRC_ReaderParameters copy = parameters;
@@ -75,7 +78,11 @@ TEST(ReaderParameters, SettersRefuseImpossibleValues)
   for (double scale : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
     EXPECT_THROW(parameters.SetUnitScale(scale), std::invalid_argument) << scale;
   }
+  for (double deflection : {-0.1, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(parameters.SetMeshDeflection(deflection), std::invalid_argument) << deflection;
+  }
   EXPECT_EQ(parameters.UnitScale(), 1.0);
+  EXPECT_EQ(parameters.MeshDeflection(), 0.0);
 }
 
 TEST(ReaderParameters, EqualityComparesSettingsAndClass)
@@ -86,6 +93,16 @@ TEST(ReaderParameters, EqualityComparesSettingsAndClass)
   b.SetReadHiddenElements(false);
   EXPECT_NE(a, b);
   a.SetReadHiddenElements(false);
+  EXPECT_EQ(a, b);
+  b.SetReadCompressedTessellations(false);
+  EXPECT_NE(a, b);
+  a.SetReadCompressedTessellations(false);
+  b.SetMeshDeflection(0.5);
+  EXPECT_NE(a, b);
+  a.SetMeshDeflection(0.5);
+  b.SetPreferExactGeometry(true);
+  EXPECT_NE(a, b);
+  a.SetPreferExactGeometry(true);
   EXPECT_EQ(a, b);
   EXPECT_NE(Base_ReaderParameters(PRC_ReaderParameters()), Base_ReaderParameters(OtherParameters()))
       << "same settings, other reader";
@@ -116,7 +133,7 @@ TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
 
 TEST(ReaderParameters, BinaryArchiveRoundTrip)
 {
-  EXPECT_EQ(boost::serialization::version<PRC_ReaderParametersImpl>::value, 0);
+  EXPECT_EQ(boost::serialization::version<PRC_ReaderParametersImpl>::value, 1);
   EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
 
   PRC_ReaderParameters defaults;
@@ -128,9 +145,46 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
   PRC_ReaderParameters changed;
   changed.SetUnitScale(0.001);
   changed.SetReadHiddenElements(false);
+  changed.SetReadCompressedTessellations(false);
+  changed.SetMeshDeflection(0.25);
+  changed.SetPreferExactGeometry(true);
   Load(Save(ImplOf(changed)), ImplOf(loaded));
   EXPECT_EQ(loaded, changed);
   EXPECT_EQ(loaded.UnitScale(), 0.001);
+  EXPECT_EQ(loaded.MeshDeflection(), 0.25);
+}
+
+TEST(ReaderParameters, VersionZeroArchivesLoadWithThePRCSettingsAtTheirDefaults)
+{
+  // Saved by the reader before it had settings of its own: unit scale 25.4, hidden elements off.
+  const unsigned char version0[] = {
+      0x16, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x73, 0x65, 0x72, 0x69, 0x61, 0x6c, 0x69, 0x7a, 0x61,
+      0x74, 0x69, 0x6f, 0x6e, 0x3a, 0x3a, 0x61, 0x72, 0x63, 0x68, 0x69, 0x76, 0x65, 0x12, 0x00, 0x04, 0x08,
+      0x04, 0x08, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+      0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x39, 0x40, 0x00};
+  PRC_ReaderParameters loaded;
+  loaded.SetReadCompressedTessellations(false);
+  loaded.SetMeshDeflection(3);
+  loaded.SetPreferExactGeometry(true);
+  Load(std::string(reinterpret_cast<const char*>(version0), sizeof version0), ImplOf(loaded));
+  EXPECT_EQ(loaded.UnitScale(), 25.4);
+  EXPECT_FALSE(loaded.ReadHiddenElements());
+  EXPECT_TRUE(loaded.ReadCompressedTessellations());
+  EXPECT_EQ(loaded.MeshDeflection(), 0.0);
+  EXPECT_FALSE(loaded.PreferExactGeometry());
+}
+
+TEST(ReaderParameters, RefusedPRCSettingsLeaveTheObjectUnchanged)
+{
+  PRC_ReaderParameters bad;
+  bad.SetUnitScale(4);
+  std::string bytes = Save(ImplOf(bad));
+  bytes[bytes.size() - 2 - sizeof(double)] = 7; // the compressed-tessellation flag, neither 0 nor 1
+  PRC_ReaderParameters target;
+  EXPECT_THROW(Load(bytes, ImplOf(target)), boost::archive::archive_exception);
+  EXPECT_EQ(target, PRC_ReaderParameters());
+  EXPECT_THROW(Load(bytes.substr(0, bytes.size() - 1), ImplOf(target)), boost::archive::archive_exception);
+  EXPECT_EQ(target, PRC_ReaderParameters());
 }
 
 TEST(ReaderParameters, SavedAndLoadedThroughAPointerToTheHostClass)

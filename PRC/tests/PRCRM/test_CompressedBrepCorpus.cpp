@@ -1,6 +1,7 @@
 // The geometry sections of the corpus files that hold compressed B-rep bodies, read on their own
-// (the fourth compressed section of every file structure): each must read to its end with only
-// zero padding left, and the bodies' own counts must agree with what their faces created.
+// (the fourth compressed section of every file structure, whatever the other sections hold): each
+// must read to its end with only zero padding left, and the bodies' own counts must agree with what
+// their faces created.
 
 #include <PRCBase_Exception.hxx>
 #include <PRCRM_ZLibDecompressor.hxx>
@@ -164,16 +165,11 @@ TEST(CompressedBrepCorpus, GeometrySectionsReadToTheirEnd)
             }
           }
         }
-        // The section ends with its user data (a bit count, then the bits), then zero padding.
+        // The section entity ends with its user data; zero padding follows.
         std::string trailing;
-        try {
-          view.SkipBits(PRCRM_ReadUnsigned(view));
-          const std::uint64_t left = view.BitsLeft();
-          if (left > 8 || view.PeekBits(static_cast<int>(left)) != 0) {
-            trailing = std::to_string(left) + " bits left, not all zero";
-          }
-        } catch (const PRCBase_Exception& e) {
-          trailing = std::string("user data: ") + e.what();
+        const std::uint64_t left = view.BitsLeft();
+        if (left > 8 || view.PeekBits(static_cast<int>(left)) != 0) {
+          trailing = std::to_string(left) + " bits left, not all zero";
         }
         if (!trailing.empty()) {
           ++tally.failed;
@@ -193,8 +189,7 @@ TEST(CompressedBrepCorpus, GeometrySectionsReadToTheirEnd)
     if (tally.bodies156 + tally.bodies155 == 0) {
       continue;
     }
-    // Plain bodies are read by the readers of their own kinds; a file holding compressed ones must
-    // read whole, with the counts of its bodies equal to what their faces created.
+    // The parser's own corpus test covers the sections without compressed bodies.
     EXPECT_EQ(tally.failed, 0u) << name << ": " << firstError;
     EXPECT_EQ(tally.count_mismatches, 0u) << name;
     EXPECT_EQ(tally.broken_faces, 0u) << name;

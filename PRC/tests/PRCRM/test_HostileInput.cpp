@@ -88,12 +88,13 @@ BitWriter NewEdge(const BitWriter& start, const BitWriter& end)
   return w.Append(start).Append(end).Boolean(false);
 }
 // `levels` edges, each starting at the edge below it, read in place, and ending at the same edge
-// again, by its number: a walk meets the vertex at the bottom 2^levels times.
+// again, by its number: a walk meets the vertex at the bottom 2^levels times. Numbers are taken as
+// readings start: the outermost edge is 1, the vertex at the bottom levels + 1.
 BitWriter DoublingEdges(std::uint32_t levels)
 {
-  BitWriter w = NewVertex(); // number 1
+  BitWriter w = NewVertex();
   for (std::uint32_t k = 1; k <= levels; ++k) {
-    w = NewEdge(w, StoredTopology(k)); // number k + 1
+    w = NewEdge(w, StoredTopology(levels - k + 2)); // number levels - k + 1
   }
   return w;
 }

@@ -6,14 +6,17 @@
 #include <ModelData_Model.hxx>
 #include <ModelData_ModelSummary.hxx>
 #include <PRCBase_Exception.hxx>
+#include <PRCBase_VoidEntityVisitor.hxx>
 #include <PRCModelG_Transfer.hxx>
 #include <PRCRM_Parser.hxx>
+#include <PRCSchema_RI_BrepModel.hxx>
 #include <PRCTest_Support.hxx>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 
 namespace quarn::internal::test {
@@ -118,6 +121,61 @@ TEST(Corpus, EveryFileReadsOrIsRefusedAsItsManifestSays)
       ADD_FAILURE() << e.what();
     }
   }
+}
+
+class BrepItemCounter : public PRCBase_VoidEntityVisitor<1>
+{
+public:
+  using PRCBase_VoidEntityVisitor<1>::VisitEnter;
+  bool VisitEnter(const PRCSchema_RI_BrepModel& item) override
+  {
+    ++items;
+    linked += item.body ? 1 : 0;
+    return false;
+  }
+  int items = 0;
+  int linked = 0;
+};
+
+// The geometry sections read to their end, with nothing but zero padding after them, except where
+// they stop at a compressed B-rep body; the rest of the file reads all the same.
+TEST(Corpus, GeometrySectionsReadToTheirEndOrStopAtACompressedBody)
+{
+  const std::vector<CorpusEntry> entries = CorpusManifest();
+  if (entries.empty()) {
+    GTEST_SKIP() << "no corpus at " << SharedPath("corpus");
+  }
+  int complete = 0;
+  int compressed = 0;
+  for (const CorpusEntry& entry : entries) {
+    if (entry.refused) {
+      continue;
+    }
+    SCOPED_TRACE(entry.file);
+    const std::vector<std::uint8_t> file = ReadFileBytes(SharedPath("corpus/" + entry.file));
+    PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+    parser.SetReadGeometry(true);
+    const auto model = parser.Parse();
+    ASSERT_TRUE(model);
+    ExpectSectionsConsumed(*model, entry.file);
+    bool stoppedAtCompressed = false;
+    for (const PRCBase_FileStructureRecord& record : model->file_structures) {
+      if (record.geometry_report.read) {
+        EXPECT_FALSE(record.geometry_report.ones_left) << record.geometry_report.bits_left << " bits left";
+      } else if (!record.geometry_stop.empty()) {
+        EXPECT_NE(record.geometry_stop.find("compressed B-rep body"), Base_String::npos) << record.geometry_stop;
+        stoppedAtCompressed = true;
+      }
+    }
+    ++(stoppedAtCompressed ? compressed : complete);
+    if (entry.file.rfind("nist_ftc_assembly_7-8-9-10", 0) == 0) {
+      BrepItemCounter counter;
+      model->Accept(counter);
+      EXPECT_GT(counter.items, 0);
+      EXPECT_EQ(counter.linked, counter.items); // every B-rep item names a body that was read
+    }
+  }
+  std::cout << complete << " files read their geometry to its end, " << compressed << " stop at a compressed body\n";
 }
 
 } // namespace

@@ -218,11 +218,13 @@ TEST(CurvesSurfaces, CurvePointerFlags)
     EXPECT_FALSE(pointer.target);
   }
   {
+    // An already stored curve carries its number; nothing stored under it yields no curve.
     const BitWriter w = BitWriter().Boolean(true).Unsigned(5);
     StreamReader reader(w);
     const auto& pointer = reader.ReadAs<PRCSchema_PtrCurve>();
-    EXPECT_EQ(reader.Consumed(), 1u);
+    EXPECT_EQ(reader.Consumed(), w.BitCount());
     EXPECT_TRUE(pointer.is_already_stored);
+    EXPECT_EQ(pointer.stored_number, 5u);
     EXPECT_FALSE(pointer.target);
   }
   {
@@ -233,7 +235,10 @@ TEST(CurvesSurfaces, CurvePointerFlags)
     const auto& pointer = reader.ReadAs<PRCSchema_PtrCurve>();
     EXPECT_EQ(reader.Consumed(), w.BitCount());
     EXPECT_TRUE(PRCSchema_As<PRCSchema_CRV_Line>(pointer.target));
-    EXPECT_TRUE(reader.context.topology_table.empty()); // curves are not numbered
+    // Curves are numbered in a table of their own.
+    EXPECT_TRUE(reader.context.topology_table.empty());
+    EXPECT_EQ(reader.context.curve_counter, 1u);
+    EXPECT_EQ(reader.context.curve_table[1], pointer.target);
   }
   {
     const BitWriter w = BitWriter().Boolean(false).Unsigned(12345).Bits(0, 32);
@@ -254,24 +259,34 @@ TEST(CurvesSurfaces, SurfacePointerFlags)
     EXPECT_FALSE(pointer.target);
   }
   {
-    // A surface pointer cannot be empty: code 0 has no driver.
-    const BitWriter w = BitWriter().Boolean(false).Unsigned(0).Bits(0, 32);
+    // Code 0: no surface, and no number taken.
+    const BitWriter w = BitWriter().Boolean(false).Unsigned(0);
+    StreamReader reader(w);
+    const auto& pointer = reader.ReadAs<PRCSchema_PtrSurface>();
+    EXPECT_EQ(reader.Consumed(), 2u);
+    EXPECT_FALSE(pointer.target);
+    EXPECT_EQ(reader.context.surface_counter, 0u);
+  }
+  {
+    const BitWriter w = BitWriter().Boolean(false).Unsigned(12345).Bits(0, 32);
     StreamReader reader(w);
     try {
       reader.ReadAs<PRCSchema_PtrSurface>();
-      ADD_FAILURE() << "code 0 was read as a surface";
+      ADD_FAILURE() << "code 12345 was read as a surface";
     } catch (const PRCBase_Exception& error) {
       EXPECT_STREQ(error.what(), "Failed to read the entity");
     }
   }
 }
 
-// The cylinder, sphere, cone and torus layouts: content, one discarded bit, transformation, UV
-// parameterization, then one or two Doubles.
+// The cylinder, sphere, cone and torus layouts: content, a bit, the transformation only when the
+// bit is 1, UV parameterization, then one or two Doubles.
 BitWriter AxisSurface(bool bit, std::initializer_list<double> tail)
 {
   BitWriter w = SurfaceContent().Boolean(bit);
-  Transformation(w);
+  if (bit) {
+    Transformation(w);
+  }
   w.Boolean(true).Double(0).Double(1).Double(2).Double(3).Double(4).Double(5).Double(6).Double(7);
   for (const double d : tail) {
     w.Double(d);
@@ -280,10 +295,10 @@ BitWriter AxisSurface(bool bit, std::initializer_list<double> tail)
 }
 
 void ExpectAxisHead(const PRCSchema_Handle& base, const PRCSchema_Handle& transformation,
-                    const PRCSchema_Handle& parameterization)
+                    const PRCSchema_Handle& parameterization, bool hasTransformation)
 {
   EXPECT_TRUE(PRCSchema_As<PRCSchema_ContentSurface>(base));
-  EXPECT_TRUE(PRCSchema_As<PRCSchema_Transformation3D>(transformation));
+  EXPECT_EQ(PRCSchema_As<PRCSchema_Transformation3D>(transformation) != nullptr, hasTransformation);
   const auto* uv = PRCSchema_As<PRCSchema_UVParameterization>(parameterization);
   ASSERT_TRUE(uv);
   EXPECT_TRUE(uv->swap_uv);
@@ -296,7 +311,7 @@ void ExpectAxisHead(const PRCSchema_Handle& base, const PRCSchema_Handle& transf
   EXPECT_DOUBLE_EQ(uv->v_coeff_b, 7);
 }
 
-TEST(CurvesSurfaces, CylinderSphereConeAndTorusReadTheTransformationWhateverTheBit)
+TEST(CurvesSurfaces, CylinderSphereConeAndTorusReadTheTransformationOnlyWhenTheBitSaysSo)
 {
   for (const bool bit : {false, true}) {
     {
@@ -304,7 +319,7 @@ TEST(CurvesSurfaces, CylinderSphereConeAndTorusReadTheTransformationWhateverTheB
       GeometryReader reader(w);
       const auto& s = reader.ReadAs<PRCSchema_SURF_Cylinder>();
       EXPECT_EQ(reader.Consumed(), w.BitCount()) << bit;
-      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization);
+      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization, bit);
       EXPECT_DOUBLE_EQ(s.radius, 2.5);
     }
     {
@@ -312,7 +327,7 @@ TEST(CurvesSurfaces, CylinderSphereConeAndTorusReadTheTransformationWhateverTheB
       GeometryReader reader(w);
       const auto& s = reader.ReadAs<PRCSchema_SURF_Sphere>();
       EXPECT_EQ(reader.Consumed(), w.BitCount()) << bit;
-      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization);
+      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization, bit);
       EXPECT_DOUBLE_EQ(s.radius, 3.5);
     }
     {
@@ -320,7 +335,7 @@ TEST(CurvesSurfaces, CylinderSphereConeAndTorusReadTheTransformationWhateverTheB
       GeometryReader reader(w);
       const auto& s = reader.ReadAs<PRCSchema_SURF_Cone>();
       EXPECT_EQ(reader.Consumed(), w.BitCount()) << bit;
-      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization);
+      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization, bit);
       EXPECT_DOUBLE_EQ(s.bottom_radius, 1.5);
       EXPECT_DOUBLE_EQ(s.semi_angle, 0.25);
     }
@@ -329,7 +344,7 @@ TEST(CurvesSurfaces, CylinderSphereConeAndTorusReadTheTransformationWhateverTheB
       GeometryReader reader(w);
       const auto& s = reader.ReadAs<PRCSchema_SURF_Torus>();
       EXPECT_EQ(reader.Consumed(), w.BitCount()) << bit;
-      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization);
+      ExpectAxisHead(s.base, s.transformation, s.uv_parameterization, bit);
       EXPECT_DOUBLE_EQ(s.major_radius, 10);
       EXPECT_DOUBLE_EQ(s.minor_radius, 2);
     }

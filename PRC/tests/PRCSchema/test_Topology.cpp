@@ -111,7 +111,7 @@ const PRCSchema_BaseEntity* Stored(const StreamReader& reader, std::uint32_t num
   return it == reader.context.topology_table.end() ? nullptr : it->second.get();
 }
 
-TEST(Topology, NumbersStoredEntitiesInTheOrderTheirReadingsComplete)
+TEST(Topology, NumbersStoredEntitiesInTheOrderTheirReadingsStart)
 {
   const BitWriter w = Shell({Face({Loop({CoEdge(Edge(Vertex(1), Vertex(2)), 77)})})});
   StreamReader reader(w);
@@ -139,10 +139,10 @@ TEST(Topology, NumbersStoredEntitiesInTheOrderTheirReadingsComplete)
   EXPECT_DOUBLE_EQ(PRCSchema_As<PRCSchema_Vector3D>(start.point)->x, 1);
   EXPECT_DOUBLE_EQ(PRCSchema_As<PRCSchema_Vector3D>(end.point)->x, 2);
 
-  // Curves and surfaces get no numbers.
+  // Pre-order; curves and surfaces are numbered in tables of their own.
   EXPECT_EQ(reader.context.topology_counter, 7u);
   EXPECT_EQ(reader.context.topology_table.size(), 7u);
-  const PRCSchema_BaseEntity* expected[] = {&start, &end, &edge, &coedge, &loop, &face, &shell};
+  const PRCSchema_BaseEntity* expected[] = {&shell, &face, &loop, &coedge, &edge, &start, &end};
   for (std::uint32_t n = 1; n <= 7; ++n) {
     EXPECT_EQ(Stored(reader, n), expected[n - 1]) << "number " << n;
   }
@@ -150,7 +150,7 @@ TEST(Topology, NumbersStoredEntitiesInTheOrderTheirReadingsComplete)
 
 TEST(Topology, SecondCoEdgeSharesTheStoredEdgeByNumber)
 {
-  // Numbers: vertices 1 and 2, the edge 3, the first co-edge 4.
+  // Numbers: the loop 1, the first co-edge 2, the edge 3, its vertices 4 and 5.
   const BitWriter w = Loop({CoEdge(Edge(Vertex(1), Vertex(2))), CoEdge(Ref(3))});
   StreamReader reader(w);
   const PRCSchema_Handle pointer = reader.Read(PRCSchema_PtrTopology::TypeCode);
@@ -164,9 +164,8 @@ TEST(Topology, SecondCoEdgeSharesTheStoredEdgeByNumber)
   EXPECT_EQ(sharing.stored_number, 3u);
   EXPECT_EQ(sharing.target, PRCSchema_As<PRCSchema_PtrTopology>(first.edge)->target);
   EXPECT_FALSE(PRCSchema_As<PRCSchema_PtrTopology>(first.edge)->is_already_stored);
-  // The two co-edges, then the loop.
   EXPECT_EQ(reader.context.topology_counter, 6u);
-  EXPECT_EQ(Stored(reader, 5), &second);
+  EXPECT_EQ(Stored(reader, 6), &second);
 }
 
 TEST(Topology, ReferencesToNumbersNeverStoredLeaveTheTargetNull)
@@ -189,9 +188,20 @@ TEST(Topology, ReferencesToNumbersNeverStoredLeaveTheTargetNull)
   EXPECT_TRUE(reader.context.topology_table.empty());
 }
 
+TEST(Topology, NewPointerWithCodeZeroIsNull)
+{
+  const BitWriter w = BitWriter().Boolean(false).Unsigned(0);
+  StreamReader reader(w);
+  const auto& pointer = ReadPointer(reader);
+  EXPECT_EQ(reader.Consumed(), w.BitCount());
+  EXPECT_FALSE(pointer.target);
+  EXPECT_EQ(reader.context.topology_counter, 0u); // a null pointer takes no number
+}
+
 TEST(Topology, NewPointerWithoutADriverFails)
 {
-  for (const std::uint32_t code : {0u, 145u, 99999u}) {
+  // 19 (helix) and 94 (Blend04) are left unread on purpose.
+  for (const std::uint32_t code : {19u, 94u, 99999u}) {
     const BitWriter w = BitWriter().Boolean(false).Typed(code).Bits(0, 64);
     StreamReader reader(w);
     try {
@@ -200,7 +210,8 @@ TEST(Topology, NewPointerWithoutADriverFails)
     } catch (const PRCBase_Exception& error) {
       EXPECT_STREQ(error.what(), "Failed to read the entity");
     }
-    EXPECT_EQ(reader.context.topology_counter, 0u);
+    EXPECT_EQ(reader.context.topology_counter, 1u); // the number was taken as the reading started
+    EXPECT_TRUE(reader.context.topology_table.empty());
   }
 }
 
@@ -217,12 +228,12 @@ TEST(Topology, NumberingRunsOnAcrossParsesOfOneContext)
 
 TEST(Topology, SecondFileStructureRefersToTopologyOfTheFirst)
 {
-  // Tree sections that are topology pointers: the first stores a vertex (1), the second a loop
-  // whose co-edge pointers are a new vertex (2), then references to 1 and to 2; the loop is 3.
+  // Tree sections that are topology pointers: the first stores a vertex (1), the second a loop (2)
+  // whose co-edge pointers are a new vertex (3), then references to 1, to 3 and to the loop.
   FileStructureLayout first;
   first.tree = BitWriter().Typed(PRCSchema_PtrTopology::TypeCode).Append(Vertex(1));
   FileStructureLayout second;
-  second.tree = BitWriter().Typed(PRCSchema_PtrTopology::TypeCode).Append(Loop({Vertex(2), Ref(1), Ref(2), Ref(3)}));
+  second.tree = BitWriter().Typed(PRCSchema_PtrTopology::TypeCode).Append(Loop({Vertex(2), Ref(1), Ref(3), Ref(2)}));
   const std::vector<std::uint8_t> file = FileBuilder().Add(std::move(first)).Add(std::move(second)).Build();
   PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
   const auto model = parser.Parse();
@@ -236,15 +247,16 @@ TEST(Topology, SecondFileStructureRefersToTopologyOfTheFirst)
   EXPECT_TRUE(PRCSchema_As<PRCSchema_TOPO_UniqueVertex>(target(0)));
   EXPECT_EQ(target(1), firstTree->target);
   EXPECT_EQ(target(2), target(0));
-  EXPECT_FALSE(target(3)); // the loop itself is numbered only after its reading
+  EXPECT_FALSE(target(3)); // the loop is still being read: no cycle can be made
 }
 
-TEST(Topology, BrepDataReadsItsBoxOnlyForBehaviourTwo)
+TEST(Topology, BrepDataReadsItsBoxWhenEitherLowBehaviourBitIsSet)
 {
-  for (const std::uint8_t behaviour : {0, 1, 2, 3, 0x82}) {
+  for (const std::uint8_t behaviour : {0, 1, 2, 3, 4, 0x82}) {
+    const bool hasBox = (behaviour & 3) != 0;
     BitWriter w =
         BitWriter().Boolean(false).Character(behaviour).Unsigned(1).Append(New(151).Unsigned(1).Append(Shell({})));
-    if (behaviour == 2) {
+    if (hasBox) {
       w.Double(-1).Double(-2).Double(-3).Double(1).Double(2).Double(3);
     }
     StreamReader reader(w);
@@ -254,7 +266,7 @@ TEST(Topology, BrepDataReadsItsBoxOnlyForBehaviourTwo)
     ASSERT_EQ(body.connexes.size(), 1u);
     EXPECT_EQ(TargetAs<PRCSchema_TOPO_Connex>(body.connexes[0]).shells.size(), 1u);
     const auto* box = PRCSchema_As<PRCSchema_BBox>(body.bounding_box);
-    EXPECT_EQ(box != nullptr, behaviour == 2) << int(behaviour);
+    EXPECT_EQ(box != nullptr, hasBox) << int(behaviour);
     if (box) {
       EXPECT_DOUBLE_EQ(PRCSchema_As<PRCSchema_Vector3D>(box->min)->z, -3);
       EXPECT_DOUBLE_EQ(PRCSchema_As<PRCSchema_Vector3D>(box->max)->x, 1);
@@ -398,7 +410,7 @@ TEST(Topology, VisitorReachesSharedEntitiesOnceForEveryPointer)
                               .Double(1)
                               .Unsigned(0)
                               .Unsigned(0);
-  BitWriter secondCoEdge = New(147).Append(Ref(3)).Append(nurbs).Character(0).Character(0).Unsigned(0);
+  BitWriter secondCoEdge = New(147).Append(Ref(4)).Append(nurbs).Character(0).Character(0).Unsigned(0);
   const BitWriter w = Face({Loop({CoEdge(Edge(Vertex(1), Vertex(2))), secondCoEdge, Ref(1000)})});
   StreamReader reader(w);
   const PRCSchema_Handle pointer = reader.Read(PRCSchema_PtrTopology::TypeCode);

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +228,38 @@ TEST(ModelDataIndexedTriangleSet, ColoursCornersInOrderFromTheFirstUncolouredOne
             (std::vector<std::int32_t>{0, 0, 0, 2, 1, 2}));
   EXPECT_TRUE(set.CornerColor(4, color));
   EXPECT_EQ(color, ModelData_Color(0, 1, 0));
+}
+
+TEST(ModelDataIndexedTriangleSet, NormalsFollowTheCornerRuleOfColours)
+{
+  ModelData_IndexedTriangleSet set;
+  const double points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  const std::int32_t indices[] = {0, 1, 2, 1, 3, 2};
+  set.AddCoordinates(points, 4, indices, 6);
+  EXPECT_FALSE(set.HasNormals());
+
+  const double up[] = {0, 0, 1};
+  const std::int32_t first[] = {0, 0, 0};
+  set.AddNormals(up, 1, first, 3);
+  const double two[] = {0, 0, -1, 1, 0, 0};
+  const std::int32_t rest[] = {1, 0, 1, 0}; // one index too many: ignored
+  set.AddNormals(two, 2, rest, 4);
+  ASSERT_TRUE(set.HasNormals());
+  EXPECT_EQ(set.Normals().size(), 9u);
+  EXPECT_EQ(std::vector<std::int32_t>(set.NormalIndices().begin(), set.NormalIndices().end()),
+            (std::vector<std::int32_t>{0, 0, 0, 2, 1, 2}));
+  gp_XYZ normal;
+  ASSERT_TRUE(set.CornerNormal(4, normal));
+  ExpectSamePoint(normal, gp_XYZ(0, 0, -1));
+
+  const std::int32_t bad[] = {1};
+  ModelData_IndexedTriangleSet other;
+  other.AddCoordinates(points, 4, indices, 6);
+  EXPECT_THROW(other.AddNormals(up, 1, bad, 1), Base_Exception);
+  EXPECT_THROW(other.AddNormals(nullptr, 1, first, 1), Base_Exception);
+  EXPECT_FALSE(other.HasNormals());
+  EXPECT_TRUE(other.Normals().empty());
+  EXPECT_FALSE(other.CornerNormal(0, normal));
 }
 
 TEST(ModelDataPolyVertexSet, TellsAnUnsetAppearanceFromADefaultOne)
@@ -470,6 +505,18 @@ TEST(ModelDataModel, WalksSharedPartsWithWorldTransformationsAndCountsThemOnce)
   EXPECT_EQ(summary.distinct_parts[0], bolt);
   ASSERT_TRUE(summary.has_box);
   EXPECT_EQ(summary.box, (std::array<double, 6>{101, 0, 0, 114, 1, 0}));
+}
+
+TEST(ModelDataModel, LengthUnitIsMillimetresUntilSetAndRefusesImpossibleValues)
+{
+  ModelData_Model model;
+  EXPECT_EQ(model.LengthUnit(), 1.0);
+  model.SetLengthUnit(25.4);
+  for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(model.SetLengthUnit(bad), std::invalid_argument) << bad;
+  }
+  model.Clear();
+  EXPECT_EQ(model.LengthUnit(), 25.4);
 }
 
 TEST(ModelDataModel, WalkEndsAtACycleAndAnEmptyModelHasNoBox)

@@ -14,9 +14,20 @@
 #include <PRCSchema_AttributeKeyValue.hxx>
 #include <PRCSchema_BBox.hxx>
 #include <PRCSchema_BaseTopology.hxx>
+#include <PRCSchema_CRV_Blend02Boundary.hxx>
 #include <PRCSchema_CRV_Circle.hxx>
+#include <PRCSchema_CRV_Composite.hxx>
+#include <PRCSchema_CRV_Ellipse.hxx>
+#include <PRCSchema_CRV_Equation.hxx>
+#include <PRCSchema_CRV_Hyperbola.hxx>
+#include <PRCSchema_CRV_Intersection.hxx>
 #include <PRCSchema_CRV_Line.hxx>
 #include <PRCSchema_CRV_NURBS.hxx>
+#include <PRCSchema_CRV_Offset.hxx>
+#include <PRCSchema_CRV_OnSurface.hxx>
+#include <PRCSchema_CRV_Parabola.hxx>
+#include <PRCSchema_CRV_PolyLine.hxx>
+#include <PRCSchema_CRV_Transform.hxx>
 #include <PRCSchema_CompressedUniqueId.hxx>
 #include <PRCSchema_ContentBaseTessData.hxx>
 #include <PRCSchema_ContentCurve.hxx>
@@ -45,6 +56,13 @@
 #include <PRCSchema_GRAPH_TextureTransformation.hxx>
 #include <PRCSchema_GRAPH_VpicturePattern.hxx>
 #include <PRCSchema_Interval.hxx>
+#include <PRCSchema_MATH_FCT_1D_ArctanCos.hxx>
+#include <PRCSchema_MATH_FCT_1D_Combination.hxx>
+#include <PRCSchema_MATH_FCT_1D_Fraction.hxx>
+#include <PRCSchema_MATH_FCT_1D_Polynom.hxx>
+#include <PRCSchema_MATH_FCT_1D_Trigonometric.hxx>
+#include <PRCSchema_MATH_FCT_3D_Linear.hxx>
+#include <PRCSchema_MATH_FCT_3D_NonLinear.hxx>
 #include <PRCSchema_MISC_Attribute.hxx>
 #include <PRCSchema_MISC_CartesianTransformation.hxx>
 #include <PRCSchema_MISC_EntityReference.hxx>
@@ -78,12 +96,23 @@
 #include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
 #include <PRCSchema_ReferenceUniqueIdentifier.hxx>
 #include <PRCSchema_RepresentationItemContent.hxx>
+#include <PRCSchema_SURF_Blend01.hxx>
+#include <PRCSchema_SURF_Blend02.hxx>
+#include <PRCSchema_SURF_Blend03.hxx>
 #include <PRCSchema_SURF_Cone.hxx>
 #include <PRCSchema_SURF_Cylinder.hxx>
+#include <PRCSchema_SURF_Cylindrical.hxx>
+#include <PRCSchema_SURF_Extrusion.hxx>
+#include <PRCSchema_SURF_FromCurves.hxx>
 #include <PRCSchema_SURF_NURBS.hxx>
+#include <PRCSchema_SURF_Offset.hxx>
+#include <PRCSchema_SURF_Pipe.hxx>
 #include <PRCSchema_SURF_Plane.hxx>
+#include <PRCSchema_SURF_Revolution.hxx>
+#include <PRCSchema_SURF_Ruled.hxx>
 #include <PRCSchema_SURF_Sphere.hxx>
 #include <PRCSchema_SURF_Torus.hxx>
+#include <PRCSchema_SURF_Transform.hxx>
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
 #include <PRCSchema_TESS_3D_Wire.hxx>
@@ -97,9 +126,12 @@
 #include <PRCSchema_TOPO_Edge.hxx>
 #include <PRCSchema_TOPO_Face.hxx>
 #include <PRCSchema_TOPO_Loop.hxx>
+#include <PRCSchema_TOPO_MultipleVertex.hxx>
 #include <PRCSchema_TOPO_Shell.hxx>
+#include <PRCSchema_TOPO_SingleWireBody.hxx>
 #include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
 #include <PRCSchema_TOPO_UniqueVertex.hxx>
+#include <PRCSchema_TOPO_WireEdge.hxx>
 #include <PRCSchema_Transformation2D.hxx>
 #include <PRCSchema_Transformation3D.hxx>
 #include <PRCSchema_UVParameterization.hxx>
@@ -396,6 +428,80 @@ inline const EntityClassCheck kEntityClasses[] = {
     {2053,
      [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_UserDataSubSection*>(e) != nullptr; },
      "PRCSchema_UserDataSubSection"},
+    {12, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Blend02Boundary*>(e) != nullptr; },
+     "PRCSchema_CRV_Blend02Boundary"},
+    {15, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Composite*>(e) != nullptr; },
+     "PRCSchema_CRV_Composite"},
+    {16, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_OnSurface*>(e) != nullptr; },
+     "PRCSchema_CRV_OnSurface"},
+    {17, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Ellipse*>(e) != nullptr; },
+     "PRCSchema_CRV_Ellipse"},
+    {18, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Equation*>(e) != nullptr; },
+     "PRCSchema_CRV_Equation"},
+    {20, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Hyperbola*>(e) != nullptr; },
+     "PRCSchema_CRV_Hyperbola"},
+    {21, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Intersection*>(e) != nullptr; },
+     "PRCSchema_CRV_Intersection"},
+    {23, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Offset*>(e) != nullptr; },
+     "PRCSchema_CRV_Offset"},
+    {24, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Parabola*>(e) != nullptr; },
+     "PRCSchema_CRV_Parabola"},
+    {25, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_PolyLine*>(e) != nullptr; },
+     "PRCSchema_CRV_PolyLine"},
+    {26, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_CRV_Transform*>(e) != nullptr; },
+     "PRCSchema_CRV_Transform"},
+    {77, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Blend01*>(e) != nullptr; },
+     "PRCSchema_SURF_Blend01"},
+    {78, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Blend02*>(e) != nullptr; },
+     "PRCSchema_SURF_Blend02"},
+    {79, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Blend03*>(e) != nullptr; },
+     "PRCSchema_SURF_Blend03"},
+    {83, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Cylindrical*>(e) != nullptr; },
+     "PRCSchema_SURF_Cylindrical"},
+    {84, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Offset*>(e) != nullptr; },
+     "PRCSchema_SURF_Offset"},
+    {85, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Pipe*>(e) != nullptr; },
+     "PRCSchema_SURF_Pipe"},
+    {87, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Ruled*>(e) != nullptr; },
+     "PRCSchema_SURF_Ruled"},
+    {89, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Revolution*>(e) != nullptr; },
+     "PRCSchema_SURF_Revolution"},
+    {90, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Extrusion*>(e) != nullptr; },
+     "PRCSchema_SURF_Extrusion"},
+    {91, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_FromCurves*>(e) != nullptr; },
+     "PRCSchema_SURF_FromCurves"},
+    {93, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_SURF_Transform*>(e) != nullptr; },
+     "PRCSchema_SURF_Transform"},
+    {902,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MATH_FCT_1D_Polynom*>(e) != nullptr; },
+     "PRCSchema_MATH_FCT_1D_Polynom"},
+    {903,
+     [](const PRCSchema_BaseEntity* e) {
+       return dynamic_cast<const PRCSchema_MATH_FCT_1D_Trigonometric*>(e) != nullptr;
+     },
+     "PRCSchema_MATH_FCT_1D_Trigonometric"},
+    {904,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MATH_FCT_1D_Fraction*>(e) != nullptr; },
+     "PRCSchema_MATH_FCT_1D_Fraction"},
+    {905,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MATH_FCT_1D_ArctanCos*>(e) != nullptr; },
+     "PRCSchema_MATH_FCT_1D_ArctanCos"},
+    {906,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MATH_FCT_1D_Combination*>(e) != nullptr; },
+     "PRCSchema_MATH_FCT_1D_Combination"},
+    {911, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MATH_FCT_3D_Linear*>(e) != nullptr; },
+     "PRCSchema_MATH_FCT_3D_Linear"},
+    {912,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_MATH_FCT_3D_NonLinear*>(e) != nullptr; },
+     "PRCSchema_MATH_FCT_3D_NonLinear"},
+    {143,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_TOPO_MultipleVertex*>(e) != nullptr; },
+     "PRCSchema_TOPO_MultipleVertex"},
+    {145, [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_TOPO_WireEdge*>(e) != nullptr; },
+     "PRCSchema_TOPO_WireEdge"},
+    {153,
+     [](const PRCSchema_BaseEntity* e) { return dynamic_cast<const PRCSchema_TOPO_SingleWireBody*>(e) != nullptr; },
+     "PRCSchema_TOPO_SingleWireBody"},
 };
 
 } // namespace quarn::internal::test

@@ -91,7 +91,7 @@ std::vector<std::uint8_t> FileBuilder::Build() const
     blobs.push_back(Compress(s.globals.Bytes()));
     blobs.push_back(Compress(s.tree.Bytes()));
     blobs.push_back(Compress(s.tessellation.Bytes()));
-    blobs.push_back(Compress({}));
+    blobs.push_back(Compress(s.geometry.Bytes()));
   }
   const std::size_t headerSize = out.size() + myStructures.size() * (16 + 4 + 4 + 6 * 4) + 12;
   std::uint32_t offset = static_cast<std::uint32_t>(headerSize);

@@ -22,6 +22,7 @@ struct FileStructureLayout {
   BitWriter globals = EmptyGlobalsSection();
   BitWriter tree = EmptyTreeSection();
   BitWriter tessellation = EmptyTessellationSection();
+  BitWriter geometry; // empty: an unreadable geometry section
   bool good_signature = true;
   std::uint32_t minimal_version_for_read = 8137;
   std::uint32_t authoring_version = 8137;

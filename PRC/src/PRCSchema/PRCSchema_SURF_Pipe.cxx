@@ -1,0 +1,23 @@
+#include <PRCSchema_SURF_Pipe.hxx>
+
+#include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_GeometryReading.hxx>
+#include <PRCRM_Reading.hxx>
+#include <PRCSchema_PtrCurve.hxx>
+
+namespace quarn::internal {
+
+void PRCSchema_SURF_Pipe::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
+{
+  PRCRM_ReadSurfaceHeader(view, context, base, has_transformation, transformation, uv_parameterization);
+  center_curve = PRCRM_ReadEmbedded<PRCSchema_PtrCurve>(view, context);
+  origin_curve = PRCRM_ReadEmbedded<PRCSchema_PtrCurve>(view, context);
+  radius = PRCRM_ReadDouble(view);
+}
+
+void PRCSchema_SURF_Pipe::Accept(PRCBase_EntityVisitor& visitor) const
+{
+  PRCBase_AcceptLeaf(*this, visitor);
+}
+
+} // namespace quarn::internal
