@@ -1,11 +1,13 @@
 #include <PRCModelG_CompressedBrepBuilder.hxx>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <ElCLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
@@ -203,7 +205,7 @@ private:
     }
     const double gap1 = curve->Value(first).Distance(BRep_Tool::Pnt(v1));
     const double gap2 = curve->Value(last).Distance(BRep_Tool::Pnt(v2));
-    if (gap1 > 100 * myTolerance || gap2 > 100 * myTolerance) {
+    if (gap1 > 10 * myTolerance || gap2 > 10 * myTolerance) {
       return {};
     }
     if (gap1 >= BRep_Tool::Tolerance(v1)) {
@@ -352,7 +354,7 @@ private:
     const double d1 = BRep_Tool::Pnt(v1).Distance(p);
     const double d2 = BRep_Tool::Pnt(v2).Distance(p);
     const TopoDS_Vertex& v = d1 <= d2 ? v1 : v2;
-    return std::min(d1, d2) <= 100 * myTolerance ? v : TopoDS_Vertex();
+    return std::min(d1, d2) <= 10 * myTolerance ? v : TopoDS_Vertex();
   }
 
   const IsoFrame& Frame(std::size_t faceIndex)
@@ -388,7 +390,7 @@ private:
         bestDistance = d;
       }
     }
-    if (bestDistance > 100 * myTolerance) {
+    if (bestDistance > 10 * myTolerance) {
       return f;
     }
     const TopoDS_Vertex& vc = *pairs[best][0];
@@ -498,7 +500,7 @@ private:
   {
     TopoDS_Wire wire;
     myBuilder.MakeWire(wire);
-    const double tolerance = 100 * myTolerance;
+    const double tolerance = 10 * myTolerance;
     TopoDS_Vertex previousEnd;
     for (std::size_t i = 0; i < edges.size(); ++i) {
       TopoDS_Edge e = edges[i];
@@ -522,24 +524,63 @@ private:
     return wire;
   }
 
+  // On an open surface the faces bounded by the loops keep within a few times the loops' extent; a
+  // region far larger is the rest of the surface, left when the repairs took an inner loop for outer.
   TopoDS_Face FaceOn(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires)
+  {
+    TopoDS_Face face = RepairedFace(surface, wires, false);
+    if (face.IsNull() || surface->IsUClosed() && surface->IsVClosed()) {
+      return face;
+    }
+    Bnd_Box box;
+    for (const TopoDS_Wire& w : wires) {
+      BRepBndLib::Add(w, box);
+    }
+    double limit = box.IsVoid() ? 0 : 4 * box.SquareExtent();
+    // A bounded surface: no face on it is larger than the whole of it.
+    if (!Handle(Geom_BSplineSurface)::DownCast(surface).IsNull()) {
+      BRepBuilderAPI_MakeFace whole(surface, myTolerance);
+      limit = whole.IsDone() ? 1.01 * Area(whole.Face()) : 0;
+    }
+    const double area = Area(face);
+    if (area > 0 && area <= limit) {
+      return face;
+    }
+    face = RepairedFace(surface, wires, true);
+    const double reversedArea = face.IsNull() ? 0 : Area(face);
+    return reversedArea > 0 && reversedArea <= limit ? face : TopoDS_Face();
+  }
+
+  TopoDS_Face RepairedFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires, bool reversed)
   {
     TopoDS_Face face;
     myBuilder.MakeFace(face, surface, myTolerance);
     for (const TopoDS_Wire& w : wires) {
-      myBuilder.Add(face, w);
+      myBuilder.Add(face, reversed ? TopoDS::Wire(w.Reversed()) : w);
     }
     ShapeFix_Face fix(face);
     fix.SetPrecision(myTolerance);
+    // The loops' own orientation flags are not known to mean inner or outer: the repair decides.
+    fix.FixOrientationMode() = reversed ? 0 : 1;
+    // Crashes in this Open CASCADE version on some cone faces; degenerate poles are rare in these bodies.
+    fix.FixPeriodicDegeneratedMode() = 0;
     fix.Perform();
+    if (!reversed) {
+      fix.FixOrientation();
+    }
     return fix.Face();
+  }
+
+  static double Area(const TopoDS_Face& face)
+  {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    return props.Mass();
   }
 
   static bool HasArea(const TopoDS_Face& face)
   {
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(face, props);
-    const double area = props.Mass();
+    const double area = Area(face);
     return std::isfinite(area) && area > 0;
   }
 
@@ -756,7 +797,7 @@ private:
         for (int end : {(k + 3) % 4, k}) {
           if (corners[end].IsNull()) {
             const TopoDS_Vertex& other = end == k ? corners[(k + 3) % 4] : corners[k];
-            corners[end] = !other.IsNull() && Touch(s, other, 100 * myTolerance) ? e : s;
+            corners[end] = !other.IsNull() && Touch(s, other, 10 * myTolerance) ? e : s;
           }
         }
       }
@@ -784,7 +825,7 @@ private:
         for (std::int32_t v : {c.start, c.end}) {
           if (v >= 0) {
             const gp_Pnt p = Pnt(myBody.vertices[v]);
-            if (!avoid || p.Distance(*avoid) > 100 * myTolerance) {
+            if (!avoid || p.Distance(*avoid) > myTolerance) {
               return p;
             }
           }
@@ -792,6 +833,29 @@ private:
       }
     }
     return std::nullopt;
+  }
+
+  // Whether every vertex of the face's loops lies on `surface`, within 10 tol or 0.5 % of the
+  // surface's size: trims off their surface make no face worth keeping.
+  bool LoopsFit(const Handle(Geom_Surface) & surface, const PRCRM_CompressedFace& face)
+  {
+    Handle(ShapeAnalysis_Surface) analysis = new ShapeAnalysis_Surface(surface);
+    const Bnd_Box& box = analysis->GetBoxUF();
+    const double allowed = std::max(10 * myTolerance, box.IsVoid() ? 0 : 0.005 * std::sqrt(box.SquareExtent()));
+    for (const PRCRM_CompressedLoop& loop : face.loops) {
+      for (std::int32_t curve : loop.curves) {
+        const PRCRM_CompressedCurve& c = myBody.curves[curve];
+        for (std::int32_t v : {c.start, c.end}) {
+          if (v >= 0) {
+            analysis->ValueOfUV(Pnt(myBody.vertices[v]), myTolerance);
+            if (analysis->Gap() > allowed) {
+              return false;
+            }
+          }
+        }
+      }
+    }
+    return true;
   }
 
   bool IsVertexLoop(const PRCRM_CompressedLoop& loop) const
@@ -881,6 +945,9 @@ private:
       if (!face.trimmed) {
         BRepBuilderAPI_MakeFace make(nurbs, myTolerance);
         return make.IsDone() ? make.Face() : TopoDS_Face();
+      }
+      if (!LoopsFit(nurbs, face)) {
+        return {};
       }
       surface = nurbs;
       break;
