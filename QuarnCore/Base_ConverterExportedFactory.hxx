@@ -29,6 +29,14 @@ public:
   // Loads serialized parameters into the factory's current parameters; archive errors pass out.
   virtual void LoadReaderParameters(const char* begin, const char* end) = 0;
   virtual bool HasWriterParameters() const = 0;
+  // Sets one of the reader's own settings on the factory's current parameters (see
+  // Base_ReaderParametersImpl::SetSetting); readers made afterwards read with it.
+  virtual bool SetReaderSetting(const Base_UTF16String& name, const Base_UTF16String& value)
+  {
+    (void)name;
+    (void)value;
+    return false;
+  }
   virtual std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const = 0;
 };
 

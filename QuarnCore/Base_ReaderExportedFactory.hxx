@@ -118,6 +118,11 @@ public:
 
   bool HasWriterParameters() const override { return false; }
 
+  bool SetReaderSetting(const Base_UTF16String& name, const Base_UTF16String& value) override
+  {
+    return myParameters.Impl().SetSetting(name, value);
+  }
+
   std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const override { return Base_MakeShared<Recognizer>(); }
 
   // The factory's current parameters (tests and bindings).

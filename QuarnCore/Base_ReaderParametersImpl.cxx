@@ -44,6 +44,11 @@ Base_Vector<Base_ReaderParametersImpl::Setting> Base_ReaderParametersImpl::Setti
   return settings;
 }
 
+bool Base_ReaderParametersImpl::SetSetting(const Base_UTF16String&, const Base_UTF16String&)
+{
+  return false;
+}
+
 bool Base_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) const
 {
   return typeid(*this) == typeid(other) && myUnitScale == other.myUnitScale &&

@@ -41,6 +41,9 @@ public:
 
   // Every setting as name and text, for analytics and diagnostics; readers add their own.
   virtual Base_Vector<Setting> Settings() const;
+  // Sets a reader's own setting by the name and text Settings() gives it, for hosts that do not link
+  // the reader. False (and nothing changes) for a name it does not know or a text it refuses.
+  virtual bool SetSetting(const Base_UTF16String& name, const Base_UTF16String& value);
 
   // Equal when of the same class and with the same settings (readers compare their own too).
   virtual bool IsEqual(const Base_ReaderParametersImpl& other) const;

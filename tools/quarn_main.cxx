@@ -37,6 +37,9 @@ const char* const GeneralHelp =
     "options:\n"
     "  --plugin-dir DIR     look for reader plug-ins in DIR first (repeatable); then in the directories of\n"
     "                       QUARN_PLUGIN_PATH (colon-separated), then next to the program\n"
+    "  --geometry MODE      tessellation: the file's own meshes only; exact: meshes made from the exact\n"
+    "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
+    "                       and meshes of the exact geometry for parts that have none\n"
     "  -q, --quiet          no progress bar and no report of what was written\n"
     "  -h, --help           this help; 'quarn COMMAND --help' for a command\n"
     "\n"
@@ -98,6 +101,20 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.settings.quiet = true;
     } else if (options && argument == "--json") {
       arguments.json = true;
+    } else if (options && (argument == "--geometry" || argument.rfind("--geometry=", 0) == 0)) {
+      std::string mode;
+      if (argument == "--geometry") {
+        if (i + 1 >= argc) {
+          return Usage("--geometry needs tessellation, exact or auto", GeneralHelp);
+        }
+        mode = argv[++i];
+      } else {
+        mode = argument.substr(std::strlen("--geometry="));
+      }
+      if (mode != "tessellation" && mode != "exact" && mode != "auto") {
+        return Usage("--geometry takes tessellation, exact or auto, not " + mode, GeneralHelp);
+      }
+      arguments.settings.geometry = mode;
     } else if (options && argument == "--plugin-dir") {
       if (i + 1 >= argc) {
         return Usage("--plugin-dir needs a directory", GeneralHelp);

@@ -216,6 +216,12 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   for (const std::string& directory : myDirectories) {
     myRegistry.LoadDirectory(directory);
   }
+  // Readers that do not know these settings ignore them.
+  const bool exact = settings.geometry != "tessellation";
+  for (const auto& plugin : myRegistry.Plugins()) {
+    plugin->Factory().SetReaderSetting("read_exact_geometry", exact ? "true" : "false");
+    plugin->Factory().SetReaderSetting("prefer_exact_geometry", settings.geometry == "exact" ? "true" : "false");
+  }
   Base_Logger& logger = Base_Logger::GlobalInstance();
   myPreviousLevel = logger.Level();
   logger.SetLevel(4);

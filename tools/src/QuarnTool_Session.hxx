@@ -27,6 +27,9 @@ struct QuarnTool_Settings {
   std::vector<std::string> plugin_dirs; // --plugin-dir, in order
   bool quiet = false;
   bool progress = false; // draw the progress bar (standard error is a terminal and not quiet)
+  // --geometry: "tessellation" (the files' own meshes only), "exact" (meshes made from the exact
+  // geometry wherever there is some) or "auto" (the files' meshes, exact geometry where they have none).
+  std::string geometry = "auto";
 };
 
 // One PRC stream to read: a file of its own, or a stream of a PDF saved to a private temporary file.

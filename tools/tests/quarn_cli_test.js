@@ -30,8 +30,8 @@ const quarn = (argv, options) => run(args.quarn, argv, options);
 const data = (name) => path.join(args.data, name);
 const work = (name) => path.join(args.work, name);
 
-function infoJson(file, options) {
-  const result = quarn(['info', '--json', file], options);
+function infoJson(file, options = {}) {
+  const result = quarn([...(options.args || []), 'info', '--json', file], options);
   assert.equal(result.status, 0, result.stderr);
   return JSON.parse(result.stdout);
 }
@@ -156,8 +156,12 @@ const cases = {
     assert.equal(red.material.shininess, 32); // 0.25 × 128
     assert.deepEqual(appearanceColor(blue), [0, 0, 1, 0.5]);
 
-    for (const name of ['nurbs_sphere.prc', 'wire.prc']) { // exact geometry only: no mesh
-      const summary = infoJson(data(name));
+    for (const name of ['nurbs_sphere.prc', 'wire.prc']) { // exact geometry only: meshed from it by default
+      const exact = infoJson(data(name));
+      assert.equal(exact.ok, true, name);
+      assert.equal(exact.totals.parts, 1, name);
+      assert.ok(exact.totals.triangles > 1000, name);
+      const summary = infoJson(data(name), {args: ['--geometry', 'tessellation']});
       assert.equal(summary.ok, true, name);
       assert.equal(summary.totals.parts, 0, name);
       assert.equal(summary.totals.meshes, 0, name);
@@ -220,7 +224,7 @@ const cases = {
     assert.equal(noReader.status, 1);
     assert.match(noReader.stderr, /no reader plug-in recognises .*model\.step \(readers: libQuarnPRC\.so \.prc\)/);
 
-    const empty = quarn(['convert', data('wire.prc'), work('wire.glb')]);
+    const empty = quarn(['--geometry', 'tessellation', 'convert', data('wire.prc'), work('wire.glb')]);
     assert.equal(empty.status, 1);
     assert.match(empty.stderr, /the model has no triangles: nothing to write/);
   },

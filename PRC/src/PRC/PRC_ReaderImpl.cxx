@@ -58,6 +58,7 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   try {
     PRCRM_Parser parser(file);
     parser.ProgressStatus() = ProgressStatus();
+    parser.SetReadGeometry(myParameters.ReadExactGeometry());
     const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
     // Replaces the model held before, even by null (no signature, or cancelled).
     myModel = parser.Parse();
@@ -83,7 +84,10 @@ Base_Vector<std::uint32_t> PRC_ReaderImpl::FormatIdentifiers() const
 
 bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
 {
-  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl());
+  PRCModelG_ExactGeometryOptions exact;
+  exact.prefer_exact = myParameters.PreferExactGeometry();
+  exact.mesh_deflection = myParameters.MeshDeflection();
+  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact);
 }
 
 } // namespace quarn::internal

@@ -45,6 +45,16 @@ void PRC_ReaderParameters::SetMeshDeflection(double deflection)
   PRCImpl().SetMeshDeflection(deflection);
 }
 
+bool PRC_ReaderParameters::ReadExactGeometry() const
+{
+  return PRCImpl().ReadExactGeometry();
+}
+
+void PRC_ReaderParameters::SetReadExactGeometry(bool read)
+{
+  PRCImpl().SetReadExactGeometry(read);
+}
+
 bool PRC_ReaderParameters::PreferExactGeometry() const
 {
   return PRCImpl().PreferExactGeometry();

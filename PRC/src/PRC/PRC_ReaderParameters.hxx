@@ -30,6 +30,11 @@ public:
   double MeshDeflection() const;
   void SetMeshDeflection(double deflection);
 
+  // The exact geometry (B-rep bodies) is read, shown where an item has no tessellation and written to
+  // STEP (default); when false only tessellations are read, as by readers without exact geometry.
+  bool ReadExactGeometry() const;
+  void SetReadExactGeometry(bool read);
+
   // An item with both exact geometry and a tessellation is meshed from its exact geometry when true
   // (default false: the file's own tessellation is used).
   bool PreferExactGeometry() const;

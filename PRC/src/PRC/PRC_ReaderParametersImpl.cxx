@@ -45,7 +45,32 @@ Base_Vector<Base_ReaderParametersImpl::Setting> PRC_ReaderParametersImpl::Settin
   settings.emplace_back("read_compressed_tessellations", myReadCompressedTessellations ? "true" : "false");
   settings.emplace_back("mesh_deflection", DoubleText(myMeshDeflection));
   settings.emplace_back("prefer_exact_geometry", myPreferExactGeometry ? "true" : "false");
+  settings.emplace_back("read_exact_geometry", myReadExactGeometry ? "true" : "false");
   return settings;
+}
+
+bool PRC_ReaderParametersImpl::SetSetting(const Base_UTF16String& name, const Base_UTF16String& value)
+{
+  const std::string key = name.ToUTF8();
+  const std::string text = value.ToUTF8();
+  if (key == "mesh_deflection") {
+    double deflection = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), deflection);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !IsValidDeflection(deflection)) {
+      return false;
+    }
+    myMeshDeflection = deflection;
+    return true;
+  }
+  bool* flag = key == "read_compressed_tessellations" ? &myReadCompressedTessellations
+               : key == "read_exact_geometry"         ? &myReadExactGeometry
+               : key == "prefer_exact_geometry"       ? &myPreferExactGeometry
+                                                      : nullptr;
+  if (!flag || (text != "true" && text != "false")) {
+    return false;
+  }
+  *flag = text == "true";
+  return true;
 }
 
 bool PRC_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) const
@@ -55,7 +80,8 @@ bool PRC_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) c
   }
   const auto& prc = static_cast<const PRC_ReaderParametersImpl&>(other); // same class: checked above
   return myReadCompressedTessellations == prc.myReadCompressedTessellations &&
-         myMeshDeflection == prc.myMeshDeflection && myPreferExactGeometry == prc.myPreferExactGeometry;
+         myMeshDeflection == prc.myMeshDeflection && myPreferExactGeometry == prc.myPreferExactGeometry &&
+         myReadExactGeometry == prc.myReadExactGeometry;
 }
 
 template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archive, unsigned int version)
@@ -70,6 +96,8 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     archive& compressed;
     archive& myMeshDeflection;
     archive& exact;
+    unsigned char read = myReadExactGeometry ? 1 : 0;
+    archive& read;
   } else {
     // A malformed archive leaves this object as it was: the host's settings are restored when the
     // PRC settings that follow them are refused.
@@ -78,16 +106,20 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     unsigned char compressed = 1;
     double deflection = 0;
     unsigned char exact = 0;
+    unsigned char read = 1;
     if (version >= 1) {
       try {
         archive& compressed;
         archive& deflection;
         archive& exact;
+        if (version >= 2) {
+          archive& read;
+        }
       } catch (...) {
         static_cast<Base_ReaderParametersImpl&>(*this) = before;
         throw;
       }
-      if (compressed > 1 || exact > 1 || !IsValidDeflection(deflection)) {
+      if (compressed > 1 || exact > 1 || read > 1 || !IsValidDeflection(deflection)) {
         static_cast<Base_ReaderParametersImpl&>(*this) = before;
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                 "reader parameters hold an invalid value");
@@ -96,6 +128,7 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     myReadCompressedTessellations = compressed != 0;
     myMeshDeflection = deflection;
     myPreferExactGeometry = exact != 0;
+    myReadExactGeometry = read != 0;
   }
 }
 

@@ -11,8 +11,8 @@
 namespace quarn::internal {
 
 // Made with Base_New (quarn_malloc) and destroyed with Base_Delete (quarn_free). Serialized by
-// run-time type, class version 1, with no export key; version-0 archives (the host's settings only)
-// load with the PRC settings at their defaults.
+// run-time type, class version 2, with no export key; version-0 archives (the host's settings only)
+// load with the PRC settings at their defaults, version-1 archives with exact geometry read.
 class QUARN_EXPORT PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
 {
 public:
@@ -28,11 +28,18 @@ public:
   double MeshDeflection() const noexcept { return myMeshDeflection; }
   void SetMeshDeflection(double deflection);
 
+  // Whether the exact geometry (the geometry sections) is read at all; false reads tessellations only.
+  bool ReadExactGeometry() const noexcept { return myReadExactGeometry; }
+  void SetReadExactGeometry(bool read) noexcept { myReadExactGeometry = read; }
+
   // Whether an item holding both exact geometry and a tessellation is meshed from its exact geometry.
   bool PreferExactGeometry() const noexcept { return myPreferExactGeometry; }
   void SetPreferExactGeometry(bool prefer) noexcept { myPreferExactGeometry = prefer; }
 
   Base_Vector<Setting> Settings() const override;
+  // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry ("true", "false") and
+  // mesh_deflection (a number).
+  bool SetSetting(const Base_UTF16String& name, const Base_UTF16String& value) override;
   bool IsEqual(const Base_ReaderParametersImpl& other) const override;
 
   // Instantiated for boost::archive::binary_iarchive and binary_oarchive. Loading refuses values the
@@ -43,8 +50,9 @@ private:
   bool myReadCompressedTessellations = true;
   double myMeshDeflection = 0.0;
   bool myPreferExactGeometry = false;
+  bool myReadExactGeometry = true;
 };
 
 } // namespace quarn::internal
 
-BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 1)
+BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 2)

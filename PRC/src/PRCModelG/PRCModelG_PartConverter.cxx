@@ -1,5 +1,6 @@
 #include <PRCModelG_PartConverter.hxx>
 
+#include <PRCModelG_ExactGeometry.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
@@ -50,9 +51,25 @@ bool PartConverter::VisitEnter(const PRCSchema_RI_PolyBrepModel& entity)
   return true;
 }
 
+void PartConverter::SetExactGeometry(const PRCModelG_ExactGeometry* exact, ModelData_BRepRepresentation* brep)
+{
+  myExact = exact;
+  myBRep = brep;
+}
+
 bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
 {
   StartItem(entity.content);
+  const PRCSchema_TOPO_Context* context = myExact && entity.body ? myExact->ContextOf(entity.body.get()) : nullptr;
+  if (context) {
+    auto body = std::make_shared<PRCModelG_ExactBody>(entity.body, *context, *myScale, current_provider->placement,
+                                                      myExact->Options());
+    current_provider->exact = body;
+    current_provider->prefer_exact = myExact->Options().prefer_exact;
+    if (myBRep) {
+      myBRep->AddProvider(std::make_shared<PRCModelG_BRepProvider>(body, current_provider->style));
+    }
+  }
   return true;
 }
 
@@ -113,6 +130,10 @@ void PartConverter::FinishItem()
 {
   if (myOpenItems.empty()) {
     return;
+  }
+  const auto& provider = myOpenItems.back().provider;
+  if (provider->exact && (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation))) {
+    ++myExactItems;
   }
   myRepresentation.AddProvider(myOpenItems.back().provider);
   myOpenItems.pop_back();

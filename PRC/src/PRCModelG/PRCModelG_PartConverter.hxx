@@ -4,6 +4,7 @@
 // walk belongs to the provider of the nearest enclosing item.
 
 #include <Base_Memory.hxx>
+#include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_Transformation.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
@@ -14,6 +15,7 @@
 
 namespace quarn::internal {
 
+class PRCModelG_ExactGeometry;
 class PRCModelG_PolyRepresentationProvider;
 class PRCSchema_ASM_FileStructureGlobals;
 
@@ -24,6 +26,11 @@ public:
   // was read in: items name their local coordinate systems in them (null: no item has one).
   PartConverter(ModelData_PolyRepresentation& representation, const std::array<double, 3>& scale,
                 const PRCSchema_Handle& partDefinition, const PRCSchema_ASM_FileStructureGlobals* globals);
+  // With exact geometry (both must outlive the converter): B-rep items with a body also feed
+  // `brep` and, where the options say so, mesh the body.
+  void SetExactGeometry(const PRCModelG_ExactGeometry* exact, ModelData_BRepRepresentation* brep);
+  // Items registered that will feed a mesh made from exact geometry.
+  std::size_t ExactItems() const { return myExactItems; }
   ~PartConverter() override;
 
   using PRCBase_VoidEntityVisitor<1>::VisitEnter;
@@ -53,6 +60,9 @@ private:
   const std::array<double, 3>* myScale;
   PRCSchema_Handle myPartDefinition;
   const PRCSchema_ASM_FileStructureGlobals* myGlobals;
+  const PRCModelG_ExactGeometry* myExact = nullptr;
+  ModelData_BRepRepresentation* myBRep = nullptr;
+  std::size_t myExactItems = 0;
   // The items being walked, innermost last.
   Base_Vector<OpenItem> myOpenItems;
 };

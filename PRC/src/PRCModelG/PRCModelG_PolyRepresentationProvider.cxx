@@ -2,6 +2,7 @@
 
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <PRCModelG_Appearance.hxx>
+#include <PRCModelG_ExactGeometry.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCSchema_ContentBaseTessData.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
@@ -72,7 +73,15 @@ PRCModelG_PolyRepresentationProvider::~PRCModelG_PolyRepresentationProvider() = 
 void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
                                                       const Base_ProgressStatus& status)
 {
-  if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
+  if (exact && (prefer_exact || (!tessellation && !compressed_tessellation))) {
+    ModelData_IndexedTriangleSet set;
+    exact->Mesh(set);
+    exact.reset();
+    if (const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style)) {
+      set.SetAppearance(PRCModelG_AppearanceOf(*itemStyle));
+    }
+    representation.Add(set);
+  } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
     const auto* content = PRCSchema_As<PRCSchema_ContentBaseTessData>(tess->content);
     if (!tess->triangulated_indexes.empty() && content) {

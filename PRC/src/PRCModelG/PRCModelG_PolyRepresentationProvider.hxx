@@ -8,9 +8,12 @@
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace quarn::internal {
+
+class PRCModelG_ExactBody;
 
 class QUARN_EXPORT PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
 {
@@ -18,14 +21,21 @@ public:
   explicit PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector);
   ~PRCModelG_PolyRepresentationProvider() override;
 
-  // Adds one triangle set when a tessellation is set (an empty one for a compressed tessellation),
-  // nothing otherwise.
+  // Whether FeedMeshes will add a triangle set.
+  bool HasMesh() const { return tessellation || compressed_tessellation || exact; }
+
+  // Adds one triangle set when a tessellation or exact geometry is set (an empty one for a compressed
+  // tessellation), nothing otherwise.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
   PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D
   PRCSchema_Handle compressed_tessellation; // PRCSchema_TESS_3D_Compressed
   PRCSchema_Handle style;                   // PRCSchema_GRAPH_Style of the item, or null
-  std::array<double, 3> scale;              // x, y, z factors applied last
+  // The item's exact geometry, meshed instead of the tessellation when there is none or when
+  // `prefer_exact` is set; null without one.
+  std::shared_ptr<PRCModelG_ExactBody> exact;
+  bool prefer_exact = false;
+  std::array<double, 3> scale; // x, y, z factors applied last
   // The item's local coordinate system (composed with those of its enclosing sets): takes the
   // tessellation's points into part coordinates before the scale applies. None: identity.
   std::optional<ModelData_Transformation> placement;

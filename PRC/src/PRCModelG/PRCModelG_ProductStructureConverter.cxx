@@ -194,21 +194,29 @@ Handle(ModelData_ElementTarget)
   Handle(ModelData_ElementTarget) element = CreatePart(HostName(partDefinition.Name()));
   const std::array<double, 3> scale = CurrentScale();
   ModelData_PolyRepresentation representation;
+  ModelData_BRepRepresentation brep;
+  std::size_t exactItems = 0;
   {
     // The walk holds the definition through a handle; the count lives in the entity, not in its constness.
     PartConverter converter(representation, scale,
                             PRCSchema_Handle(const_cast<PRCSchema_ASM_PartDefinition*>(&partDefinition)),
                             GlobalsOf(partDefinition));
+    converter.SetExactGeometry(myExact, &brep);
     partDefinition.Accept(converter);
+    exactItems = converter.ExactItems();
   }
   const auto part = Handle(ModelData_Part)::DownCast(element);
   if (!part.IsNull()) {
     part->AddRepresentation(representation);
+    if (brep.NumberOfPendingProviders() > 0) {
+      part->SetBRepRepresentation(brep);
+    }
   }
   {
     Base_ProgressScope partScope(myScope, 1);
   }
-  if (part.IsNull() || representation.IsNull() || representation.Get().Size() == 0) {
+  // Meshes of exact geometry are made when first asked for, not here.
+  if (part.IsNull() || representation.IsNull() || (exactItems == 0 && representation.Get().Size() == 0)) {
     return Handle(ModelData_ElementTarget)();
   }
   return element;

@@ -17,6 +17,7 @@ namespace quarn::internal {
 
 class PRCBase_Model;
 class PRCSchema_ASM_FileStructureGlobals;
+class PRCModelG_ExactGeometry;
 class PRCSchema_ASM_PartDefinition;
 class PRCSchema_ASM_ProductOccurrence;
 
@@ -43,6 +44,8 @@ public:
   // Converts the file's lengths into the host model's (the reader parameters' unit scale): points
   // and placement translations are multiplied by it. 1 keeps the file's unit.
   void SetLengthFactor(double factor) { myLengthFactor = factor; }
+  // The exact geometry to give parts (must outlive the converter); none by default.
+  void SetExactGeometry(const PRCModelG_ExactGeometry* exact) { myExact = exact; }
 
   // The length factor times the component-wise product of the scale stack: (1, 1, 1) when both are
   // neutral.
@@ -66,6 +69,7 @@ private:
   PRCBase_Model& myPRCModel;
   GlobalsMap myGlobalsOfParts; // filled on first use
   double myLengthFactor = 1;
+  const PRCModelG_ExactGeometry* myExact = nullptr;
   bool myGlobalsIndexed = false;
 };
 

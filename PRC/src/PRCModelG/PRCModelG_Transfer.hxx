@@ -2,6 +2,7 @@
 // The transfer of a parsed PRC model into a host document model: what PRC_ReaderImpl::Transfer does.
 
 #include <Base_Macros.hxx>
+#include <PRCModelG_ExactGeometry.hxx>
 
 #include <memory>
 
@@ -18,7 +19,9 @@ class PRCBase_Model;
 // Converts the product structure reached from each file structure's root occurrence into `target`,
 // then finalizes the import. True when it ran; false, with `target` untouched, when there is no model.
 // Exceptions of the conversion pass through.
+// Bodies of the geometry sections (when they were read) give parts exact geometry as `exact` says.
 QUARN_EXPORT bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_Model& target,
-                                     Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters);
+                                     Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters,
+                                     const PRCModelG_ExactGeometryOptions& exact = PRCModelG_ExactGeometryOptions());
 
 } // namespace quarn::internal

@@ -278,6 +278,9 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     stop.stopped = true;
     stop.reason = error.what();
   }
+  if (!stop.stopped && dataBytes == 0) {
+    return; // an empty section: the file structure has no exact geometry
+  }
   if (!stop.stopped) {
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
     report.entity_code = PRCSchema_ASM_FileStructureGeometry::TypeCode;

@@ -133,7 +133,7 @@ TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
 
 TEST(ReaderParameters, BinaryArchiveRoundTrip)
 {
-  EXPECT_EQ(boost::serialization::version<PRC_ReaderParametersImpl>::value, 1);
+  EXPECT_EQ(int(boost::serialization::version<PRC_ReaderParametersImpl>::value), 2);
   EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
 
   PRC_ReaderParameters defaults;
@@ -148,8 +148,10 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
   changed.SetReadCompressedTessellations(false);
   changed.SetMeshDeflection(0.25);
   changed.SetPreferExactGeometry(true);
+  changed.SetReadExactGeometry(false);
   Load(Save(ImplOf(changed)), ImplOf(loaded));
   EXPECT_EQ(loaded, changed);
+  EXPECT_FALSE(loaded.ReadExactGeometry());
   EXPECT_EQ(loaded.UnitScale(), 0.001);
   EXPECT_EQ(loaded.MeshDeflection(), 0.25);
 }
@@ -157,11 +159,11 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
 TEST(ReaderParameters, VersionZeroArchivesLoadWithThePRCSettingsAtTheirDefaults)
 {
   // Saved by the reader before it had settings of its own: unit scale 25.4, hidden elements off.
-  const unsigned char version0[] = {
-      0x16, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x73, 0x65, 0x72, 0x69, 0x61, 0x6c, 0x69, 0x7a, 0x61,
-      0x74, 0x69, 0x6f, 0x6e, 0x3a, 0x3a, 0x61, 0x72, 0x63, 0x68, 0x69, 0x76, 0x65, 0x12, 0x00, 0x04, 0x08,
-      0x04, 0x08, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
-      0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x39, 0x40, 0x00};
+  const unsigned char version0[] = {0x16, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x73, 0x65, 0x72, 0x69, 0x61, 0x6c,
+                                    0x69, 0x7a, 0x61, 0x74, 0x69, 0x6f, 0x6e, 0x3a, 0x3a, 0x61, 0x72, 0x63, 0x68, 0x69,
+                                    0x76, 0x65, 0x12, 0x00, 0x04, 0x08, 0x04, 0x08, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                    0x00, 0x00, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x39, 0x40, 0x00};
   PRC_ReaderParameters loaded;
   loaded.SetReadCompressedTessellations(false);
   loaded.SetMeshDeflection(3);
@@ -172,6 +174,34 @@ TEST(ReaderParameters, VersionZeroArchivesLoadWithThePRCSettingsAtTheirDefaults)
   EXPECT_TRUE(loaded.ReadCompressedTessellations());
   EXPECT_EQ(loaded.MeshDeflection(), 0.0);
   EXPECT_FALSE(loaded.PreferExactGeometry());
+  EXPECT_TRUE(loaded.ReadExactGeometry());
+}
+
+TEST(ReaderParameters, SettingsAreSetByTheirNames)
+{
+  PRC_ReaderParameters p;
+  Base_ReaderParametersImpl& impl = p.Impl();
+  EXPECT_TRUE(impl.SetSetting("read_exact_geometry", "false"));
+  EXPECT_FALSE(p.ReadExactGeometry());
+  EXPECT_TRUE(impl.SetSetting("prefer_exact_geometry", "true"));
+  EXPECT_TRUE(p.PreferExactGeometry());
+  EXPECT_TRUE(impl.SetSetting("mesh_deflection", "0.125"));
+  EXPECT_EQ(p.MeshDeflection(), 0.125);
+  const PRC_ReaderParameters before = [&] {
+    PRC_ReaderParameters copy;
+    copy.Impl().SetSetting("read_exact_geometry", "false");
+    copy.Impl().SetSetting("prefer_exact_geometry", "true");
+    copy.Impl().SetSetting("mesh_deflection", "0.125");
+    return copy;
+  }();
+  for (const auto& [name, value] : {std::pair<const char*, const char*>{"mesh_deflection", "-1"},
+                                    {"mesh_deflection", "nan"},
+                                    {"mesh_deflection", "1x"},
+                                    {"prefer_exact_geometry", "yes"},
+                                    {"no_such_setting", "true"}}) {
+    EXPECT_FALSE(impl.SetSetting(name, value)) << name << " = " << value;
+  }
+  EXPECT_EQ(p, before);
 }
 
 TEST(ReaderParameters, RefusedPRCSettingsLeaveTheObjectUnchanged)
@@ -179,7 +209,7 @@ TEST(ReaderParameters, RefusedPRCSettingsLeaveTheObjectUnchanged)
   PRC_ReaderParameters bad;
   bad.SetUnitScale(4);
   std::string bytes = Save(ImplOf(bad));
-  bytes[bytes.size() - 2 - sizeof(double)] = 7; // the compressed-tessellation flag, neither 0 nor 1
+  bytes[bytes.size() - 3 - sizeof(double)] = 7; // the compressed-tessellation flag, neither 0 nor 1
   PRC_ReaderParameters target;
   EXPECT_THROW(Load(bytes, ImplOf(target)), boost::archive::archive_exception);
   EXPECT_EQ(target, PRC_ReaderParameters());

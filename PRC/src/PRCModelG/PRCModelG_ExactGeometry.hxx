@@ -1,0 +1,85 @@
+#pragma once
+// Exact geometry in the host model: which context each body belongs to, and per B-rep item the shape
+// of its body (placed and scaled like the item's tessellation), built once when first asked, and its
+// mesh for the item's poly representation.
+
+#include <Base_Memory.hxx>
+#include <ModelData_Appearance.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_Transformation.hxx>
+#include <PRCSchema_BaseEntity.hxx>
+
+#include <TopoDS_Shape.hxx>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace quarn::internal {
+
+class PRCBase_Model;
+class PRCSchema_TOPO_Context;
+
+// Plain values from the reader parameters.
+struct PRCModelG_ExactGeometryOptions {
+  // Mesh an item from its exact geometry even when it has a tessellation of its own.
+  bool prefer_exact = false;
+  // Chordal deflection in file units; 0 derives it from the context's tolerance and the body's size.
+  double mesh_deflection = 0;
+};
+
+class QUARN_EXPORT PRCModelG_ExactGeometry
+{
+public:
+  PRCModelG_ExactGeometry(const PRCBase_Model& model, const PRCModelG_ExactGeometryOptions& options);
+
+  // The context that lists `body`, or null.
+  const PRCSchema_TOPO_Context* ContextOf(const PRCSchema_BaseEntity* body) const;
+  const PRCModelG_ExactGeometryOptions& Options() const { return myOptions; }
+
+private:
+  PRCModelG_ExactGeometryOptions myOptions;
+  std::unordered_map<const PRCSchema_BaseEntity*, const PRCSchema_TOPO_Context*> myContexts;
+};
+
+// One item's body. Holds the body's entity until the shape is built.
+class QUARN_EXPORT PRCModelG_ExactBody
+{
+public:
+  // `scale` and `placement` as for the item's tessellation: the placement takes body coordinates into
+  // part coordinates, then the scale applies.
+  PRCModelG_ExactBody(const PRCSchema_Handle& body, const PRCSchema_TOPO_Context& context,
+                      const std::array<double, 3>& scale, const std::optional<ModelData_Transformation>& placement,
+                      const PRCModelG_ExactGeometryOptions& options);
+
+  // The shape in the host model's unit; null when nothing could be built. Never throws.
+  const TopoDS_Shape& Shape();
+  // The shape's triangles (flat per face, with per-corner normals) appended to `set`. Never throws.
+  void Mesh(ModelData_IndexedTriangleSet& set);
+
+private:
+  PRCSchema_Handle myBody;
+  double myTolerance;
+  double myContextScale;
+  std::array<double, 3> myScale;
+  std::optional<ModelData_Transformation> myPlacement;
+  PRCModelG_ExactGeometryOptions myOptions;
+  bool myBuilt = false;
+  TopoDS_Shape myShape;
+};
+
+// Feeds the exact body of one item, with the item's appearance, to a part's B-rep representation.
+class QUARN_EXPORT PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
+{
+public:
+  PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body, const PRCSchema_Handle& style);
+  void FeedBodies(ModelData_BRepRepresentation& representation) override;
+
+private:
+  std::shared_ptr<PRCModelG_ExactBody> myBody;
+  PRCSchema_Handle myStyle;
+};
+
+} // namespace quarn::internal
