@@ -1,5 +1,7 @@
 #include <PRCModelG_CompressedBrepBuilder.hxx>
 
+#include <Base_Logger.hxx>
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -1033,6 +1035,16 @@ std::string PRCModelG_CompressedBuildCounts::Describe() const
     out << ")";
   }
   return out.str();
+}
+
+void PRCModelG_LogCompressedBuild(const PRCModelG_CompressedBuildCounts& counts)
+{
+  if (counts.Skipped() == 0) {
+    return;
+  }
+  const std::string message = "PRC exact geometry: faces of a compressed body " + counts.Describe();
+  Base_LogIfAccepted(4, Base_UTF16String(message.c_str()),
+                     Base_LoggerLocationInfo(__FILE__, "PRCModelG_LogCompressedBuild", __LINE__));
 }
 
 const char* PRCModelG_CompressedFaceKindName(std::uint8_t code)

@@ -27,6 +27,9 @@ struct PRCModelG_CompressedBuildCounts {
 
 QUARN_EXPORT const char* PRCModelG_CompressedFaceKindName(std::uint8_t code);
 
+// One log line for a body some of whose faces were left out: how many, of which kinds.
+QUARN_EXPORT void PRCModelG_LogCompressedBuild(const PRCModelG_CompressedBuildCounts& counts);
+
 // A compound of one shell per stored shell (faces in the shell's own order), in body units times
 // `scale`; null when no face could be built. Faces that cannot be built are left out and counted.
 QUARN_EXPORT TopoDS_Shape PRCModelG_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,

@@ -6,7 +6,9 @@
 #include <PRCModelG_ShapeBuilder.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
+#include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
+#include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
@@ -118,7 +120,11 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
     return myShape;
   }
   myBuilt = true;
-  PRCModelG_ShapeBuilder builder(myTolerance);
+  // Compressed bodies store their coordinates in their own units: the context scale takes them to
+  // the item's.
+  const bool compressed = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(myBody) ||
+                          PRCSchema_As<PRCSchema_TOPO_SingleWireBodyCompress>(myBody);
+  PRCModelG_ShapeBuilder builder(myTolerance, compressed ? myContextScale : 1);
   TopoDS_Shape shape = builder.Build(myBody);
   LogFaces(builder.Counts());
   myBody.reset();
