@@ -7,6 +7,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -22,6 +24,7 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <ShapeFix_Face.hxx>
@@ -32,6 +35,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
@@ -116,6 +120,9 @@ public:
       return {};
     }
     if (result.IsNull() || !HasArea(result)) {
+      return {};
+    }
+    if (face.code != PRCRM_CFC_Plane && face.code != PRCRM_CFC_IsoPlane && MeshEscapes(result)) {
       return {};
     }
     if (!face.orientation_with_shell) {
@@ -531,7 +538,16 @@ private:
   TopoDS_Face FaceOn(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires)
   {
     TopoDS_Face face = RepairedFace(surface, wires, false);
-    if (face.IsNull() || surface->IsUClosed() && surface->IsVClosed()) {
+    if (face.IsNull()) {
+      return face;
+    }
+    // Two parallels split a torus into two bands, either of which the loops bound: the face is
+    // taken to be the smaller (blends and fillets), since the loop flags do not say.
+    if (!Handle(Geom_ToroidalSurface)::DownCast(surface).IsNull()) {
+      const TopoDS_Face other = RepairedFace(surface, wires, true);
+      return !other.IsNull() && HasArea(other) && Area(other) < Area(face) ? other : face;
+    }
+    if (surface->IsUClosed() && surface->IsVClosed()) {
       return face;
     }
     Bnd_Box box;
@@ -578,6 +594,32 @@ private:
     GProp_GProps props;
     BRepGProp::SurfaceProperties(face, props);
     return props.Mass();
+  }
+
+  // Parameter-space curves that do not follow their edges let a mesh run off the face: a coarse
+  // mesh must stay within the face's exact box. The trial mesh is removed again.
+  static bool MeshEscapes(const TopoDS_Face& face)
+  {
+    Bnd_Box exact;
+    BRepBndLib::AddOptimal(face, exact, false, false);
+    if (exact.IsVoid()) {
+      return true;
+    }
+    const double size = std::sqrt(exact.SquareExtent());
+    bool escapes = false;
+    {
+      BRepMesh_IncrementalMesh mesh(face, 0.02 * size, false, 0.5, false);
+      TopLoc_Location location;
+      const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+      if (!triangulation.IsNull()) {
+        exact.Enlarge(0.1 * size);
+        for (int i = 1; i <= triangulation->NbNodes() && !escapes; ++i) {
+          escapes = exact.IsOut(triangulation->Node(i).Transformed(location.Transformation()));
+        }
+      }
+    }
+    BRepTools::Clean(face);
+    return escapes;
   }
 
   static bool HasArea(const TopoDS_Face& face)
@@ -776,7 +818,27 @@ private:
     for (std::int32_t curve : face.iso_curves) {
       allBoundaries = allBoundaries && myBody.curves[curve].kind == PRCRM_CompressedCurveKind::IsoBoundary;
     }
-    if (allBoundaries) {
+    // The loop vertices sit at the corners of the surface's parameter rectangle in the files (most
+    // within a tenth of tol, the rest within 20 tol): the patch is then the whole surface.
+    bool atCorners = true;
+    {
+      double u0, u1, v0, v1;
+      surface->Bounds(u0, u1, v0, v1);
+      const gp_Pnt rectangle[4] = {surface->Value(u0, v0), surface->Value(u1, v0), surface->Value(u1, v1),
+                                   surface->Value(u0, v1)};
+      for (std::int32_t v : face.loop_vertices) {
+        if (v < 0) {
+          continue;
+        }
+        const gp_Pnt p = Pnt(myBody.vertices[v]);
+        double nearest = p.Distance(rectangle[0]);
+        for (const gp_Pnt& c : rectangle) {
+          nearest = std::min(nearest, p.Distance(c));
+        }
+        atCorners = atCorners && nearest <= 20 * myTolerance;
+      }
+    }
+    if (allBoundaries || atCorners) {
       BRepBuilderAPI_MakeFace make(surface, myTolerance);
       return make.IsDone() ? make.Face() : TopoDS_Face();
     }
