@@ -12,6 +12,7 @@
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
+#include <PRCTest_GeometrySections.hxx>
 #include <PRCTest_Support.hxx>
 
 #include <BRepBndLib.hxx>
@@ -32,6 +33,15 @@
 
 namespace quarn::internal::test {
 namespace {
+
+constexpr bool SanitizerBuild()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return false;
+#endif
+}
 
 double Area(const TopoDS_Shape& shape)
 {
@@ -395,6 +405,9 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
   PRCModelG_CompressedBuildCounts total;
   for (const CorpusFile& cf : files) {
     SCOPED_TRACE(cf.file);
+    if (SanitizerBuild() && cf.built_percent < 100) {
+      continue; // the large files take minutes under the sanitizers; the small ones cover the paths
+    }
     const std::vector<std::uint8_t> bytes = ReadFileBytes(SharedPath(std::string("corpus/") + cf.file));
     PRCRM_Parser parser(Base_ByteView(bytes.data(), bytes.size()));
     parser.SetReadGeometry(true);
@@ -457,6 +470,56 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
     }
   }
   std::cout << "\n";
+}
+
+} // namespace
+} // namespace quarn::internal::test
+
+namespace quarn::internal::test {
+namespace {
+
+// Files whose other sections this reader does not take yet (compressed tessellations): their
+// geometry sections read on their own.
+TEST(CompressedBrepBuilder, CorpusBodiesOfFilesReadSectionBySection)
+{
+  const char* const files[] = {"Battery-indicator-panel-_3D_.stream-12.prc"};
+  if (!std::filesystem::is_directory(SharedPath("corpus"))) {
+    GTEST_SKIP() << "no corpus beside the project";
+  }
+  if (SanitizerBuild()) {
+    GTEST_SKIP() << "minutes under the sanitizers";
+  }
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(SharedPath(std::string("corpus/") + name));
+    std::uint32_t authoring = 0;
+    PRCModelG_CompressedBuildCounts counts;
+    int shapes = 0;
+    for (const GeometrySection& g : GeometrySections(bytes, authoring)) {
+      std::uint64_t left = 0;
+      std::uint64_t trailing = 0;
+      std::string error;
+      const PRCSchema_Handle section = ReadGeometrySection(g, authoring, left, trailing, error);
+      const auto* geometry = PRCSchema_As<PRCSchema_ASM_FileStructureGeometry>(section);
+      ASSERT_TRUE(geometry) << error;
+      for (const PRCSchema_Handle& c : geometry->contexts) {
+        const auto* context = PRCSchema_As<PRCSchema_TOPO_Context>(c);
+        for (const PRCSchema_Handle& b : context ? context->bodies : PRCSchema_HandleList()) {
+          if (const auto* body = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(b)) {
+            const TopoDS_Shape shape =
+                PRCModelG_BuildCompressedBrep(body->body, context->have_scale ? context->scale : 1, counts);
+            if (!shape.IsNull()) {
+              ++shapes;
+              EXPECT_GT(Area(shape), 0);
+            }
+          }
+        }
+      }
+    }
+    std::cout << name << ": " << shapes << " shapes, faces " << counts.Describe() << "\n";
+    EXPECT_GT(shapes, 0);
+    EXPECT_GE(100 * counts.Built(), 80 * (counts.Built() + counts.Skipped()));
+  }
 }
 
 } // namespace

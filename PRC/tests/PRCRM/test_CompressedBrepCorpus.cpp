@@ -4,11 +4,11 @@
 // their faces created.
 
 #include <PRCBase_Exception.hxx>
-#include <PRCRM_ZLibDecompressor.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
 #include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
+#include <PRCTest_GeometrySections.hxx>
 #include <PRCTest_Support.hxx>
 
 #include <gtest/gtest.h>
@@ -21,55 +21,6 @@
 
 namespace quarn::internal::test {
 namespace {
-
-std::uint32_t Word(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-  if (at + 4 > b.size()) {
-    throw std::runtime_error("file header cut short");
-  }
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-struct GeometrySection {
-  std::uint32_t file_structure = 0;
-  std::vector<std::uint8_t> compressed;
-};
-
-// The geometry section of every file structure: the bytes between its fifth and sixth offsets.
-std::vector<GeometrySection> GeometrySections(const std::vector<std::uint8_t>& file, std::uint32_t& authoring)
-{
-  std::size_t at = 3;
-  at += 4;
-  authoring = Word(file, at);
-  at += 4 + 32;
-  const std::uint32_t count = Word(file, at);
-  at += 4;
-  std::vector<std::vector<std::uint32_t>> offsets(count);
-  for (auto& o : offsets) {
-    at += 20;
-    const std::uint32_t n = Word(file, at);
-    at += 4;
-    for (std::uint32_t k = 0; k < n; ++k, at += 4) {
-      o.push_back(Word(file, at));
-    }
-  }
-  at += 12;
-  const std::uint32_t first = offsets.empty() || offsets[0].empty() ? 0 : offsets[0][0];
-  std::vector<GeometrySection> sections;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (offsets[i].size() < 6) {
-      continue;
-    }
-    const std::size_t begin = at + offsets[i][4] - first;
-    const std::size_t end = at + offsets[i][5] - first;
-    if (begin > end || end > file.size()) {
-      throw std::runtime_error("geometry section outside the file");
-    }
-    sections.push_back({i, std::vector<std::uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                     file.begin() + static_cast<std::ptrdiff_t>(end))});
-  }
-  return sections;
-}
 
 struct Tally {
   std::uint32_t sections = 0;
@@ -117,25 +68,16 @@ TEST(CompressedBrepCorpus, GeometrySectionsReadToTheirEnd)
     Tally tally;
     std::string firstError;
     for (const GeometrySection& g : GeometrySections(file, authoring)) {
-      Base_Vector<std::uint8_t> inflated;
-      PRCRM_ZLibDecompressor::Decompress(Base_ByteView(g.compressed.data(), g.compressed.size()), inflated);
-      const std::size_t dataBytes = inflated.size();
-      inflated.insert(inflated.end(), 4, 0);
-      auto model = std::make_shared<PRCBase_Model>();
-      PRCRM_ParserContext context(model);
-      context.driver_table.RegisterDrivers();
-      context.authoring_version = authoring;
-      context.minimal_version_for_read = authoring;
-      PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, 4);
       ++tally.sections;
-      PRCSchema_Handle section;
+      std::uint64_t left = 0;
+      std::uint64_t trailingBits = 0;
+      std::string error;
+      const PRCSchema_Handle section = ReadGeometrySection(g, authoring, left, trailingBits, error);
       bool compressed = false;
-      try {
-        section = PRCRM_ReadTyped(view, context);
-      } catch (const PRCBase_Exception& e) {
+      if (!error.empty()) {
         ++tally.failed;
         if (firstError.empty()) {
-          firstError = "fs " + std::to_string(g.file_structure) + ": " + e.what();
+          firstError = "fs " + std::to_string(g.file_structure) + ": " + error;
         }
       }
       if (const auto* geometry = PRCSchema_As<PRCSchema_ASM_FileStructureGeometry>(section)) {
@@ -167,8 +109,7 @@ TEST(CompressedBrepCorpus, GeometrySectionsReadToTheirEnd)
         }
         // The section entity ends with its user data; zero padding follows.
         std::string trailing;
-        const std::uint64_t left = view.BitsLeft();
-        if (left > 8 || view.PeekBits(static_cast<int>(left)) != 0) {
+        if (left > 8 || trailingBits != 0) {
           trailing = std::to_string(left) + " bits left, not all zero";
         }
         if (!trailing.empty()) {
