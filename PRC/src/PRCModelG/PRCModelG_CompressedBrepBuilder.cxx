@@ -310,7 +310,11 @@ private:
     return CircleEdge(gp_Circ(gp_Ax2(centre, *normal, *xdir), radius), v1, v2);
   }
 
-  // Through the stored points (the tangents' scale is not known well enough to shape the spans).
+  // The stored inner points are increments, each from the point before (in the files they turn
+  // steadily from the start tangent to the end one); their quantum is not the one of compressed
+  // points (tol / 2 rather than tol / 100 where checked), so they are scaled to land on the end
+  // vertex, the last increment taken as the one before it. The curve runs through the points; the
+  // tangents' scale is not known well enough to shape the spans.
   TopoDS_Edge MakeHermiteEdge(const PRCRM_CompressedCurve& c)
   {
     const TopoDS_Vertex v1 = Vertex(c.start);
@@ -319,14 +323,27 @@ private:
       return {};
     }
     const gp_Pnt start = BRep_Tool::Pnt(v1);
-    std::vector<gp_Pnt> points{start};
+    const gp_Pnt end = BRep_Tool::Pnt(v2);
+    std::vector<gp_XYZ> sums{gp_XYZ(0, 0, 0)};
     for (const PRCRM_CompressedPoint& p : c.inner_points) {
-      const gp_Pnt q = start.Translated(gp_Vec(p.x * myScale, p.y * myScale, p.z * myScale));
-      if (q.Distance(points.back()) > Precision::Confusion()) {
-        points.push_back(q);
+      sums.push_back(sums.back() + gp_XYZ(p.x, p.y, p.z));
+    }
+    double k = 0;
+    if (!c.inner_points.empty()) {
+      const PRCRM_CompressedPoint& last = c.inner_points.back();
+      const gp_XYZ total = sums.back() + gp_XYZ(last.x, last.y, last.z);
+      const double norm = total.SquareModulus();
+      k = norm > 0 ? (end.XYZ() - start.XYZ()).Dot(total) / norm : 0;
+    }
+    std::vector<gp_Pnt> points{start};
+    if (k > 0 && std::isfinite(k)) {
+      for (std::size_t i = 1; i < sums.size(); ++i) {
+        const gp_Pnt q(start.XYZ() + sums[i] * k);
+        if (q.Distance(points.back()) > Precision::Confusion()) {
+          points.push_back(q);
+        }
       }
     }
-    const gp_Pnt end = BRep_Tool::Pnt(v2);
     if (end.Distance(points.back()) > Precision::Confusion()) {
       points.push_back(end);
     }

@@ -403,6 +403,8 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
     GTEST_SKIP() << "no corpus beside the project";
   }
   PRCModelG_CompressedBuildCounts total;
+  // pmi_sample and Bracket-with-PMI hold the same bracket: their rebuilt boxes must agree.
+  std::vector<Bnd_Box> brackets;
   for (const CorpusFile& cf : files) {
     SCOPED_TRACE(cf.file);
     if (SanitizerBuild() && cf.built_percent < 100) {
@@ -437,6 +439,9 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
       const double area = Area(shape);
       EXPECT_GT(area, 0);
       EXPECT_FALSE(exact.IsVoid());
+      if (cf.built_percent == 100) {
+        brackets.push_back(exact);
+      }
       const auto tess = cf.compare ? Figures(*item) : std::nullopt;
       if (!tess) {
         continue;
@@ -462,6 +467,17 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
     EXPECT_GE(100 * fileCounts.Built(), cf.built_percent * (fileCounts.Built() + fileCounts.Skipped()));
     total.Add(fileCounts);
   }
+  ASSERT_EQ(brackets.size(), 2u);
+  double a[6], b[6];
+  brackets[0].Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+  brackets[1].Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+  const double size = std::sqrt(brackets[0].SquareExtent());
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(a[k], b[k], 1e-3 * size) << k;
+  }
+  // 938.4 x 279.4 x 101.6: the round ends reach 19.05 past the outermost vertices (-6.35, 900.3).
+  EXPECT_NEAR(a[3] - a[0], 938.4, 1);
+  EXPECT_NEAR(a[4] - a[1], 279.4, 0.5);
   std::cout << "corpus: " << total.Describe() << "; built by kind:";
   for (int k = PRCRM_CFC_IsoPlane; k < PRCRM_CFC_Count; ++k) {
     if (total.built[k] + total.skipped[k] != 0) {
