@@ -1,7 +1,10 @@
 // Fuzz target: a PRC file's bytes through the parser, as ReadFile drives it. Any exception derived
 // from std::exception is an orderly refusal; a crash, a hang or a sanitizer report is a finding.
 
+#include <PRCModelG_ShapeBuilder.hxx>
 #include <PRCRM_Parser.hxx>
+#include <PRCSchema_ASM_FileStructureGeometry.hxx>
+#include <PRCSchema_TOPO_Context.hxx>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> bytes(data, data + size);
   try {
     quarn::internal::PRCRM_Parser parser(quarn::Base_ByteView(bytes.data(), bytes.size()));
-    parser.Parse();
+    parser.SetReadGeometry(true);
+    const auto model = parser.Parse();
+    // The exact geometry as the reader converts it (the section target meshes it too).
+    for (const auto& record : model ? model->file_structures : decltype(model->file_structures)()) {
+      const auto* section =
+          quarn::internal::PRCSchema_As<quarn::internal::PRCSchema_ASM_FileStructureGeometry>(record.geometry_section);
+      for (const auto& c : section ? section->contexts : quarn::internal::PRCSchema_HandleList()) {
+        if (const auto* topology = quarn::internal::PRCSchema_As<quarn::internal::PRCSchema_TOPO_Context>(c)) {
+          quarn::internal::PRCModelG_ShapeBuilder builder(topology->tolerance);
+          for (const auto& body : topology->bodies) {
+            builder.Build(body);
+          }
+        }
+      }
+    }
   } catch (const std::exception&) {
   }
   return 0;

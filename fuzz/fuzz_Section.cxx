@@ -3,16 +3,21 @@
 //
 // Input: a control byte, then the section's bytes. Control bits 0-1 pick the record slot the
 // section entity lands in (0 globals, 1 tree, 2 tessellation, 3 tree); bit 2 makes the section
-// start with a schema, as globals sections do; bits 3-4 pick the file's versions. Any exception
+// start with a schema, as globals sections do; bits 3-4 pick the file's versions; bit 5 reads the
+// bytes as a geometry section instead, and builds and meshes the shapes of its bodies. Any exception
 // derived from std::exception is an orderly refusal; a crash, a hang or a sanitizer report is a
 // finding.
 
 #include <PRCBase_Model.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
+#include <PRCModelG_ExactGeometry.hxx>
 #include <PRCRM_BitView.hxx>
+#include <PRCRM_GeometrySection.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCRM_ParserContext.hxx>
 #include <PRCRM_Reading.hxx>
+#include <PRCSchema_ASM_FileStructureGeometry.hxx>
+#include <PRCSchema_TOPO_Context.hxx>
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +73,7 @@ extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t si
   model->file_structures.resize(1);
   PRCBase_FileStructureRecord& record = model->file_structures[0];
   PRCSchema_Handle* const targets[4] = {&record.globals, &record.tree, &record.tessellation_section, &record.tree};
+  const bool geometry = (control & 0x20) != 0;
   try {
     PRCRM_ParserContext context(model);
     context.minimal_version_for_read = versions.minimal_for_read;
@@ -77,6 +83,21 @@ extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t si
     context.driver_table.RegisterDrivers();
 
     PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()), false, PaddingBytes);
+    if (geometry) {
+      // Never throws: what was read before a failure is kept, as the parser keeps it.
+      PRCRM_GeometryStop stop;
+      PRCRM_ReadGeometrySection(view, context, record.geometry_section, stop);
+      const auto* section = PRCSchema_As<PRCSchema_ASM_FileStructureGeometry>(record.geometry_section);
+      for (const PRCSchema_Handle& c : section ? section->contexts : PRCSchema_HandleList()) {
+        const auto* topology = PRCSchema_As<PRCSchema_TOPO_Context>(c);
+        for (const PRCSchema_Handle& body : topology ? topology->bodies : PRCSchema_HandleList()) {
+          PRCModelG_ExactBody exact(body, *topology, {1, 1, 1}, std::nullopt, PRCModelG_ExactGeometryOptions());
+          ModelData_IndexedTriangleSet mesh;
+          exact.Mesh(mesh);
+        }
+      }
+      return 0;
+    }
     if (withSchema) {
       PRCRM_ReadSchema(view, context);
     }

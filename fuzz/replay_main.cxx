@@ -55,7 +55,8 @@ std::vector<Bytes> SectionInputs(const Bytes& file)
   }
   const std::uint32_t first = offsets[0][0];
   for (const std::vector<std::uint32_t>& list : offsets) {
-    for (std::size_t section = 0; section < 3 && section + 2 < list.size(); ++section) {
+    // Globals, tree, tessellation and geometry (control bit 5).
+    for (std::size_t section = 0; section < 4 && section + 2 < list.size(); ++section) {
       const std::size_t start = base + (list[section + 1] - first);
       const std::size_t size = list[section + 2] - list[section + 1];
       if (start > file.size() || size > file.size() - start) {
@@ -68,7 +69,7 @@ std::vector<Bytes> SectionInputs(const Bytes& file)
         continue;
       }
       Bytes& input = inputs.emplace_back();
-      input.push_back(static_cast<std::uint8_t>(section | (section == 0 ? 4 : 0)));
+      input.push_back(static_cast<std::uint8_t>(section == 3 ? 0x20 : section | (section == 0 ? 4 : 0)));
       input.insert(input.end(), inflated.begin(), inflated.end());
     }
   }

@@ -5,6 +5,7 @@
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
+#include <QuarnTool_Step.hxx>
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,7 @@ const char* const GeneralHelp =
     "\n"
     "commands:\n"
     "  info FILE [--json]   the assembly tree, the parts, their triangle sets, totals and bounding box\n"
-    "  convert FILE OUT     writes OUT as glTF 2.0 (.glb, .gltf), STL (.stl) or OBJ (.obj)\n"
+    "  convert FILE OUT     writes OUT as glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj) or STEP (.step)\n"
     "  check FILE           how every section of every file structure was read (for PRC writers)\n"
     "\n"
     "options:\n"
@@ -63,6 +64,9 @@ const char* const ConvertHelp =
     "                transformation, one mesh per part shared by its instances, PBR materials\n"
     "  .stl          binary STL, every triangle placed in world space\n"
     "  .obj          Wavefront OBJ with its .mtl materials\n"
+    "  .step, .stp   STEP AP214: the assembly structure with names, placements and colours, each part\n"
+    "                from its exact geometry (B-rep) or, without one, its triangles as faceted shells,\n"
+    "                in the model's length unit\n"
     "For a PDF with several PRC streams, OUT holds one root node per stream.\n";
 
 const char* const CheckHelp =
@@ -220,6 +224,20 @@ int Convert(QuarnTool_Session& session, const QuarnTool_Input& input, const std:
     const std::string name = input.IsPdf() ? "PRC stream " + std::to_string(i + 1) : BaseName(reads[i].outcome.label);
     models.push_back({name, reads[i].outcome.model});
   }
+  if (QuarnTool_IsStepPath(out)) {
+    try {
+      const QuarnTool_StepFigures written = QuarnTool_WriteStep(models, out);
+      if (!quiet) {
+        std::cout << "wrote " << out << ": " << written.parts << " parts (" << written.exact_parts
+                  << " from exact geometry, " << written.faceted_parts << " faceted), " << written.instances
+                  << " instances, " << written.faces << " faces\n";
+      }
+    } catch (const QuarnTool_Error& error) {
+      std::fprintf(stderr, "quarn: %s\n", error.what());
+      return ExitRefused;
+    }
+    return ExitOk;
+  }
   try {
     const QuarnTool_ExportFigures written = QuarnTool_Export(models, out);
     if (triangles == 0) {
@@ -284,8 +302,10 @@ int Run(int argc, char** argv)
   if (arguments.json && arguments.command != "info") {
     return Usage("--json goes with info only", command->help);
   }
-  if (arguments.command == "convert" && QuarnTool_ExportFormatOf(arguments.operands[1]).empty()) {
-    return Usage("cannot write " + arguments.operands[1] + ": the output's extension must be .glb, .gltf, .stl or .obj",
+  if (arguments.command == "convert" && QuarnTool_ExportFormatOf(arguments.operands[1]).empty() &&
+      !QuarnTool_IsStepPath(arguments.operands[1])) {
+    return Usage("cannot write " + arguments.operands[1] +
+                     ": the output's extension must be .glb, .gltf, .stl, .obj or .step",
                  ConvertHelp);
   }
 

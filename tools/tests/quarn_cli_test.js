@@ -94,8 +94,9 @@ const cases = {
 
   usage() {
     for (const argv of [[], ['frobnicate', 'x'], ['info'], ['info', 'a', 'b'], ['convert', data('groups.prc')],
-                        ['convert', data('groups.prc'), work('x.step')], ['check', '--json', data('groups.prc')],
-                        ['--bogus', 'info', data('groups.prc')], ['--plugin-dir']]) {
+                        ['convert', data('groups.prc'), work('x.iges')], ['check', '--json', data('groups.prc')],
+                        ['--bogus', 'info', data('groups.prc')], ['--plugin-dir'],
+                        ['--geometry', 'bogus', 'info', data('groups.prc')], ['info', data('groups.prc'), '--geometry']]) {
       const result = quarn(argv);
       assert.equal(result.status, 2, `${argv.join(' ')}: ${result.stderr}`);
       assert.match(result.stderr, /^quarn: .+\n\nusage: quarn/);
@@ -307,6 +308,18 @@ const cases = {
     assert.equal(quiet.status, 0);
     assert.equal(quiet.stdout, '');
     validate(work('cube.GLB'));
+
+    // STEP: exact geometry where there is some, faceted shells elsewhere; nothing of Open CASCADE on
+    // standard output but the tool's own report.
+    for (const [name, report] of [['nurbs_sphere.prc', /1 parts \(1 from exact geometry, 0 faceted\)/],
+                                  ['groups.prc', /2 parts \(0 from exact geometry, 2 faceted\)/]]) {
+      const step = work(name.replace('.prc', '.step'));
+      const written = quarn(['convert', data(name), step]);
+      assert.equal(written.status, 0, written.stderr);
+      assert.match(written.stdout, report);
+      assert.equal(written.stdout.split('\n').filter((l) => l).length, 1, written.stdout);
+      assert.ok(fs.readFileSync(step, 'utf8').startsWith('ISO-10303-21;'));
+    }
   },
 
   pdf() {

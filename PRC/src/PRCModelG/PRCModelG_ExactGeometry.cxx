@@ -6,9 +6,7 @@
 #include <PRCModelG_ShapeBuilder.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
-#include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
-#include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
@@ -109,7 +107,8 @@ PRCModelG_ExactBody::PRCModelG_ExactBody(const PRCSchema_Handle& body, const PRC
                                          const std::array<double, 3>& scale,
                                          const std::optional<ModelData_Transformation>& placement,
                                          const PRCModelG_ExactGeometryOptions& options)
-    : myBody(body), myTolerance(context.tolerance), myContextScale(context.have_scale ? context.scale : 1),
+    : myBody(body), myTolerance(context.tolerance),
+      myContextScale(context.have_scale && std::isfinite(context.scale) && context.scale > 0 ? context.scale : 1),
       myScale(scale), myPlacement(placement), myOptions(options)
 {
 }
@@ -120,13 +119,12 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
     return myShape;
   }
   myBuilt = true;
-  // Compressed bodies store their coordinates in their own units: the context scale takes them to
-  // the item's.
-  const bool compressed = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(myBody) ||
-                          PRCSchema_As<PRCSchema_TOPO_SingleWireBodyCompress>(myBody);
-  PRCModelG_ShapeBuilder builder(myTolerance, compressed ? myContextScale : 1);
+  // The context's scale takes its bodies' coordinates into the item's (1000 in files whose bodies are
+  // in metres and whose tessellations in millimetres).
+  PRCModelG_ShapeBuilder builder(myTolerance, myContextScale);
   TopoDS_Shape shape = builder.Build(myBody);
-  LogFaces(builder.Counts());
+  myCounts = builder.Counts();
+  LogFaces(myCounts);
   myBody.reset();
   if (shape.IsNull()) {
     return myShape;
@@ -153,7 +151,6 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
   } catch (const std::exception&) {
     myShape.Nullify();
   }
-  (void)myContextScale; // the context scale is not applied to plain bodies: see the issue note
   return myShape;
 }
 
@@ -172,8 +169,9 @@ void PRCModelG_ExactBody::Mesh(ModelData_IndexedTriangleSet& set)
     const double diagonal = std::sqrt(box.SquareExtent());
     // File units to host units: the scale that applies to the body's lengths.
     const double unit = std::abs(myScale[0]) > 0 ? std::abs(myScale[0]) : 1;
-    double deflection = myOptions.mesh_deflection > 0 ? myOptions.mesh_deflection * unit
-                                                      : std::max(10 * myTolerance * unit, 1e-3 * diagonal);
+    double deflection = myOptions.mesh_deflection > 0
+                            ? myOptions.mesh_deflection * unit
+                            : std::max(10 * myTolerance * myContextScale * unit, 1e-3 * diagonal);
     if (!(deflection > 0) || !std::isfinite(deflection)) {
       deflection = 1e-3 * diagonal;
     }

@@ -8,6 +8,7 @@
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_Transformation.hxx>
+#include <PRCModelG_ShapeBuilder.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <TopoDS_Shape.hxx>
@@ -58,6 +59,8 @@ public:
   const TopoDS_Shape& Shape();
   // The shape's triangles (flat per face, with per-corner normals) appended to `set`. Never throws.
   void Mesh(ModelData_IndexedTriangleSet& set);
+  // What building the shape made of the body's faces (zeros before).
+  const PRCModelG_ShapeCounts& Counts() const { return myCounts; }
 
 private:
   PRCSchema_Handle myBody;
@@ -67,6 +70,7 @@ private:
   std::optional<ModelData_Transformation> myPlacement;
   PRCModelG_ExactGeometryOptions myOptions;
   bool myBuilt = false;
+  PRCModelG_ShapeCounts myCounts;
   TopoDS_Shape myShape;
 };
 

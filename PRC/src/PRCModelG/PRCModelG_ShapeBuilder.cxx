@@ -550,6 +550,43 @@ Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCModel
   return nullptr;
 }
 
+// The parameter domain a surface declares (in PRC parameters), or null.
+const PRCSchema_Domain* SurfaceDomain(const PRCSchema_Handle& surface)
+{
+  if (const auto* plane = PRCSchema_As<PRCSchema_SURF_Plane>(surface)) {
+    return PRCSchema_As<PRCSchema_Domain>(plane->uv_domain);
+  }
+  PRCSchema_Handle uv;
+  if (const auto* c = PRCSchema_As<PRCSchema_SURF_Cylinder>(surface)) {
+    uv = c->uv_parameterization;
+  } else if (const auto* k = PRCSchema_As<PRCSchema_SURF_Cone>(surface)) {
+    uv = k->uv_parameterization;
+  } else if (const auto* sp = PRCSchema_As<PRCSchema_SURF_Sphere>(surface)) {
+    uv = sp->uv_parameterization;
+  } else if (const auto* t = PRCSchema_As<PRCSchema_SURF_Torus>(surface)) {
+    uv = t->uv_parameterization;
+  } else if (const auto* r = PRCSchema_As<PRCSchema_SURF_Revolution>(surface)) {
+    uv = r->uv_parameterization;
+  } else if (const auto* e = PRCSchema_As<PRCSchema_SURF_Extrusion>(surface)) {
+    uv = e->uv_parameterization;
+  } else if (const auto* o = PRCSchema_As<PRCSchema_SURF_Offset>(surface)) {
+    uv = o->uv_parameterization;
+  }
+  const auto* parameterization = PRCSchema_As<PRCSchema_UVParameterization>(uv);
+  return parameterization ? PRCSchema_As<PRCSchema_Domain>(parameterization->uv_domain) : nullptr;
+}
+
+// An edge with neither a 3D curve nor a parameter-space curve whose two ends are one vertex: a point.
+bool IsPointEdge(const PRCSchema_BaseEntity& entity, const PRCSchema_Handle& pcurve)
+{
+  const auto* e = dynamic_cast<const PRCSchema_TOPO_Edge*>(&entity);
+  if (!e || Target(e->curve_3d) || Target(pcurve)) {
+    return false;
+  }
+  const PRCSchema_BaseEntity* start = Target(e->vertex_start);
+  return start == Target(e->vertex_end) || !start || !Target(e->vertex_end);
+}
+
 template <class F> auto Guarded(F&& f) -> decltype(f())
 {
   try {
@@ -732,6 +769,8 @@ TopoDS_Face PRCModelG_MakeFace(const Handle(Geom_Surface) & surface, const std::
       fix.SetMaxTolerance(std::max(tolerance * 1000, 1e-3));
       fix.FixOrientationMode() = 1;
       fix.FixMissingSeamMode() = 1;
+      // Crashes in Open CASCADE 7.6 on cones whose apex loop is left out; the other repairs cover it.
+      fix.FixPeriodicDegeneratedMode() = 0;
       fix.Perform();
       face = fix.Face();
       if (face.IsNull()) {
@@ -954,6 +993,9 @@ TopoDS_Face PRCModelG_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity
         if (!edgeEntity) {
           return TopoDS_Face();
         }
+        if (IsPointEdge(*edgeEntity, coedge->uv_curve)) {
+          continue; // the apex of a cone, the pole of a sphere: the repair adds a degenerate edge
+        }
         TopoDS_Edge edge = Edge(*edgeEntity, surface, map, coedge->uv_curve);
         if (edge.IsNull()) {
           return TopoDS_Face();
@@ -968,10 +1010,8 @@ TopoDS_Face PRCModelG_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity
     PRCModelG_UVBounds bounds;
     const PRCSchema_Domain* domain =
         f->have_surface_trim_domain ? PRCSchema_As<PRCSchema_Domain>(f->surface_trim_domain) : nullptr;
-    if (!domain) {
-      if (const auto* plane = PRCSchema_As<PRCSchema_SURF_Plane>(surfaceEntity)) {
-        domain = PRCSchema_As<PRCSchema_Domain>(plane->uv_domain);
-      }
+    if (!domain && wires.empty()) {
+      domain = SurfaceDomain(surfaceEntity);
     }
     if (domain) {
       double u0 = 0, v0 = 0, u1 = 0, v1 = 0;

@@ -1,8 +1,16 @@
 // Exact geometry as Open CASCADE shapes: real bodies measured against the files' own tessellations.
 
+#include <ModelData_IndexedTriangleSet.hxx>
+#include <PRCBase_VoidEntityVisitor.hxx>
+#include <PRCModelG_ExactGeometry.hxx>
 #include <PRCModelG_ShapeBuilder.hxx>
+#include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
+#include <PRCSchema_ContentBaseTessData.hxx>
+#include <PRCSchema_RI_BrepModel.hxx>
+#include <PRCSchema_RepresentationItemContent.hxx>
+#include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
 #include <PRCTest_Support.hxx>
 
@@ -72,9 +80,10 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     std::uint32_t min_faces;
   };
   // Faces skipped are those on blend surfaces and those whose repair fails.
+  // Prendergast's 40 and asyTUG3's 12 skipped faces lie on Blend03 and Blend01 surfaces.
   for (const Case& c :
-       {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 1100},
-        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 200}, Case{"asyTUG3.stream-211.prc", 72, 30}}) {
+       {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 1185},
+        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 222}, Case{"asyTUG3.stream-211.prc", 72, 44}}) {
     if (!std::filesystem::exists(SharedPath(std::string("corpus/") + c.file))) {
       GTEST_SKIP() << "no corpus";
     }
@@ -83,8 +92,132 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     EXPECT_EQ(shapes.bodies, c.bodies);
     EXPECT_GE(shapes.counts.faces, c.min_faces);
     EXPECT_GE(shapes.faces, c.min_faces);
+    EXPECT_EQ(shapes.counts.skipped_faces, shapes.counts.unsupported_faces) << "only blend faces are left out";
     std::cout << c.file << ": " << shapes.counts.faces << " faces built, " << shapes.counts.skipped_faces
               << " skipped (" << shapes.counts.unsupported_faces << " on surfaces without a counterpart)\n";
+  }
+}
+
+// Area and box of triangles given as points (x, y, z, ...) and indices.
+struct MeshFigures {
+  double area = 0;
+  Bnd_Box box;
+  std::size_t triangles = 0;
+};
+
+MeshFigures Measure(const double* points, std::size_t pointCount, const std::int32_t* indices, std::size_t count)
+{
+  MeshFigures f;
+  const auto at = [&](std::int32_t i) { return gp_Pnt(points[3 * i], points[3 * i + 1], points[3 * i + 2]); };
+  for (std::size_t i = 0; i < pointCount; ++i) {
+    f.box.Add(at(static_cast<std::int32_t>(i)));
+  }
+  for (std::size_t t = 0; t + 2 < count; t += 3) {
+    const gp_Pnt a = at(indices[t]), b = at(indices[t + 1]), c = at(indices[t + 2]);
+    f.area += 0.5 * gp_Vec(a, b).Crossed(gp_Vec(a, c)).Magnitude();
+    ++f.triangles;
+  }
+  return f;
+}
+
+MeshFigures Measure(const ModelData_IndexedTriangleSet& set)
+{
+  Base_Vector<double> points;
+  for (std::size_t i = 0; i < set.NumberOfPoints(); ++i) {
+    const gp_XYZ p = set.Point(i);
+    points.insert(points.end(), {p.X(), p.Y(), p.Z()});
+  }
+  Base_Vector<std::int32_t> indices;
+  for (std::size_t t = 0; t < set.NumberOfTriangles(); ++t) {
+    std::int32_t a = 0, b = 0, c = 0;
+    set.Triangle(t, a, b, c);
+    indices.insert(indices.end(), {a, b, c});
+  }
+  return Measure(points.data(), set.NumberOfPoints(), indices.data(), indices.size());
+}
+
+class ItemCollector : public PRCBase_VoidEntityVisitor<1>
+{
+public:
+  using PRCBase_VoidEntityVisitor<1>::VisitEnter;
+  bool VisitEnter(const PRCSchema_RI_BrepModel& item) override
+  {
+    items.push_back(&item);
+    return false;
+  }
+  std::vector<const PRCSchema_RI_BrepModel*> items;
+};
+
+// The box of `a` lies within `fraction` of the size of `b` from the box of `b`.
+void ExpectBoxesAgree(const Bnd_Box& a, const Bnd_Box& b, double fraction, const std::string& what)
+{
+  ASSERT_FALSE(a.IsVoid()) << what;
+  ASSERT_FALSE(b.IsVoid()) << what;
+  const double size = std::sqrt(b.SquareExtent());
+  const gp_Pnt amin = a.CornerMin(), amax = a.CornerMax(), bmin = b.CornerMin(), bmax = b.CornerMax();
+  for (int axis = 1; axis <= 3; ++axis) {
+    EXPECT_NEAR(amin.Coord(axis), bmin.Coord(axis), fraction * size) << what << ", axis " << axis;
+    EXPECT_NEAR(amax.Coord(axis), bmax.Coord(axis), fraction * size) << what << ", axis " << axis;
+  }
+}
+
+// The meshed exact geometry of each item agrees with the item's own tessellation: boxes within 1 %
+// of the size, areas within a few per cent (items with faces left out are measured only for their box
+// not to exceed the tessellation's).
+TEST(Shapes, MeshedExactGeometryAgreesWithTheFilesOwnTessellation)
+{
+  struct Case {
+    const char* name;
+    std::size_t items;    // with both a body and a tessellation
+    std::size_t complete; // of those, with every face built
+  };
+  for (const Case& c : {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 9},
+                        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 1}}) {
+    const char* name = c.name;
+    const std::string path = SharedPath(std::string("corpus/") + name);
+    if (!std::filesystem::exists(path)) {
+      GTEST_SKIP() << "no corpus";
+    }
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> file = ReadFileBytes(path);
+    PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+    parser.SetReadGeometry(true);
+    const auto model = parser.Parse();
+    ASSERT_TRUE(model);
+    ItemCollector collector;
+    model->Accept(collector);
+    const PRCModelG_ExactGeometry geometry(*model, PRCModelG_ExactGeometryOptions());
+    std::size_t compared = 0;
+    std::size_t complete = 0;
+    for (const PRCSchema_RI_BrepModel* item : collector.items) {
+      const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(PRCSchema_ItemTriangleTessellation(item->content));
+      const auto* content = tess ? PRCSchema_As<PRCSchema_ContentBaseTessData>(tess->content) : nullptr;
+      const PRCSchema_TOPO_Context* context = geometry.ContextOf(item->body.get());
+      if (!content || !context) {
+        continue;
+      }
+      const std::size_t pointCount = content->coordinates.size() / 3;
+      const PRCModelG_DecodedTriangles triangles = PRCModelG_DecodeTriangles(*tess, pointCount);
+      const MeshFigures own =
+          Measure(content->coordinates.data(), pointCount, triangles.indices.data(), triangles.indices.size());
+
+      PRCModelG_ExactBody body(item->body, *context, {1, 1, 1}, std::nullopt, PRCModelG_ExactGeometryOptions());
+      ModelData_IndexedTriangleSet set;
+      body.Mesh(set);
+      const MeshFigures exact = Measure(set);
+      ++compared;
+      const std::string what = "item with " + std::to_string(own.triangles) + " triangles";
+      if (body.Counts().skipped_faces == 0) {
+        ++complete;
+        ExpectBoxesAgree(exact.box, own.box, 0.01, what);
+        EXPECT_NEAR(exact.area, own.area, 0.03 * own.area) << what;
+      } else {
+        EXPECT_LE(exact.area, own.area * 1.03) << what;
+      }
+    }
+    EXPECT_EQ(compared, c.items);
+    EXPECT_EQ(complete, c.complete);
+    std::cout << name << ": " << compared << " items compared, " << complete << " of them complete\n";
   }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// Writes document models as STEP (AP214, through Open CASCADE's XDE writer): the assembly structure
+// with names, placements and colours; a part's exact geometry where it has some, otherwise its
+// triangles as faceted shells, so that nothing is lost. The file's length unit is the model's.
+
+#include <QuarnTool_Export.hxx>
+
+#include <string>
+#include <vector>
+
+namespace quarn::tool {
+
+// Whether `path` names a STEP file (".step" or ".stp", any case).
+bool QuarnTool_IsStepPath(const std::string& path);
+
+struct QuarnTool_StepFigures {
+  std::size_t parts = 0;         // distinct parts written
+  std::size_t exact_parts = 0;   // of those, written from exact geometry
+  std::size_t faceted_parts = 0; // of those, written from triangles
+  std::size_t instances = 0;     // placed components
+  std::size_t faces = 0;         // faces of the distinct parts
+};
+
+// Raises QuarnTool_Error when the models hold nothing to write or the file cannot be written.
+// Open CASCADE's messages are kept off standard output while it writes.
+QuarnTool_StepFigures QuarnTool_WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path);
+
+} // namespace quarn::tool
