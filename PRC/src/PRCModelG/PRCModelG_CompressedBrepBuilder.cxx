@@ -470,6 +470,10 @@ private:
       return {};
     }
     const PRCRM_CompressedFace& face = myBody.faces[c.face];
+    // A face whose numbers named nothing may hold -1 among its curves.
+    if (face.broken) {
+      return {};
+    }
     if (face.code != PRCRM_CFC_IsoPlane && face.code != PRCRM_CFC_IsoCylinder && face.code != PRCRM_CFC_IsoTorus) {
       return {};
     }

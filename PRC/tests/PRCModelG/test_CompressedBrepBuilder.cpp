@@ -290,6 +290,19 @@ TEST(CompressedBrepBuilder, FacesThatCannotBeBuiltAreCountedNotFatal)
   EXPECT_EQ(FaceCount(shape), 1);
   EXPECT_NEAR(Area(shape), 0.5, 1e-6);
 
+  // An implicit side of a broken iso face, named by a later face: neither builds, nothing fails.
+  BodyMaker named;
+  const std::int32_t corner = named.Vertex(0, 0, 0);
+  PRCRM_CompressedFace& iso = named.Face(PRCRM_CFC_IsoPlane);
+  iso.broken = true;
+  iso.iso_curves = {-1, named.Line(corner, named.Vertex(1, 0, 0)), named.Implicit(0, 2), -1};
+  PRCRM_CompressedFace& naming = named.Face(PRCRM_CFC_Plane);
+  naming.trimmed = true;
+  naming.loops = {{true, {2, 1}}};
+  PRCModelG_CompressedBuildCounts namedCounts;
+  EXPECT_TRUE(named.Build(namedCounts).IsNull());
+  EXPECT_EQ(namedCounts.Skipped(), 2u);
+
   // A body whose tolerance is not positive builds nothing.
   BodyMaker bad;
   bad.body.tolerance = 0;
