@@ -174,6 +174,12 @@ private:
     gp_Circ parallel, meridian;
   };
 
+  // The decoder gives every index in range or -1; anything else is refused here all the same.
+  const PRCRM_CompressedCurve* CurveAt(std::int32_t index) const
+  {
+    return index >= 0 && static_cast<std::size_t>(index) < myBody.curves.size() ? &myBody.curves[index] : nullptr;
+  }
+
   gp_Pnt Pnt(const PRCRM_CompressedPoint& p) const { return gp_Pnt(p.x * myScale, p.y * myScale, p.z * myScale); }
 
   static std::optional<gp_Dir> Direction(const gp_XYZ& v)
@@ -446,11 +452,14 @@ private:
     if (face.corner >= 0) {
       f.vd = Vertex(face.corner);
     } else {
-      const PRCRM_CompressedCurve& third = myBody.curves[face.iso_curves[2]];
-      const PRCRM_CompressedCurve& fourth = myBody.curves[face.iso_curves[3]];
-      if (third.kind != PRCRM_CompressedCurveKind::Implicit) {
+      const PRCRM_CompressedCurve* third = CurveAt(face.iso_curves[2]);
+      const PRCRM_CompressedCurve* fourth = CurveAt(face.iso_curves[3]);
+      if (!third || !fourth) {
+        return f;
+      }
+      if (third->kind != PRCRM_CompressedCurveKind::Implicit) {
         f.vd = EndNear(face.iso_curves[2], f.d);
-      } else if (fourth.kind != PRCRM_CompressedCurveKind::Implicit) {
+      } else if (fourth->kind != PRCRM_CompressedCurveKind::Implicit) {
         f.vd = EndNear(face.iso_curves[3], f.d);
       }
       if (f.vd.IsNull()) {
@@ -837,7 +846,11 @@ private:
     }
     bool allBoundaries = true;
     for (std::int32_t curve : face.iso_curves) {
-      allBoundaries = allBoundaries && myBody.curves[curve].kind == PRCRM_CompressedCurveKind::IsoBoundary;
+      const PRCRM_CompressedCurve* c = CurveAt(curve);
+      if (!c) {
+        return {};
+      }
+      allBoundaries = allBoundaries && c->kind == PRCRM_CompressedCurveKind::IsoBoundary;
     }
     // The loop vertices sit at the corners of the surface's parameter rectangle in the files (most
     // within a tenth of tol, the rest within 20 tol): the patch is then the whole surface.
@@ -848,7 +861,7 @@ private:
       const gp_Pnt rectangle[4] = {surface->Value(u0, v0), surface->Value(u1, v0), surface->Value(u1, v1),
                                    surface->Value(u0, v1)};
       for (std::int32_t v : face.loop_vertices) {
-        if (v < 0) {
+        if (v < 0 || static_cast<std::size_t>(v) >= myBody.vertices.size()) {
           continue;
         }
         const gp_Pnt p = Pnt(myBody.vertices[v]);
@@ -903,12 +916,12 @@ private:
   {
     for (const PRCRM_CompressedLoop& loop : face.loops) {
       for (std::int32_t curve : loop.curves) {
-        if (curve < 0) {
+        const PRCRM_CompressedCurve* c = CurveAt(curve);
+        if (!c) {
           continue;
         }
-        const PRCRM_CompressedCurve& c = myBody.curves[curve];
-        for (std::int32_t v : {c.start, c.end}) {
-          if (v >= 0) {
+        for (std::int32_t v : {c->start, c->end}) {
+          if (v >= 0 && static_cast<std::size_t>(v) < myBody.vertices.size()) {
             const gp_Pnt p = Pnt(myBody.vertices[v]);
             if (!avoid || p.Distance(*avoid) > myTolerance) {
               return p;
@@ -929,9 +942,12 @@ private:
     const double allowed = std::max(10 * myTolerance, box.IsVoid() ? 0 : 0.005 * std::sqrt(box.SquareExtent()));
     for (const PRCRM_CompressedLoop& loop : face.loops) {
       for (std::int32_t curve : loop.curves) {
-        const PRCRM_CompressedCurve& c = myBody.curves[curve];
-        for (std::int32_t v : {c.start, c.end}) {
-          if (v >= 0) {
+        const PRCRM_CompressedCurve* c = CurveAt(curve);
+        if (!c) {
+          return false;
+        }
+        for (std::int32_t v : {c->start, c->end}) {
+          if (v >= 0 && static_cast<std::size_t>(v) < myBody.vertices.size()) {
             analysis->ValueOfUV(Pnt(myBody.vertices[v]), myTolerance);
             if (analysis->Gap() > allowed) {
               return false;
@@ -945,11 +961,8 @@ private:
 
   bool IsVertexLoop(const PRCRM_CompressedLoop& loop) const
   {
-    if (loop.curves.size() != 1 || loop.curves[0] < 0) {
-      return false;
-    }
-    const PRCRM_CompressedCurve& c = myBody.curves[loop.curves[0]];
-    return c.kind == PRCRM_CompressedCurveKind::Line && c.start == c.end;
+    const PRCRM_CompressedCurve* c = loop.curves.size() == 1 ? CurveAt(loop.curves[0]) : nullptr;
+    return c && c->kind == PRCRM_CompressedCurveKind::Line && c->start == c->end;
   }
 
   TopoDS_Face AnalyticFace(const PRCRM_CompressedFace& face)

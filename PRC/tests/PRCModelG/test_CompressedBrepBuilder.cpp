@@ -298,7 +298,7 @@ TEST(CompressedBrepBuilder, FacesThatCannotBeBuiltAreCountedNotFatal)
   iso.iso_curves = {-1, named.Line(corner, named.Vertex(1, 0, 0)), named.Implicit(0, 2), -1};
   PRCRM_CompressedFace& naming = named.Face(PRCRM_CFC_Plane);
   naming.trimmed = true;
-  naming.loops = {{true, {2, 1}}};
+  naming.loops = {{true, {1, 0}}};
   PRCModelG_CompressedBuildCounts namedCounts;
   EXPECT_TRUE(named.Build(namedCounts).IsNull());
   EXPECT_EQ(namedCounts.Skipped(), 2u);
