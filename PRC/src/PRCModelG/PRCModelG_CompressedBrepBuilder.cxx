@@ -35,6 +35,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -83,8 +84,31 @@ public:
   Builder(const PRCRM_CompressedBrep& body, double scale)
       : myBody(body), myScale(scale), myTolerance(std::max(std::abs(body.tolerance * scale), Precision::Confusion())),
         myVertices(body.vertices.size()), myEdges(body.curves.size()), myEdgeState(body.curves.size(), Unbuilt),
-        myFrames(body.faces.size())
+        myFrames(body.faces.size()), myTrimOwners(body.curves.size(), -1), myIsoNurbs(body.faces.size()),
+        myIsoNurbsState(body.faces.size(), Unbuilt)
   {
+    // The trims an iso NURBS face created (not named by number) run between its loop vertices; other
+    // faces that name them get the edges of that face.
+    for (std::size_t f = 0; f < body.faces.size(); ++f) {
+      const PRCRM_CompressedFace& face = body.faces[f];
+      if (face.code != PRCRM_CFC_IsoNurbs || face.broken) {
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) {
+        const std::int32_t curve = face.iso_curves[k];
+        if (curve < 0 || static_cast<std::size_t>(curve) >= body.curves.size() || myTrimOwners[curve] >= 0) {
+          continue;
+        }
+        const PRCRM_CompressedCurve& c = body.curves[curve];
+        const bool created =
+            c.kind == PRCRM_CompressedCurveKind::IsoBoundary ||
+            ((c.kind == PRCRM_CompressedCurveKind::Line || c.kind == PRCRM_CompressedCurveKind::Circle) &&
+             c.start == face.loop_vertices[(k + 3) % 4] && c.end == face.loop_vertices[k]);
+        if (created) {
+          myTrimOwners[curve] = static_cast<std::int32_t>(f);
+        }
+      }
+    }
   }
 
   TopoDS_Face Face(std::size_t index)
@@ -102,7 +126,7 @@ public:
         result = IsoFace(index);
         break;
       case PRCRM_CFC_IsoNurbs:
-        result = IsoNurbsFace(face);
+        result = IsoNurbsFaceAt(index);
         break;
       case PRCRM_CFC_Plane:
       case PRCRM_CFC_Cylinder:
@@ -144,6 +168,12 @@ public:
       return {};
     default:
       break;
+    }
+    if (myTrimOwners[curve] >= 0) {
+      IsoNurbsFaceAt(static_cast<std::size_t>(myTrimOwners[curve]));
+      if (myEdgeState[curve] == Built) {
+        return myEdges[curve];
+      }
     }
     myEdgeState[curve] = Building;
     TopoDS_Edge edge;
@@ -838,6 +868,57 @@ private:
     return a < b ? EdgeOn(iso, v1, v2, a, b) : EdgeOn(iso, v2, v1, b, a);
   }
 
+  TopoDS_Face IsoNurbsFaceAt(std::size_t index)
+  {
+    if (myIsoNurbsState[index] != Unbuilt) {
+      return myIsoNurbs[index];
+    }
+    myIsoNurbsState[index] = Building;
+    TopoDS_Face face;
+    try {
+      face = IsoNurbsFace(myBody.faces[index]);
+    } catch (const Standard_Failure&) {
+      face.Nullify();
+    }
+    myIsoNurbs[index] = face;
+    myIsoNurbsState[index] = face.IsNull() ? Failed : Built;
+    return face;
+  }
+
+  // The edges of a whole-surface iso NURBS face become the edges of the trims it created, matched by
+  // their ends to the loop vertices.
+  void ShareTrimEdges(const PRCRM_CompressedFace& face, const TopoDS_Face& built)
+  {
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t curve = face.iso_curves[k];
+      const std::int32_t from = face.loop_vertices[(k + 3) % 4];
+      const std::int32_t to = face.loop_vertices[k];
+      if (curve < 0 || static_cast<std::size_t>(curve) >= myEdges.size() || myEdgeState[curve] == Built ||
+          myTrimOwners[curve] < 0 || &myBody.faces[myTrimOwners[curve]] != &face || from < 0 || to < 0 ||
+          static_cast<std::size_t>(std::max(from, to)) >= myBody.vertices.size()) {
+        continue;
+      }
+      const gp_Pnt p = Pnt(myBody.vertices[from]);
+      const gp_Pnt q = Pnt(myBody.vertices[to]);
+      for (TopExp_Explorer e(built, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge)) {
+          continue;
+        }
+        TopoDS_Vertex v1, v2;
+        TopExp::Vertices(edge, v1, v2);
+        const gp_Pnt a = BRep_Tool::Pnt(v1);
+        const gp_Pnt b = BRep_Tool::Pnt(v2);
+        const double near = 20 * myTolerance;
+        if ((a.Distance(p) <= near && b.Distance(q) <= near) || (a.Distance(q) <= near && b.Distance(p) <= near)) {
+          myEdges[curve] = edge;
+          myEdgeState[curve] = Built;
+          break;
+        }
+      }
+    }
+  }
+
   TopoDS_Face IsoNurbsFace(const PRCRM_CompressedFace& face)
   {
     const Handle(Geom_BSplineSurface) surface = Nurbs(face.surface);
@@ -874,7 +955,11 @@ private:
     }
     if (allBoundaries || atCorners) {
       BRepBuilderAPI_MakeFace make(surface, myTolerance);
-      return make.IsDone() ? make.Face() : TopoDS_Face();
+      if (!make.IsDone()) {
+        return {};
+      }
+      ShareTrimEdges(face, make.Face());
+      return make.Face();
     }
     // Trim k runs from loop vertex k - 1 to loop vertex k; a vertex left out of the stream is an
     // end of the neighbouring trim given by number.
@@ -1085,6 +1170,9 @@ private:
   std::vector<TopoDS_Edge> myEdges;
   std::vector<State> myEdgeState;
   std::vector<IsoFrame> myFrames;
+  std::vector<std::int32_t> myTrimOwners;
+  std::vector<TopoDS_Face> myIsoNurbs;
+  std::vector<State> myIsoNurbsState;
   int myImplicitDepth = 0;
 };
 
