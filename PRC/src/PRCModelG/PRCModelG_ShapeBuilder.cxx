@@ -1,5 +1,9 @@
 #include <PRCModelG_ShapeBuilder.hxx>
 
+#include <PRCModelG_CompressedBrepBuilder.hxx>
+#include <PRCSchema_TOPO_BrepDataCompress.hxx>
+#include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
+
 #include <PRCSchema_CRV_Circle.hxx>
 #include <PRCSchema_CRV_Ellipse.hxx>
 #include <PRCSchema_CRV_Line.hxx>
@@ -786,6 +790,20 @@ PRCModelG_ShapeBuilder::PRCModelG_ShapeBuilder(double tolerance, double scale)
 
 TopoDS_Shape PRCModelG_ShapeBuilder::Build(const PRCSchema_Handle& body)
 {
+  // Compressed bodies are built at their final scale: their tolerances are small in body units.
+  if (const auto* compressed = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(body)) {
+    return Guarded([&]() -> TopoDS_Shape {
+      PRCModelG_CompressedBuildCounts counts;
+      TopoDS_Shape shape = PRCModelG_BuildCompressedBrep(compressed->body, myScale, counts);
+      myCounts.faces += counts.Built();
+      myCounts.skipped_faces += counts.Skipped();
+      PRCModelG_LogCompressedBuild(counts);
+      return shape;
+    });
+  }
+  if (const auto* wire = PRCSchema_As<PRCSchema_TOPO_SingleWireBodyCompress>(body)) {
+    return Guarded([&]() -> TopoDS_Shape { return PRCModelG_BuildCompressedWire(wire->body, wire->curve, myScale); });
+  }
   myVertices.clear();
   myEdges.clear();
   TopoDS_Shape shape = Guarded([&]() -> TopoDS_Shape {

@@ -37,6 +37,13 @@ BitWriter EmptyBrep(std::uint8_t behaviour = 0)
   return w;
 }
 
+// A compressed body whose connex count cannot fit in the bits that remain.
+BitWriter HopelessCompressedBody()
+{
+  BitWriter w = BitWriter().Typed(156).Boolean(false).Character(0).Double(0.001);
+  return w.Bits(1, 5).Bits(1, 1).Bits(0, 2).Boolean(false).Bits(31, 5).Bits(0x7FFFFFFF, 31);
+}
+
 // A single wire body whose wire pointer is null (code 0).
 BitWriter NullWireBody()
 {
@@ -76,8 +83,8 @@ TEST(GeometrySection, KeepsWhatWasReadBeforeAFailureAndTheFileStillReads)
       {"complete", Section({Context({EmptyBrep(1), NullWireBody()}), Context({EmptyBrep(2)})}), {2, 1}, nullptr},
       {"unknown body", Section({Context({EmptyBrep(), BitWriter().Typed(9999).Bits(0, 64), EmptyBrep()})}), {1},
        "entity 9999"},
-      {"compressed body", Section({Context({EmptyBrep(3), BitWriter().Typed(156).Bits(0, 64)}), Context({})}), {1},
-       "compressed B-rep body"},
+      {"compressed body", Section({Context({EmptyBrep(3), HopelessCompressedBody()}), Context({})}), {1},
+       "Compressed B-rep body: connex count"},
       {"truncated second context", Section({Context({EmptyBrep()}), Context({EmptyBrep()}, false)}), {1, 1},
        "geometry section"},
       {"not a geometry section", BitWriter().Typed(305).Bits(0, 64), {}, "entity 305"},
