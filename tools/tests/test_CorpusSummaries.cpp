@@ -182,9 +182,10 @@ TEST(CorpusSummaries, SkipListNamesCorpusFiles)
   if (files.empty()) {
     GTEST_SKIP() << "no corpus";
   }
-  for (const auto& [name, reason] : NotLandedYet) {
+  for (const auto& entry : NotLandedYet) {
+    const std::string& name = entry.first; // a structured binding cannot be captured before C++20
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const fs::path& f) { return f.filename() == name; }))
-        << name << " (" << reason << ") is not in the corpus";
+        << name << " (" << entry.second << ") is not in the corpus";
   }
 }
 
