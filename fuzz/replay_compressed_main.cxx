@@ -2,7 +2,7 @@
 // copies of them, for ctest (no fuzzing engine needed). With --write-seeds DIR it writes those
 // entities to DIR instead, as the fuzzer's starting corpus.
 
-#include <PRCRM_ZLibDecompressor.hxx>
+#include "fuzz_Sections.hxx"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int QuarnFuzzCompressedOneInput(const std::uint8_t* data, std::size_t size);
@@ -21,56 +22,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t Word(const Bytes& file, std::size_t at)
-{
-  if (at + 4 > file.size()) {
-    return 0;
-  }
-  return std::uint32_t(file[at]) | (std::uint32_t(file[at + 1]) << 8) | (std::uint32_t(file[at + 2]) << 16) |
-         (std::uint32_t(file[at + 3]) << 24);
-}
-
-// The inflated tessellation section of every file structure, located as the parser locates it.
+// The inflated tessellation section of every file structure.
 std::vector<Bytes> TessellationSections(const Bytes& file)
 {
   std::vector<Bytes> sections;
-  std::size_t at = 3 + 8 + 32;
-  const std::uint32_t count = Word(file, at);
-  at += 4;
-  std::vector<std::vector<std::uint32_t>> offsets;
-  for (std::uint32_t i = 0; i < count && at < file.size(); ++i) {
-    at += 4 * 5;
-    const std::uint32_t n = Word(file, at);
-    at += 4;
-    if (n > file.size() / 4) {
-      return sections;
+  for (quarn::fuzz::InflatedSection& section : quarn::fuzz::InflatedSections(file)) {
+    if (section.kind == 2) {
+      sections.push_back(std::move(section.bytes));
     }
-    std::vector<std::uint32_t>& list = offsets.emplace_back();
-    for (std::uint32_t k = 0; k < n; ++k, at += 4) {
-      list.push_back(Word(file, at));
-    }
-  }
-  const std::size_t base = at + 12;
-  if (offsets.empty() || offsets[0].empty()) {
-    return sections;
-  }
-  const std::uint32_t first = offsets[0][0];
-  for (const std::vector<std::uint32_t>& list : offsets) {
-    if (list.size() < 5) {
-      continue;
-    }
-    const std::size_t start = base + (list[3] - first);
-    const std::size_t size = list[4] - list[3];
-    if (start > file.size() || size > file.size() - start) {
-      continue;
-    }
-    quarn::Base_Vector<std::uint8_t> inflated;
-    try {
-      quarn::internal::PRCRM_ZLibDecompressor::Decompress(quarn::Base_ByteView(file.data() + start, size), inflated);
-    } catch (const std::exception&) {
-      continue;
-    }
-    sections.emplace_back(inflated.begin(), inflated.end());
   }
   return sections;
 }

@@ -2,7 +2,7 @@
 // (the file and user-path targets over each whole file, the section target over each section the file
 // holds, inflated here as the parser inflates it), or one target over saved findings as they stand.
 
-#include <PRCRM_ZLibDecompressor.hxx>
+#include "fuzz_Sections.hxx"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,59 +21,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t Word(const Bytes& file, std::size_t at)
-{
-  if (at + 4 > file.size()) {
-    return 0;
-  }
-  return std::uint32_t(file[at]) | (std::uint32_t(file[at + 1]) << 8) | (std::uint32_t(file[at + 2]) << 16) |
-         (std::uint32_t(file[at + 3]) << 24);
-}
-
 // The section target's inputs for every section of the file: the control byte (slot, schema for
-// globals sections, versions 8137) and the inflated bytes.
+// globals sections, versions 8137; bit 5 for a geometry section) and the inflated bytes.
 std::vector<Bytes> SectionInputs(const Bytes& file)
 {
   std::vector<Bytes> inputs;
-  std::size_t at = 3 + 8 + 32;
-  const std::uint32_t count = Word(file, at);
-  at += 4;
-  std::vector<std::vector<std::uint32_t>> offsets;
-  for (std::uint32_t i = 0; i < count && at < file.size(); ++i) {
-    at += 4 * 5;
-    const std::uint32_t sections = Word(file, at);
-    at += 4;
-    if (sections > file.size() / 4) {
-      return inputs;
-    }
-    std::vector<std::uint32_t>& list = offsets.emplace_back();
-    for (std::uint32_t k = 0; k < sections; ++k, at += 4) {
-      list.push_back(Word(file, at));
-    }
-  }
-  const std::size_t base = at + 12;
-  if (offsets.empty() || offsets[0].empty()) {
-    return inputs;
-  }
-  const std::uint32_t first = offsets[0][0];
-  for (const std::vector<std::uint32_t>& list : offsets) {
-    // Globals, tree, tessellation and geometry (control bit 5).
-    for (std::size_t section = 0; section < 4 && section + 2 < list.size(); ++section) {
-      const std::size_t start = base + (list[section + 1] - first);
-      const std::size_t size = list[section + 2] - list[section + 1];
-      if (start > file.size() || size > file.size() - start) {
-        continue;
-      }
-      quarn::Base_Vector<std::uint8_t> inflated;
-      try {
-        quarn::internal::PRCRM_ZLibDecompressor::Decompress(quarn::Base_ByteView(file.data() + start, size), inflated);
-      } catch (const std::exception&) {
-        continue;
-      }
-      Bytes& input = inputs.emplace_back();
-      input.push_back(static_cast<std::uint8_t>(section == 3 ? 0x20 : section | (section == 0 ? 4 : 0)));
-      input.insert(input.end(), inflated.begin(), inflated.end());
-    }
+  for (const quarn::fuzz::InflatedSection& section : quarn::fuzz::InflatedSections(file)) {
+    Bytes& input = inputs.emplace_back();
+    input.push_back(static_cast<std::uint8_t>(section.kind == 3 ? 0x20 : section.kind | (section.kind == 0 ? 4 : 0)));
+    input.insert(input.end(), section.bytes.begin(), section.bytes.end());
   }
   return inputs;
 }
