@@ -9,7 +9,7 @@
 #include <PRCBase_Exception.hxx>
 #include <PRC_Reader.hxx>
 
-#include "../QuarnCore/QuarnTest_Helpers.hxx"
+#include <QuarnTest_Helpers.hxx>
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
 

@@ -1,7 +1,7 @@
 // Compressed tessellations (type 173): the array forms, the writer's arithmetic, the rebuilt meshes of
 // small entities written here, and the refusal of hostile data.
 
-#include "../QuarnCore/QuarnTest_Helpers.hxx"
+#include <QuarnTest_Helpers.hxx>
 #include <Base_Reader.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCExport_ConverterExportedFactory.hxx>
