@@ -364,8 +364,8 @@ inline double Dot(const V3& a, const V3& b)
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// The Newton root of a single-precision square; depends on nothing but its bits.
-double NewtonRoot(float s32, std::uint32_t bits)
+// The Newton start of a single-precision square: the square itself, its exponent halved from 2 up.
+inline double NewtonStart(std::uint32_t bits)
 {
   const std::uint32_t e = (bits >> 23) & 0xFF;
   if (e > 127) {
@@ -373,36 +373,76 @@ double NewtonRoot(float s32, std::uint32_t bits)
   }
   float start;
   std::memcpy(&start, &bits, sizeof start);
+  return start;
+}
+
+// The first Newton step. Below 2 the start is the square itself, so target / x0 is exactly 1 and the
+// division can go: the same value to the last bit.
+inline double NewtonFirstStep(double target, double x0, std::uint32_t bits)
+{
+  return ((bits >> 23) & 0xFF) > 127 ? (x0 + target / x0) / 2 : (x0 + 1.0) / 2;
+}
+
+// The Newton root of a single-precision square; depends on nothing but its bits.
+double NewtonRoot(float s32, std::uint32_t bits)
+{
   const double target = s32;
-  double x0 = start;
-  for (int i = 0; i < 100; ++i) {
-    const double x1 = (x0 + target / x0) / 2;
+  double x0 = NewtonStart(bits);
+  double x1 = NewtonFirstStep(target, x0, bits);
+  for (int i = 1;; ++i) {
     if (x1 == x0) {
       return x1;
     }
+    if (i == 100) {
+      return -1;
+    }
     x0 = x1;
+    x1 = (x0 + target / x0) / 2;
   }
-  return -1;
 }
 
-// Recent roots by the bits of their square: unit vectors are normalised again and again (their squares
-// are 1 within an ulp), and the Newton steps dominate the decoding otherwise. Exact: the root is a
-// function of those bits alone.
-struct RootCache {
-  // Sized to the mesh (a few roots a triangle), at most 16384 entries.
+// Three Newton roots side by side, so that their divisions overlap. A root, once reached, is a fixed
+// point of the step, so stepping it further while the others converge changes nothing: each result is
+// the one NewtonRoot gives (the root after at most 100 steps, else -1).
+void NewtonRoots3(const double target[3], const std::uint32_t bits[3], double root[3])
+{
+  double x0[3], x1[3];
+  bool done[3];
+  for (int j = 0; j < 3; ++j) {
+    x0[j] = NewtonStart(bits[j]);
+    x1[j] = NewtonFirstStep(target[j], x0[j], bits[j]);
+    done[j] = x1[j] == x0[j];
+  }
+  for (int i = 1; i < 100 && !(done[0] && done[1] && done[2]); ++i) {
+    for (int j = 0; j < 3; ++j) {
+      x0[j] = x1[j];
+      x1[j] = (x0[j] + target[j] / x0[j]) / 2;
+      done[j] = done[j] || x1[j] == x0[j];
+    }
+  }
+  for (int j = 0; j < 3; ++j) {
+    root[j] = done[j] ? x1[j] : -1;
+  }
+}
+
+// Roots by the bits of their square: unit vectors are normalised again and again (their squares are 1
+// within an ulp), edges are shared by neighbouring triangles, and the Newton steps dominate the decoding
+// otherwise. Exact: the root is a function of those bits alone. One cache a mesh, sized to it.
+class RootCache
+{
+public:
+  // A few roots a triangle, at most 16384 entries.
   explicit RootCache(std::uint32_t triangles)
   {
     std::size_t size = 64;
+    int bits = 6;
     while (size < 16384 && size < 8 * static_cast<std::size_t>(triangles)) {
       size *= 2;
+      ++bits;
     }
-    keys.assign(size, 0); // 0 is +0, never looked up
-    roots.assign(size, 0.0);
-    mask = size - 1;
+    mySlots.assign(size, Slot());
+    myShift = 32 - bits;
   }
-  Base_Vector<std::uint32_t> keys;
-  Base_Vector<double> roots;
-  std::size_t mask = 0;
 
   // The writer's vector length (see PRCRM_CompressedTessellationDecoder::Length).
   double Length(double x, double y, double z)
@@ -414,13 +454,64 @@ struct RootCache {
     }
     std::uint32_t bits;
     std::memcpy(&bits, &s32, sizeof bits);
-    const std::size_t slot = ((bits * 2654435761u) >> 18) & mask;
-    if (keys[slot] != bits) {
-      keys[slot] = bits;
-      roots[slot] = NewtonRoot(s32, bits);
+    Slot& slot = mySlots[SlotOf(bits)];
+    if (slot.key != bits) {
+      slot.key = bits;
+      slot.root = NewtonRoot(s32, bits);
     }
-    return roots[slot];
+    return slot.root;
   }
+
+  // The lengths of three vectors; those not cached are computed side by side.
+  void Lengths3(const V3 v[3], double length[3])
+  {
+    double target[3];
+    std::uint32_t bits[3];
+    int missing[3];
+    int m = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double s = v[i].x * v[i].x + v[i].y * v[i].y + v[i].z * v[i].z;
+      const float s32 = static_cast<float>(s);
+      if (!(s32 > 0) || std::isinf(s32)) {
+        length[i] = -1;
+        continue;
+      }
+      std::uint32_t b;
+      std::memcpy(&b, &s32, sizeof b);
+      const Slot& slot = mySlots[SlotOf(b)];
+      if (slot.key == b) {
+        length[i] = slot.root;
+        continue;
+      }
+      target[m] = s32;
+      bits[m] = b;
+      missing[m++] = i;
+    }
+    if (m == 0) {
+      return;
+    }
+    for (int j = m; j < 3; ++j) { // idle lanes repeat the first
+      target[j] = target[0];
+      bits[j] = bits[0];
+    }
+    double root[3];
+    NewtonRoots3(target, bits, root);
+    for (int j = 0; j < m; ++j) {
+      Slot& slot = mySlots[SlotOf(bits[j])];
+      slot.key = bits[j];
+      slot.root = root[j];
+      length[missing[j]] = root[j];
+    }
+  }
+
+private:
+  std::size_t SlotOf(std::uint32_t bits) const { return (bits * 2654435761u) >> myShift; }
+  struct Slot {
+    std::uint32_t key = 0; // 0 is +0, never looked up
+    double root = 0;
+  };
+  Base_Vector<Slot> mySlots;
+  int myShift = 26;
 };
 
 constexpr double MinUnitLength = 1.1920928955078125e-7; // 2^-23
@@ -432,6 +523,20 @@ inline bool Unit(RootCache& roots, const V3& v, V3& u)
     return false;
   }
   u = {v.x / l, v.y / l, v.z / l};
+  return true;
+}
+
+// unit() of three vectors at once; false when any of them has none.
+inline bool Units3(RootCache& roots, const V3 v[3], V3 u[3])
+{
+  double l[3];
+  roots.Lengths3(v, l);
+  for (int i = 0; i < 3; ++i) {
+    if (l[i] == -1 || l[i] < MinUnitLength) {
+      return false;
+    }
+    u[i] = {v[i].x / l[i], v[i].y / l[i], v[i].z / l[i]};
+  }
   return true;
 }
 
@@ -903,13 +1008,9 @@ std::int32_t Rebuilder::CornerNormal(std::uint32_t v, const V3 p[3])
   return n;
 }
 
-double AngleGap(RootCache& myRoots, const V3& u, const V3& v, bool& ok)
+// The gap between pi/2 and the angle of two unit vectors.
+double AngleGap(const V3& a, const V3& b)
 {
-  V3 a, b;
-  if (!Unit(myRoots, u, a) || !Unit(myRoots, v, b)) {
-    ok = false;
-    return 0;
-  }
   const double d = Dot(a, b);
   if (d > 1 - 1e-12 || d < -1 + 1e-12) {
     return Pi / 2;
@@ -921,13 +1022,19 @@ std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
 {
   const double theta = Angle();
   const double phi = Angle();
-  V3 e1, e2, e3;
-  bool ok = Unit(myRoots, p[1] - p[0], e1) && Unit(myRoots, p[2] - p[0], e2) && Unit(myRoots, p[2] - p[1], e3);
+  const V3 edges[3] = {p[1] - p[0], p[2] - p[0], p[2] - p[1]};
+  V3 e[3];
+  bool ok = Units3(myRoots, edges, e);
+  const V3 &e1 = e[0], &e2 = e[1], &e3 = e[2];
   V3 x{0, 0, 0}, z{0, 0, 0}, y{0, 0, 0}, n{0, 0, 0};
+  // The angle tests normalise the edges once more. unit(-v) is -unit(v) to the bit (same squares, same
+  // root, negated quotients), so three units serve the six operands.
+  V3 a[3];
+  ok = ok && Units3(myRoots, e, a);
   if (ok) {
-    const double g1 = AngleGap(myRoots, e1, e2, ok);
-    const double g2 = AngleGap(myRoots, e3, -e1, ok);
-    const double g3 = AngleGap(myRoots, -e2, -e3, ok);
+    const double g1 = AngleGap(a[0], a[1]);
+    const double g2 = AngleGap(a[2], -a[0]);
+    const double g3 = AngleGap(-a[1], -a[2]);
     if (g1 < g2 && g1 < g3) {
       x = e1;
       z = Cross(e1, e2);
