@@ -234,10 +234,27 @@ void AddComputedNormals(ModelData_IndexedTriangleSet& set, double creaseAngle)
 }
 
 // The crease angle of a tessellation in radians. Writers store it in degrees.
-double CreaseAngle(const PRCSchema_TESS_3D& tessellation)
+double CreaseAngle(double degrees)
 {
-  const double degrees = tessellation.crease_angle;
   return std::isfinite(degrees) && degrees > 0 ? degrees * M_PI / 180.0 : 0.0;
+}
+
+// The points of a tessellation through the item's placement, then the scale.
+Base_Vector<double> PlacedPoints(const double* xyz, std::size_t pointCount,
+                                 const std::optional<ModelData_Transformation>& placement,
+                                 const std::array<double, 3>& scale)
+{
+  Base_Vector<double> points(pointCount * 3);
+  for (std::size_t k = 0; k < pointCount; ++k) {
+    gp_XYZ p(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    if (placement) {
+      p = placement->Transformed(p);
+    }
+    points[3 * k] = p.X() * scale[0];
+    points[3 * k + 1] = p.Y() * scale[1];
+    points[3 * k + 2] = p.Z() * scale[2];
+  }
+  return points;
 }
 
 // The corner colours of a compressed tessellation: five characters a corner (alpha flag, red, green,
@@ -277,40 +294,25 @@ void FeedCompressed(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D_C
     return;
   }
   const std::size_t pointCount = mesh.points.size() / 3;
-  Base_Vector<double> points(pointCount * 3);
-  for (std::size_t k = 0; k < pointCount; ++k) {
-    gp_XYZ p(mesh.points[3 * k], mesh.points[3 * k + 1], mesh.points[3 * k + 2]);
-    if (placement) {
-      p = placement->Transformed(p);
-    }
-    points[3 * k] = p.X() * scale[0];
-    points[3 * k + 1] = p.Y() * scale[1];
-    points[3 * k + 2] = p.Z() * scale[2];
-  }
+  const Base_Vector<double> points = PlacedPoints(mesh.points.data(), pointCount, placement, scale);
   set.AddCoordinates(points.data(), pointCount, mesh.triangles.data(), mesh.triangles.size());
 
-  // Normals follow the points: the linear part of the placement, then the inverse of the scale
-  // (exact for rotations, mirrors, uniform and axis-aligned scales), renormalised. A normal that the
-  // data could not form (a degenerate triangle) is given as +Z.
-  const std::size_t normalCount = mesh.normals.size() / 3;
-  Base_Vector<double> normals(normalCount * 3);
-  for (std::size_t k = 0; k < normalCount; ++k) {
-    gp_XYZ n(mesh.normals[3 * k], mesh.normals[3 * k + 1], mesh.normals[3 * k + 2]);
-    if (placement) {
-      n = placement->TransformedVector(n);
+  if (tess.fields.must_recalculate_normals) {
+    // The file asks for normals made from the triangles: smooth within its crease angle.
+    AddComputedNormals(set, CreaseAngle(tess.fields.crease_angle));
+  } else if (const std::size_t normalCount = mesh.normals.size() / 3;
+             normalCount > 0 && mesh.corner_normals.size() == mesh.triangles.size()) {
+    // Normals follow the points (the inverse transpose of the placement and scale), renormalised. A
+    // normal that the data could not form (a degenerate triangle) is given as +Z.
+    const NormalMap map(placement, scale);
+    Base_Vector<double> normals(normalCount * 3);
+    for (std::size_t k = 0; k < normalCount; ++k) {
+      if (!map.Map(&mesh.normals[3 * k], &normals[3 * k])) {
+        normals[3 * k] = 0;
+        normals[3 * k + 1] = 0;
+        normals[3 * k + 2] = 1;
+      }
     }
-    n.SetCoord(n.X() / scale[0], n.Y() / scale[1], n.Z() / scale[2]);
-    const double length = n.Modulus();
-    if (!(length > 0) || !std::isfinite(length)) {
-      n.SetCoord(0, 0, 1);
-    } else {
-      n.Divide(length);
-    }
-    normals[3 * k] = n.X();
-    normals[3 * k + 1] = n.Y();
-    normals[3 * k + 2] = n.Z();
-  }
-  if (normalCount > 0 && mesh.corner_normals.size() == mesh.triangles.size()) {
     set.AddNormals(normals.data(), normalCount, mesh.corner_normals.data(), mesh.corner_normals.size());
   }
 
@@ -382,24 +384,15 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     if (!tess->triangulated_indexes.empty() && content) {
       // A partial point at the end of the coordinates is dropped.
       const std::size_t pointCount = content->coordinates.size() / 3;
-      Base_Vector<double> points(pointCount * 3);
-      for (std::size_t k = 0; k < pointCount; ++k) {
-        gp_XYZ p(content->coordinates[3 * k], content->coordinates[3 * k + 1], content->coordinates[3 * k + 2]);
-        if (placement) {
-          p = placement->Transformed(p);
-        }
-        points[3 * k] = p.X() * scale[0];
-        points[3 * k + 1] = p.Y() * scale[1];
-        points[3 * k + 2] = p.Z() * scale[2];
-      }
+      const Base_Vector<double> points = PlacedPoints(content->coordinates.data(), pointCount, placement, scale);
       const PRCModelG_DecodedTriangles triangles = PRCModelG_DecodeTriangles(*tess, pointCount);
       set.AddCoordinates(points.data(), pointCount, triangles.indices.data(), triangles.indices.size());
       if (tess->must_recalculate_normals) {
-        AddComputedNormals(set, CreaseAngle(*tess));
+        AddComputedNormals(set, CreaseAngle(tess->crease_angle));
       } else if (!triangles.corner_normals.empty() &&
                  !AddStoredNormals(set, *tess, triangles.corner_normals, NormalMap(placement, scale))) {
         // Stored normals that cannot all be used: better computed ones than none on some corners.
-        AddComputedNormals(set, CreaseAngle(*tess));
+        AddComputedNormals(set, CreaseAngle(tess->crease_angle));
       }
 
       const std::optional<ModelData_Color> faceColor =

@@ -3,6 +3,9 @@
 
 #include <QuarnTest_Helpers.hxx>
 #include <Base_Reader.hxx>
+#include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_PolyRepresentation.hxx>
+#include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCExport_ConverterExportedFactory.hxx>
 #include <PRCRM_CompressedTessellation.hxx>
@@ -458,6 +461,32 @@ TEST(CompressedTessellation, HostileArraysAreRefusedBeforeAnythingIsSized)
     c.write(w);
     StreamReader r(w);
     EXPECT_THROW(c.read(r.view), PRCBase_Exception);
+  }
+}
+
+// A tessellation that asks for its normals to be recalculated gets them from its triangles, smooth
+// within its crease angle (30 degrees here): the two coplanar triangles share one normal at each of
+// their common points. Normals it encodes follow their own corners.
+TEST(CompressedTessellation, RecalculatedNormalsAreSmoothWithinTheCreaseAngle)
+{
+  const Read173 read(TwoTriangles().Write());
+  auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(std::array<double, 3>{1, 1, 1});
+  provider->compressed_tessellation = read.entity;
+  ModelData_PolyRepresentation representation;
+  representation.AddProvider(provider);
+  const ModelData_PolyShapeList& shapes = representation.Get();
+  ASSERT_EQ(shapes.Size(), 1u);
+  const ModelData_IndexedTriangleSet set(shapes[0]);
+  ASSERT_TRUE(set.HasNormals());
+  const Base_Vector<std::int32_t>& corners = set.NormalIndices();
+  ASSERT_EQ(corners.size(), 6u);
+  // Triangles (0, 1, 2) and (1, 3, 2): points 1 and 2 are shared.
+  EXPECT_EQ(corners[1], corners[3]);
+  EXPECT_EQ(corners[2], corners[5]);
+  for (std::size_t corner = 0; corner < 6; ++corner) {
+    gp_XYZ normal;
+    ASSERT_TRUE(set.CornerNormal(corner, normal));
+    EXPECT_NEAR(normal.Z(), 1.0, 1e-12) << corner;
   }
 }
 
