@@ -237,7 +237,10 @@ bool FoldKnots(const Base_Vector<double>& full, std::size_t expected, Handle(TCo
   return true;
 }
 
-Handle(Geom_Curve) MakeNurbs3D(const PRCSchema_CRV_NURBS& n)
+// A NURBS curve as the Open CASCADE B-spline `Curve` with poles `Poles` (3D or 2D), `point` taking a
+// control point to the pole; null when its degree, poles or knots cannot make one.
+template <class Curve, class Poles, class Point>
+Handle(Curve) MakeNurbs(const PRCSchema_CRV_NURBS& n, Point point)
 {
   const std::size_t poles = n.control_points.size();
   if (n.degree < 1 || n.degree > 25 || poles < n.degree + 1) {
@@ -248,41 +251,27 @@ Handle(Geom_Curve) MakeNurbs3D(const PRCSchema_CRV_NURBS& n)
   if (!FoldKnots(n.knots, poles + n.degree + 1, knots, mults)) {
     return nullptr;
   }
-  TColgp_Array1OfPnt p(1, static_cast<int>(poles));
+  Poles p(1, static_cast<int>(poles));
   TColStd_Array1OfReal w(1, static_cast<int>(poles));
   for (std::size_t i = 0; i < poles; ++i) {
     const auto& c = n.control_points[i];
-    p.SetValue(static_cast<int>(i) + 1, gp_Pnt(c.x, c.y, c.z));
+    p.SetValue(static_cast<int>(i) + 1, point(c));
     w.SetValue(static_cast<int>(i) + 1, n.is_rational ? c.w : 1.0);
   }
   if (n.is_rational) {
-    return new Geom_BSplineCurve(p, w, knots->Array1(), mults->Array1(), static_cast<int>(n.degree));
+    return new Curve(p, w, knots->Array1(), mults->Array1(), static_cast<int>(n.degree));
   }
-  return new Geom_BSplineCurve(p, knots->Array1(), mults->Array1(), static_cast<int>(n.degree));
+  return new Curve(p, knots->Array1(), mults->Array1(), static_cast<int>(n.degree));
+}
+
+Handle(Geom_Curve) MakeNurbs3D(const PRCSchema_CRV_NURBS& n)
+{
+  return MakeNurbs<Geom_BSplineCurve, TColgp_Array1OfPnt>(n, [](const auto& c) { return gp_Pnt(c.x, c.y, c.z); });
 }
 
 Handle(Geom2d_BSplineCurve) MakeNurbs2D(const PRCSchema_CRV_NURBS& n)
 {
-  const std::size_t poles = n.control_points.size();
-  if (n.degree < 1 || n.degree > 25 || poles < n.degree + 1) {
-    return nullptr;
-  }
-  Handle(TColStd_HArray1OfReal) knots;
-  Handle(TColStd_HArray1OfInteger) mults;
-  if (!FoldKnots(n.knots, poles + n.degree + 1, knots, mults)) {
-    return nullptr;
-  }
-  TColgp_Array1OfPnt2d p(1, static_cast<int>(poles));
-  TColStd_Array1OfReal w(1, static_cast<int>(poles));
-  for (std::size_t i = 0; i < poles; ++i) {
-    const auto& c = n.control_points[i];
-    p.SetValue(static_cast<int>(i) + 1, gp_Pnt2d(c.x, c.y));
-    w.SetValue(static_cast<int>(i) + 1, n.is_rational ? c.w : 1.0);
-  }
-  if (n.is_rational) {
-    return new Geom2d_BSplineCurve(p, w, knots->Array1(), mults->Array1(), static_cast<int>(n.degree));
-  }
-  return new Geom2d_BSplineCurve(p, knots->Array1(), mults->Array1(), static_cast<int>(n.degree));
+  return MakeNurbs<Geom2d_BSplineCurve, TColgp_Array1OfPnt2d>(n, [](const auto& c) { return gp_Pnt2d(c.x, c.y); });
 }
 
 const PRCSchema_Parameterization* CurveParameterization(const PRCSchema_BaseEntity* curve)
