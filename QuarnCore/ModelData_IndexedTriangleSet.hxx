@@ -19,10 +19,10 @@ class QUARN_EXPORT ModelData_IndexedTriangleSetImpl : public ModelData_PolyVerte
 public:
   ~ModelData_IndexedTriangleSetImpl() override;
 
-  Base_Vector<double> coordinates;         // x, y, z of point 0, then of point 1, ...
-  Base_Vector<std::int32_t> indices;       // three per triangle, into the points
-  Base_Vector<ModelData_Color> colors;     // palette
-  Base_Vector<std::int32_t> color_indices; // per corner (position in `indices`), into `colors`; may be shorter
+  Base_Vector<double> coordinates;          // x, y, z of point 0, then of point 1, ...
+  Base_Vector<std::int32_t> indices;        // three per triangle, into the points
+  Base_Vector<ModelData_Color> colors;      // palette
+  Base_Vector<std::int32_t> color_indices;  // per corner (position in `indices`), into `colors`; may be shorter
   Base_Vector<double> normals;              // x, y, z of normal 0, then of normal 1, ...; unit length
   Base_Vector<std::int32_t> normal_indices; // per corner, into the normals; may be shorter
 

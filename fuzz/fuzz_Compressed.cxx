@@ -3,8 +3,8 @@
 //
 // Input: the entity's bits from its first field on (after its type code), padded to whole bytes. Only
 // the parser's error is an orderly refusal (fuzz_Refusal.hxx); any other exception, a crash, a hang, a
-// giant allocation or a sanitizer report is a finding. QuarnFuzzCompressedSeeds extracts such inputs from a tessellation
-// section, so that the replay and the fuzzer's corpus start from real entities.
+// giant allocation or a sanitizer report is a finding. QuarnFuzzCompressedSeeds extracts such inputs from a
+// tessellation section, so that the replay and the fuzzer's corpus start from real entities.
 
 #include <ModelData_PolyRepresentation.hxx>
 #include <PRCBase_Model.hxx>

@@ -1,8 +1,8 @@
 #pragma once
 // What a fuzz target accepts as the end of a run: success, a false return, or the parser's error
-// (PRCBase_Exception). Anything else that escapes (another exception type too: a raw zlib_error once went unseen so) is a finding: the
-// run aborts with the exception's type and text, so that libFuzzer saves the input and the replay
-// under ctest fails.
+// (PRCBase_Exception). Anything else that escapes (another exception type too: a raw zlib_error once went unseen so) is
+// a finding: the run aborts with the exception's type and text, so that libFuzzer saves the input and the replay under
+// ctest fails.
 
 #include <Base_Exception.hxx>
 #include <PRCBase_Exception.hxx>

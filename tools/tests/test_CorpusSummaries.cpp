@@ -28,8 +28,7 @@ using Json = nlohmann::json;
 
 // The files that cannot agree yet, and why. Remove a line when the branch that brings its feature
 // merges; at the end of the wave the table is empty.
-const std::map<std::string, std::string> NotLandedYet = {
-};
+const std::map<std::string, std::string> NotLandedYet = {};
 
 // Keys of the expected side that the tool does not print.
 const char* const IgnoredKeys[] = {"strict"};

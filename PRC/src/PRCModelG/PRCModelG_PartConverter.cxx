@@ -152,7 +152,8 @@ void PartConverter::FinishItem()
       }
       ++myMeshes;
     }
-    if (provider->exact && (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation))) {
+    if (provider->exact &&
+        (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation))) {
       ++myExactItems;
     }
     myRepresentation.AddProvider(provider);

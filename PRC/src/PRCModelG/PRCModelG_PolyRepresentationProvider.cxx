@@ -369,9 +369,8 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     exact->Mesh(set);
     exact.reset();
     // Meshed faces carry no styles of their own: the imposed style, the item's or the one above.
-    if (const std::optional<ModelData_Appearance> appearance =
-            Appearance(PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style),
-                       nullptr)) {
+    if (const std::optional<ModelData_Appearance> appearance = Appearance(
+            PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
       set.SetAppearance(*appearance);
     }
     representation.Add(set);

@@ -239,8 +239,7 @@ bool FoldKnots(const Base_Vector<double>& full, std::size_t expected, Handle(TCo
 
 // A NURBS curve as the Open CASCADE B-spline `Curve` with poles `Poles` (3D or 2D), `point` taking a
 // control point to the pole; null when its degree, poles or knots cannot make one.
-template <class Curve, class Poles, class Point>
-Handle(Curve) MakeNurbs(const PRCSchema_CRV_NURBS& n, Point point)
+template <class Curve, class Poles, class Point> Handle(Curve) MakeNurbs(const PRCSchema_CRV_NURBS& n, Point point)
 {
   const std::size_t poles = n.control_points.size();
   if (n.degree < 1 || n.degree > 25 || poles < n.degree + 1) {

@@ -232,8 +232,8 @@ bool PRCRM_Parser::ReadFileStructures()
         const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
         const std::uint64_t size = offsets[5] - offsets[4];
         if (start < available) {
-          ReadGeometrySection(i, Base_ByteView(mySectionBase + start,
-                                               static_cast<std::size_t>(std::min(size, available - start))));
+          ReadGeometrySection(
+              i, Base_ByteView(mySectionBase + start, static_cast<std::size_t>(std::min(size, available - start))));
         }
       }
     }

@@ -9,9 +9,9 @@
 #include <PRCBase_Exception.hxx>
 #include <PRC_Reader.hxx>
 
-#include <QuarnTest_Helpers.hxx>
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // Compressed tessellations (type 173): the array forms, the writer's arithmetic, the rebuilt meshes of
 // small entities written here, and the refusal of hostile data.
 
-#include <QuarnTest_Helpers.hxx>
 #include <Base_Reader.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_PolyRepresentation.hxx>
-#include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCExport_ConverterExportedFactory.hxx>
+#include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCRM_CompressedTessellation.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureTessellation.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 

@@ -81,11 +81,17 @@ TEST(GeometrySection, KeepsWhatWasReadBeforeAFailureAndTheFileStillReads)
 {
   const SectionCase cases[] = {
       {"complete", Section({Context({EmptyBrep(1), NullWireBody()}), Context({EmptyBrep(2)})}), {2, 1}, nullptr},
-      {"unknown body", Section({Context({EmptyBrep(), BitWriter().Typed(9999).Bits(0, 64), EmptyBrep()})}), {1},
+      {"unknown body",
+       Section({Context({EmptyBrep(), BitWriter().Typed(9999).Bits(0, 64), EmptyBrep()})}),
+       {1},
        "entity 9999"},
-      {"compressed body", Section({Context({EmptyBrep(3), HopelessCompressedBody()}), Context({})}), {1},
+      {"compressed body",
+       Section({Context({EmptyBrep(3), HopelessCompressedBody()}), Context({})}),
+       {1},
        "Compressed B-rep body: connex count"},
-      {"truncated second context", Section({Context({EmptyBrep()}), Context({EmptyBrep()}, false)}), {1, 1},
+      {"truncated second context",
+       Section({Context({EmptyBrep()}), Context({EmptyBrep()}, false)}),
+       {1, 1},
        "geometry section"},
       {"not a geometry section", BitWriter().Typed(305).Bits(0, 64), {}, "entity 305"},
   };
