@@ -28,6 +28,11 @@ public:
       ThrowPastEnd(static_cast<std::uint64_t>(count));
     }
     if (count > WindowBits) {
+      if (count > 64) {
+        // Wider than the result: the leading bits are consumed and dropped, the last 64 kept.
+        myPosition += static_cast<std::uint64_t>(count - 64);
+        count = 64;
+      }
       return ReadLong(count);
     }
     const std::uint64_t r = Window() >> (64 - count);

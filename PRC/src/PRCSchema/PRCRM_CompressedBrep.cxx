@@ -43,6 +43,9 @@ public:
     myBody.tolerance = PRCRM_ReadDouble(myView);
     myQuantum = myBody.tolerance / 100;
     myBody.reference_bits = ReadNub();
+    if (myBody.reference_bits > 32) {
+      Fail("reference width " + std::to_string(myBody.reference_bits) + " is more than 32 bits");
+    }
     myBody.iso_vertex_count = ReadReference();
     myBody.iso_curve_count = ReadReference();
     myBody.single_connex = PRCRM_ReadBoolean(myView);

@@ -44,6 +44,11 @@ TEST(BitView, WholeBytesZeroCountsAndWideReads)
   EXPECT_EQ(view.BitPosition(), 0u);
   EXPECT_EQ(view.ReadBits(8), 0xCDu);
   EXPECT_EQ(view.ReadBits(64), 0x0102030405060708u);
+  // Wider than 64 bits: consumed whole, the last 64 kept.
+  PRCRM_BitView wide = ViewOf(bytes);
+  EXPECT_EQ(wide.ReadBits(72), 0xCD01020304050607u);
+  EXPECT_EQ(wide.BitsLeft(), 8u);
+  EXPECT_EQ(wide.ReadBits(8), 8u);
 }
 
 TEST(BitView, CheckBitsAndSubViewsDoNotDisturbTheView)
