@@ -356,6 +356,20 @@ const cases = {
       assert.equal(written.stdout.split('\n').filter((l) => l).length, 1, written.stdout);
       assert.ok(fs.readFileSync(step, 'utf8').startsWith('ISO-10303-21;'));
     }
+
+    // The STEP writer is a module beside quarn: a quarn without it still reads and writes everything
+    // else, and says plainly what is missing when asked for STEP.
+    const alone = work('alone');
+    fs.mkdirSync(alone);
+    fs.copyFileSync(args.quarn, path.join(alone, 'quarn'));
+    fs.chmodSync(path.join(alone, 'quarn'), 0o755);
+    const env = { ...process.env, QUARN_PLUGIN_PATH: path.dirname(args.plugin) };
+    const without = run(path.join(alone, 'quarn'), ['convert', data('groups.prc'), work('alone.step')], { env });
+    assert.notEqual(without.status, 0);
+    assert.match(without.stderr, /the STEP writer libQuarnToolStep\.so is not installed/);
+    assert.ok(!fs.existsSync(work('alone.step')));
+    const glb = run(path.join(alone, 'quarn'), ['convert', data('groups.prc'), work('alone.glb')], { env });
+    assert.equal(glb.status, 0, glb.stderr);
   },
 
   pdf() {

@@ -114,6 +114,7 @@ void ExpectStepRoundTrip(const std::string& path)
   ASSERT_GT(expected.faces, 0u);
 
   const std::string step = (std::filesystem::temp_directory_path() / "quarn-round-trip.step").string();
+  tool::QuarnTool_SetStepModuleDirectory(QUARN_STEP_MODULE_DIR);
   const tool::QuarnTool_StepFigures written = tool::QuarnTool_WriteStep({{"model", model}}, step);
   EXPECT_GT(written.exact_parts, 0u);
 
