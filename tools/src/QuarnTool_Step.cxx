@@ -19,8 +19,9 @@ std::string& ModuleDirectory()
   return directory;
 }
 
-// Where the writer may be: the directory a caller named, next to the program (the build tree), then
-// the installed library directory, found from the program's own place as its run path is.
+// Where the writer may be: the directory a caller named, next to the program, then the library
+// directory as installed (the build tree mirrors it), found from the program's own place as its run
+// path is.
 std::vector<fs::path> Candidates()
 {
   std::vector<fs::path> candidates;
