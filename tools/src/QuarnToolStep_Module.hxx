@@ -4,6 +4,7 @@
 // CASCADE's STEP and XDE toolkits. Both sides are built together from this header: the request is
 // plain C++, passed through one C entry point.
 
+#include <QuarnTool_Module.hxx>
 #include <QuarnTool_Step.hxx>
 
 #include <string>
@@ -11,7 +12,6 @@
 
 #define QUARN_STEP_MODULE_FILE "libQuarnToolStep.so"
 #define QUARN_STEP_MODULE_ENTRY "QuarnToolStep_Write"
-#define QUARN_STEP_MODULE_EXPORT __attribute__((visibility("default")))
 
 namespace quarn::tool {
 

@@ -26,8 +26,4 @@ struct QuarnTool_StepFigures {
 // kept off standard output while it writes.
 QuarnTool_StepFigures QuarnTool_WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path);
 
-// The writer module is looked for in `directory` first (for programs that are not beside it, such as
-// tests), then next to the program, then in the installed library directory.
-void QuarnTool_SetStepModuleDirectory(const std::string& directory);
-
 } // namespace quarn::tool

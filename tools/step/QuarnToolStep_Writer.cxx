@@ -413,7 +413,7 @@ QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models,
 
 } // namespace quarn::tool
 
-extern "C" QUARN_STEP_MODULE_EXPORT int QuarnToolStep_Write(const quarn::tool::QuarnTool_StepRequest* request)
+extern "C" QUARN_TOOL_MODULE_EXPORT int QuarnToolStep_Write(const quarn::tool::QuarnTool_StepRequest* request)
 {
   // Nothing thrown crosses the module's edge: the caller gets the message and raises its own error.
   try {
