@@ -183,7 +183,9 @@ TEST(CorpusSummaries, SkipListNamesCorpusFiles)
     GTEST_SKIP() << "no corpus";
   }
   for (const auto& [name, reason] : NotLandedYet) {
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const fs::path& f) { return f.filename() == name; }))
+    // A structured binding is captured through an init-capture (a plain capture of one is C++20).
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [wanted = name](const fs::path& f) { return f.filename() == wanted; }))
         << name << " (" << reason << ") is not in the corpus";
   }
 }

@@ -28,9 +28,11 @@ std::string EntityName(const PRCRM_DriverTable& table, std::uint32_t code)
     return {};
   }
   int status = 0;
-  const std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(typeid(*entity).name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : typeid(*entity).name();
+  const auto& object = *entity; // the dynamic type, named without a call inside typeid
+  const char* const mangled = typeid(object).name();
+  const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                         std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
   const std::size_t colon = name.rfind("::");
   if (colon != std::string::npos) {
     name.erase(0, colon + 2);
