@@ -1,73 +1,13 @@
-#include <QuarnTool_Pdf.hxx>
+#include <QuarnToolPdf_Module.hxx>
 
 #include <QuarnTool_Figures.hxx>
 
 #include <Base_FileFormatRecognizer.hxx>
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-
-#include <cstring>
 #include <fstream>
-#include <set>
-#include <utility>
+#include <string_view>
 
 namespace quarn::tool {
-
-namespace {
-
-// Collects decoded bytes and stops a stream that inflates past the limit (an inflation bomb) before it
-// takes the memory.
-class LimitedBuffer : public Pipeline
-{
-public:
-  LimitedBuffer(std::vector<std::uint8_t>& out, std::size_t limit)
-      : Pipeline("quarn PRC stream", nullptr), myOut(out), myLimit(limit)
-  {
-  }
-  void write(unsigned char const* data, size_t length) override
-  {
-    if (length > myLimit - myOut.size()) {
-      throw QuarnTool_Error("a PRC stream of the PDF decodes to more than " + std::to_string(myLimit) +
-                            " bytes; refusing it");
-    }
-    myOut.insert(myOut.end(), data, data + length);
-  }
-  void finish() override {}
-
-private:
-  std::vector<std::uint8_t>& myOut;
-  std::size_t myLimit;
-};
-
-bool IsName(QPDFObjectHandle object, const char* name)
-{
-  return object.isName() && object.getName() == name;
-}
-
-// The PRC stream an annotation's /3DD leads to, if any: the stream itself, or the /3DD of a 3D reference
-// dictionary. A reference that leads to another reference is followed a few steps, no further: a loop of
-// references must not hang the reading.
-QPDFObjectHandle PrcStreamOf(QPDFObjectHandle artwork)
-{
-  for (int hop = 0; hop < 8 && !artwork.isNull(); ++hop) {
-    if (artwork.isStream()) {
-      QPDFObjectHandle dictionary = artwork.getDict();
-      return IsName(dictionary.getKey("/Subtype"), "/PRC") ? artwork : QPDFObjectHandle::newNull();
-    }
-    if (!artwork.isDictionary()) {
-      break;
-    }
-    artwork = artwork.getKey("/3DD");
-  }
-  return QPDFObjectHandle::newNull();
-}
-
-} // namespace
 
 bool QuarnTool_IsPdf(const std::string& path)
 {
@@ -83,48 +23,13 @@ bool QuarnTool_IsPdf(const std::string& path)
 
 std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path, std::size_t maxBytes)
 {
+  const auto entry = reinterpret_cast<QuarnTool_PdfEntry>(
+      QuarnTool_ModuleEntry(QUARN_PDF_MODULE_FILE, QUARN_PDF_MODULE_ENTRY, "cannot read PDF: the PDF reader"));
   std::vector<QuarnTool_PdfStream> streams;
-  try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true); // a damaged cross-reference table is repaired silently
-    pdf.processFile(path.c_str());
-    std::set<QPDFObjGen> seen;
-    std::size_t pageNumber = 0;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-      ++pageNumber;
-      QPDFObjectHandle annotations = page.getObjectHandle().getKey("/Annots");
-      if (!annotations.isArray()) {
-        continue;
-      }
-      const int count = annotations.getArrayNItems();
-      for (int i = 0; i < count; ++i) {
-        QPDFObjectHandle annotation = annotations.getArrayItem(i);
-        if (!annotation.isDictionary() || !IsName(annotation.getKey("/Subtype"), "/3D")) {
-          continue;
-        }
-        QPDFObjectHandle stream = PrcStreamOf(annotation.getKey("/3DD"));
-        if (stream.isNull() || !seen.insert(stream.getObjGen()).second) {
-          continue;
-        }
-        QuarnTool_PdfStream found;
-        found.page = pageNumber;
-        found.annotation = static_cast<std::size_t>(i) + 1;
-        found.object = stream.getObjGen().unparse(' ');
-        LimitedBuffer buffer(found.data, maxBytes);
-        bool filtered = false;
-        const bool piped = stream.pipeStreamData(&buffer, &filtered, 0, qpdf_dl_all, true);
-        const bool hasFilter = !stream.getDict().getKey("/Filter").isNull();
-        if (!piped || (hasFilter && !filtered)) {
-          throw QuarnTool_Error("the PRC stream " + found.object + " (page " + std::to_string(pageNumber) +
-                                ") cannot be decoded");
-        }
-        streams.push_back(std::move(found));
-      }
-    }
-  } catch (const QuarnTool_Error&) {
-    throw;
-  } catch (const std::exception& error) {
-    throw QuarnTool_Error(path + " cannot be read as a PDF: " + error.what());
+  std::string error;
+  const QuarnTool_PdfRequest request{&path, maxBytes, &streams, &error};
+  if (!entry(&request)) {
+    throw QuarnTool_Error(error);
   }
   return streams;
 }

@@ -15,6 +15,8 @@ struct QuarnTool_PdfStream {
   std::vector<std::uint8_t> data; // decoded
 };
 
+// The streams are read by the PDF reader module (libQuarnToolPdf.so), loaded on first use.
+
 // Whether the file is a PDF: named *.pdf, or beginning with the PDF header within its first kilobyte
 // (as readers of PDF allow).
 bool QuarnTool_IsPdf(const std::string& path);
@@ -22,7 +24,8 @@ bool QuarnTool_IsPdf(const std::string& path);
 // Every PRC stream of the 3D annotations (/Subtype /3D) of every page, in page and annotation order:
 // the annotation's /3DD is a stream with /Subtype /PRC, or a 3D reference dictionary whose /3DD is one.
 // A stream that several annotations show is listed once. Raises QuarnTool_Error when the file cannot be
-// read as a PDF, or when a stream cannot be decoded or decodes to more than `maxBytes`.
+// read as a PDF, when a stream cannot be decoded or decodes to more than `maxBytes`, or when the PDF
+// reader module cannot be found or loaded.
 std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path,
                                                            std::size_t maxBytes = std::size_t(1) << 31);
 

@@ -21,8 +21,9 @@ struct QuarnTool_StepFigures {
   std::size_t faces = 0;         // faces of the distinct parts
 };
 
-// Raises QuarnTool_Error when the models hold nothing to write or the file cannot be written.
-// Open CASCADE's messages are kept off standard output while it writes.
+// Raises QuarnTool_Error when the models hold nothing to write or the file cannot be written, or when
+// the STEP writer module (libQuarnToolStep.so) cannot be found or loaded. Open CASCADE's messages are
+// kept off standard output while it writes.
 QuarnTool_StepFigures QuarnTool_WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path);
 
 } // namespace quarn::tool

@@ -356,6 +356,25 @@ const cases = {
       assert.equal(written.stdout.split('\n').filter((l) => l).length, 1, written.stdout);
       assert.ok(fs.readFileSync(step, 'utf8').startsWith('ISO-10303-21;'));
     }
+
+    // The STEP writer and the PDF reader are modules quarn loads when it needs them: a quarn without
+    // them still reads PRC and writes everything else, and says plainly what is missing.
+    const alone = work('alone');
+    fs.mkdirSync(alone);
+    fs.copyFileSync(args.quarn, path.join(alone, 'quarn'));
+    fs.chmodSync(path.join(alone, 'quarn'), 0o755);
+    const env = { ...process.env, QUARN_PLUGIN_PATH: path.dirname(args.plugin) };
+    const without = run(path.join(alone, 'quarn'), ['convert', data('groups.prc'), work('alone.step')], { env });
+    assert.notEqual(without.status, 0);
+    assert.match(without.stderr, /the STEP writer libQuarnToolStep\.so is not installed/);
+    assert.ok(!fs.existsSync(work('alone.step')));
+    const glb = run(path.join(alone, 'quarn'), ['convert', data('groups.prc'), work('alone.glb')], { env });
+    assert.equal(glb.status, 0, glb.stderr);
+    const pdf = work('alone.pdf');
+    assert.equal(run(args['make-pdf'], [pdf, `prc:${data('groups.prc')}`]).status, 0);
+    const noPdf = run(path.join(alone, 'quarn'), ['info', pdf], { env });
+    assert.notEqual(noPdf.status, 0);
+    assert.match(noPdf.stderr, /the PDF reader libQuarnToolPdf\.so is not installed/);
   },
 
   pdf() {

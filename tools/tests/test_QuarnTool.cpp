@@ -4,6 +4,7 @@
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_Json.hxx>
+#include <QuarnTool_Module.hxx>
 #include <QuarnTool_Pdf.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
@@ -34,6 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// The tool's modules (the PDF reader) are in the build's library directory, not beside this program.
+const bool theModulesAreFound = (QuarnTool_SetModuleDirectory(QUARN_TOOL_MODULE_DIR), true);
 
 fs::path WorkDirectory(const std::string& name)
 {

@@ -6,6 +6,7 @@
 #include <ModelData_ModelVisitor.hxx>
 #include <PRCTest_Support.hxx>
 #include <PRC_Reader.hxx>
+#include <QuarnTool_Module.hxx>
 #include <QuarnTool_Step.hxx>
 
 #include <BRepBndLib.hxx>
@@ -114,6 +115,7 @@ void ExpectStepRoundTrip(const std::string& path)
   ASSERT_GT(expected.faces, 0u);
 
   const std::string step = (std::filesystem::temp_directory_path() / "quarn-round-trip.step").string();
+  tool::QuarnTool_SetModuleDirectory(QUARN_STEP_MODULE_DIR);
   const tool::QuarnTool_StepFigures written = tool::QuarnTool_WriteStep({{"model", model}}, step);
   EXPECT_GT(written.exact_parts, 0u);
 
