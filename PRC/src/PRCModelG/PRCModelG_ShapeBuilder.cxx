@@ -237,6 +237,26 @@ bool FoldKnots(const Base_Vector<double>& full, std::size_t expected, Handle(TCo
   return true;
 }
 
+// Whether [first, last] is a range an edge can have on `curve`: finite, in order, within a bounded
+// curve's own range and at most one period of a periodic one. A hostile range (a circle trimmed to a
+// billion turns) would otherwise make the mesher discretise every turn.
+bool PlausibleRange(const Handle(Geom_Curve) & curve, double first, double last)
+{
+  if (!std::isfinite(first) || !std::isfinite(last) || last < first) {
+    return false;
+  }
+  const double span = last - first;
+  if (curve->IsPeriodic()) {
+    const double period = curve->Period();
+    return span <= period * (1 + 1e-9) + 1e-9;
+  }
+  const double lower = curve->FirstParameter();
+  const double upper = curve->LastParameter();
+  const double slack = 1e-9 * std::max(1.0, std::abs(upper - lower));
+  return (Precision::IsInfinite(lower) || first >= lower - slack) &&
+         (Precision::IsInfinite(upper) || last <= upper + slack);
+}
+
 // A NURBS curve as the Open CASCADE B-spline `Curve` with poles `Poles` (3D or 2D), `point` taking a
 // control point to the pole; null when its degree, poles or knots cannot make one.
 template <class Curve, class Poles, class Point> Handle(Curve) MakeNurbs(const PRCSchema_CRV_NURBS& n, Point point)
@@ -890,6 +910,9 @@ TopoDS_Edge PRCModelG_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, con
       c3 = PRCModelG_MakeCurve(curve, t0, t1, first, last);
     }
   }
+  if (!c3.IsNull() && !PlausibleRange(c3, first, last)) {
+    c3.Nullify(); // the co-edge's parameter-space curve may still give the edge
+  }
   if (!c3.IsNull()) {
     builder.MakeEdge(edge, c3, tolerance);
   } else {
@@ -1117,7 +1140,7 @@ TopoDS_Shape PRCModelG_ShapeBuilder::BuildWireBody(const PRCSchema_BaseEntity& e
     return compound;
   }
   Handle(Geom_Curve) c = PRCModelG_MakeCurve(curve, t0, t1, first, last);
-  if (c.IsNull()) {
+  if (c.IsNull() || !PlausibleRange(c, first, last)) {
     return compound;
   }
   TopoDS_Edge edge;
