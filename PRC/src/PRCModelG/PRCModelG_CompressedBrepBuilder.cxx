@@ -28,6 +28,7 @@
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -642,6 +643,9 @@ private:
     fix.FixOrientationMode() = reversed ? 0 : 1;
     // Crashes in this Open CASCADE version on some cone faces; degenerate poles are rare in these bodies.
     fix.FixPeriodicDegeneratedMode() = 0;
+    // Its search for self-intersecting loops recurses without bound on hostile parameter-space curves
+    // (seconds per face); the file's own loops do not intersect themselves.
+    fix.FixWireTool()->FixSelfIntersectionMode() = 0;
     fix.Perform();
     if (!reversed) {
       fix.FixOrientation();

@@ -71,6 +71,7 @@
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeFix_Solid.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -779,6 +780,9 @@ TopoDS_Face PRCModelG_MakeFace(const Handle(Geom_Surface) & surface, const std::
       fix.FixMissingSeamMode() = 1;
       // Crashes in Open CASCADE 7.6 on cones whose apex loop is left out; the other repairs cover it.
       fix.FixPeriodicDegeneratedMode() = 0;
+      // Its search for self-intersecting loops recurses without bound on hostile parameter-space curves
+      // (seconds per face); the file's own loops do not intersect themselves.
+      fix.FixWireTool()->FixSelfIntersectionMode() = 0;
       fix.Perform();
       face = fix.Face();
       if (face.IsNull()) {
