@@ -32,8 +32,6 @@ public:
   // factory's readers share; false when they have no such setting or refuse the text.
   virtual bool SetReaderSetting(const Base_UTF16String& name, const Base_UTF16String& value);
   virtual bool HasWriterParameters() const = 0;
-  // The parameters that readers made from now on share; null when the converter has no reader.
-  virtual Base_ReaderParameters* CurrentReaderParameters() { return nullptr; }
   virtual std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const = 0;
 };
 

@@ -131,7 +131,6 @@ public:
 
   bool HasWriterParameters() const override { return false; }
 
-  Base_ReaderParameters* CurrentReaderParameters() override { return &myParameters; }
 
   std::shared_ptr<Base_FileFormatRecognizer> CreateRecognizer() const override { return Base_MakeShared<Recognizer>(); }
 

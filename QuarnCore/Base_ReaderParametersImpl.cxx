@@ -97,9 +97,14 @@ Base_Vector<Base_ReaderParametersImpl::Setting> Base_ReaderParametersImpl::Setti
   return settings;
 }
 
-bool Base_ReaderParametersImpl::ApplySetting(const Base_UTF16String&, const Base_UTF16String&)
+bool Base_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value)
 {
-  return false;
+  if (name != Base_UTF16String("read_hidden_elements") ||
+      (value != Base_UTF16String("true") && value != Base_UTF16String("false"))) {
+    return false;
+  }
+  myReadHiddenElements = value == Base_UTF16String("true");
+  return true;
 }
 
 bool Base_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) const

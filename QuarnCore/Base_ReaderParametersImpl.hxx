@@ -64,7 +64,8 @@ public:
   // Every setting as name and text, for analytics and diagnostics; readers add their own.
   virtual Base_Vector<Setting> Settings() const;
   // Sets the setting that Settings() names `name` from its text; false, changing nothing, for a name
-  // these parameters do not have or a text they refuse. Readers add their own.
+  // these parameters do not have or a text they refuse. The host's: read_hidden_elements ("true",
+  // "false"). Readers add their own and pass other names on.
   virtual bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value);
 
   // Equal when of the same class and with the same settings (readers compare their own too).

@@ -204,7 +204,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
     } else if (options && (argument == "-q" || argument == "--quiet")) {
       arguments.settings.quiet = true;
     } else if (options && argument == "--skip-hidden") {
-      arguments.settings.skip_hidden = true;
+      arguments.settings.reader_settings.emplace_back("read_hidden_elements", "false");
     } else if (options && argument == "--refuse-compressed") {
       arguments.settings.reader_settings.emplace_back("read_compressed_tessellations", "false");
     } else if (options && argument == "--json") {

@@ -373,11 +373,6 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     outcome.error = NoReaderMessage(stream);
     return outcome;
   }
-  if (mySettings.skip_hidden) {
-    if (Base_ReaderParameters* parameters = plugin->Factory().CurrentReaderParameters()) {
-      parameters->SetReadHiddenElements(false);
-    }
-  }
   // A plug-in without such a setting reads as it would anyway.
   for (const auto& [name, value] : mySettings.reader_settings) {
     plugin->Factory().SetReaderSetting(Base_UTF16String(name.c_str()), Base_UTF16String(value.c_str()));

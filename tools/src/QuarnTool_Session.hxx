@@ -27,10 +27,9 @@ namespace quarn::tool {
 struct QuarnTool_Settings {
   std::vector<std::string> plugin_dirs; // --plugin-dir, in order
   bool quiet = false;
-  bool skip_hidden = false; // --skip-hidden: readers leave hidden and removed elements out
   bool progress = false;    // draw the progress bar (standard error is a terminal and not quiet)
   // Reader settings by name and text, applied to each reader's plug-in before it reads
-  // (--refuse-compressed: read_compressed_tessellations false).
+  // (--refuse-compressed: read_compressed_tessellations false; --skip-hidden: read_hidden_elements false).
   std::vector<std::pair<std::string, std::string>> reader_settings;
   // --geometry: "tessellation" (the files' own meshes only), "exact" (meshes made from the exact
   // geometry wherever there is some) or "auto" (the files' meshes, exact geometry where they have none).

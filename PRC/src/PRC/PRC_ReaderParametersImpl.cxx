@@ -66,7 +66,10 @@ bool PRC_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const 
                : key == "read_exact_geometry"         ? &myReadExactGeometry
                : key == "prefer_exact_geometry"       ? &myPreferExactGeometry
                                                       : nullptr;
-  if (!flag || (text != "true" && text != "false")) {
+  if (!flag) {
+    return Base_ReaderParametersImpl::ApplySetting(name, value); // the host's own settings
+  }
+  if (text != "true" && text != "false") {
     return false;
   }
   *flag = text == "true";
