@@ -3,23 +3,9 @@
 #include <Base_Logger.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCModelG_Appearance.hxx>
-#include <PRCModelG_ShapeBuilder.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
-
-#include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_GTransform.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <Poly_Triangulation.hxx>
-#include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <gp_GTrsf.hxx>
-#include <gp_Trsf.hxx>
 
 #include <cmath>
 #include <string>
@@ -27,9 +13,6 @@
 namespace quarn::internal {
 
 namespace {
-
-// Angular deflection of exact-geometry meshes, in radians.
-constexpr double AngularDeflection = 0.5;
 
 // The 3×4 matrix of point ↦ scale · placement(point), row by row.
 std::array<double, 12> HostMatrix(const std::array<double, 3>& scale,
@@ -45,25 +28,6 @@ std::array<double, 12> HostMatrix(const std::array<double, 3>& scale,
   return m;
 }
 
-// Whether the 3×3 block is a rotation (or mirror) times one factor.
-bool IsSimilarity(const std::array<double, 12>& m)
-{
-  const gp_XYZ c0(m[0], m[4], m[8]), c1(m[1], m[5], m[9]), c2(m[2], m[6], m[10]);
-  const double n = c0.Modulus();
-  if (n < 1e-300) {
-    return false;
-  }
-  const double tol = 1e-9 * n * n;
-  return std::abs(c1.Modulus() - n) < 1e-9 * n && std::abs(c2.Modulus() - n) < 1e-9 * n && std::abs(c0.Dot(c1)) < tol &&
-         std::abs(c0.Dot(c2)) < tol && std::abs(c1.Dot(c2)) < tol;
-}
-
-bool IsIdentity(const std::array<double, 12>& m)
-{
-  static const std::array<double, 12> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-  return m == identity;
-}
-
 void LogFaces(const PRCModelG_ShapeCounts& counts)
 {
   if (counts.skipped_faces == 0) {
@@ -74,6 +38,24 @@ void LogFaces(const PRCModelG_ShapeCounts& counts)
                               std::to_string(counts.unsupported_faces) + " on surfaces without a counterpart)";
   Base_LogIfAccepted(4, Base_UTF16String(message.c_str()),
                      Base_LoggerLocationInfo(__FILE__, "PRCModelG_ExactBody::Shape", __LINE__));
+}
+
+// The modeling module, or null when it cannot be had: then exact geometry is unavailable, which is said
+// once per reader (per transfer, through the flag its bodies share).
+const PRCModelG_ExactModuleTable* Module(const PRCModelG_ExactGeometryOptions& options)
+{
+  const PRCModelG_ExactModuleLoad& load = PRCModelG_ExactModule();
+  if (load.table || (options.unavailable_reported && options.unavailable_reported->exchange(true))) {
+    return load.table;
+  }
+  try {
+    const std::string message = "PRC exact geometry is unavailable (" + std::string(load.error.c_str()) +
+                                "): no shape is built from B-rep bodies; items keep their own tessellations";
+    Base_LogIfAccepted(3, Base_UTF16String(message.c_str()),
+                       Base_LoggerLocationInfo(__FILE__, "PRCModelG_ExactModule", __LINE__));
+  } catch (const std::exception&) {
+  }
+  return nullptr;
 }
 
 } // namespace
@@ -94,6 +76,12 @@ PRCModelG_ExactGeometry::PRCModelG_ExactGeometry(const PRCBase_Model& model,
         }
       }
     }
+  }
+  myOptions.unavailable_reported = Base_MakeShared<std::atomic<bool>>(false);
+  // Items that would be meshed from their exact geometry keep their own tessellations when it cannot be
+  // built. Only a file with exact geometry asks for the module here.
+  if (myOptions.prefer_exact && !myContexts.empty() && !Module(myOptions)) {
+    myOptions.prefer_exact = false;
   }
 }
 
@@ -119,101 +107,38 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
     return myShape;
   }
   myBuilt = true;
-  // The context's scale takes its bodies' coordinates into the item's (1000 in files whose bodies are
-  // in metres and whose tessellations in millimetres).
-  PRCModelG_ShapeBuilder builder(myTolerance, myContextScale);
-  TopoDS_Shape shape = builder.Build(myBody);
-  myCounts = builder.Counts();
-  LogFaces(myCounts);
+  if (const PRCModelG_ExactModuleTable* module = Module(myOptions)) {
+    // The context's scale takes its bodies' coordinates into the item's (1000 in files whose bodies are
+    // in metres and whose tessellations in millimetres).
+    const PRCModelG_ExactShapeRequest request{&myBody,   myTolerance, myContextScale, HostMatrix(myScale, myPlacement),
+                                              &myShape, &myCounts,   &myHasEdges};
+    module->build(request);
+    LogFaces(myCounts);
+  }
   myBody.reset();
-  if (shape.IsNull()) {
-    return myShape;
-  }
-  try {
-    const std::array<double, 12> m = HostMatrix(myScale, myPlacement);
-    if (IsIdentity(m)) {
-      myShape = shape;
-    } else if (IsSimilarity(m)) {
-      gp_Trsf trsf;
-      trsf.SetValues(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
-      myShape = BRepBuilderAPI_Transform(shape, trsf, true).Shape();
-    } else {
-      gp_GTrsf trsf;
-      for (int row = 1; row <= 3; ++row) {
-        for (int column = 1; column <= 4; ++column) {
-          trsf.SetValue(row, column, m[4 * (row - 1) + column - 1]);
-        }
-      }
-      myShape = BRepBuilderAPI_GTransform(shape, trsf, true).Shape();
-    }
-  } catch (const Standard_Failure&) {
-    myShape.Nullify();
-  } catch (const std::exception&) {
-    myShape.Nullify();
-  }
   return myShape;
 }
 
 void PRCModelG_ExactBody::Mesh(ModelData_IndexedTriangleSet& set)
 {
   const TopoDS_Shape& shape = Shape();
-  if (shape.IsNull()) {
+  const PRCModelG_ExactModuleTable* module = shape.IsNull() ? nullptr : PRCModelG_ExactModule().table;
+  if (!module) {
     return;
   }
   try {
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
-    if (box.IsVoid()) {
-      return;
-    }
-    const double diagonal = std::sqrt(box.SquareExtent());
-    // File units to host units: the scale that applies to the body's lengths.
-    const double unit = std::abs(myScale[0]) > 0 ? std::abs(myScale[0]) : 1;
-    double deflection = myOptions.mesh_deflection > 0
-                            ? myOptions.mesh_deflection * unit
-                            : std::max(10 * myTolerance * myContextScale * unit, 1e-3 * diagonal);
-    if (!(deflection > 0) || !std::isfinite(deflection)) {
-      deflection = 1e-3 * diagonal;
-    }
-    BRepMesh_IncrementalMesh mesher(shape, deflection, false, AngularDeflection, false);
     Base_Vector<double> points;
     Base_Vector<double> normals;
     Base_Vector<std::int32_t> indices;
-    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
-      const TopoDS_Face& face = TopoDS::Face(e.Current());
-      TopLoc_Location location;
-      const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
-      if (triangulation.IsNull() || triangulation->NbTriangles() == 0) {
-        continue;
-      }
-      if (!triangulation->HasNormals()) {
-        triangulation->ComputeNormals(); // along the face's own winding, before a reversal
-      }
-      const gp_Trsf& trsf = location.Transformation();
-      const bool reversed = face.Orientation() == TopAbs_REVERSED;
-      const auto base = static_cast<std::int32_t>(points.size() / 3);
-      for (int i = 1; i <= triangulation->NbNodes(); ++i) {
-        const gp_Pnt p = triangulation->Node(i).Transformed(trsf);
-        points.insert(points.end(), {p.X(), p.Y(), p.Z()});
-        gp_Dir n = triangulation->HasNormals() ? triangulation->Normal(i) : gp::DZ();
-        n.Transform(trsf);
-        if (reversed) {
-          n.Reverse();
-        }
-        normals.insert(normals.end(), {n.X(), n.Y(), n.Z()});
-      }
-      for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
-        int a = 0, b = 0, c = 0;
-        triangulation->Triangle(t).Get(a, b, c);
-        if (reversed) {
-          std::swap(b, c);
-        }
-        indices.insert(indices.end(), {base + a - 1, base + b - 1, base + c - 1});
-      }
+    // File units to host units: the scale that applies to the body's lengths.
+    const double unit = std::abs(myScale[0]) > 0 ? std::abs(myScale[0]) : 1;
+    const PRCModelG_ExactMeshRequest request{&shape,  myOptions.mesh_deflection, unit,    myTolerance, myContextScale,
+                                             &points, &normals,                  &indices};
+    if (!module->mesh(request)) {
+      return;
     }
     set.AddCoordinates(points.data(), points.size() / 3, indices.data(), indices.size());
     set.AddNormals(normals.data(), normals.size() / 3, indices.data(), indices.size());
-  } catch (const Standard_Failure&) {
   } catch (const std::exception&) {
   }
 }
@@ -231,7 +156,7 @@ void PRCModelG_BRepProvider::FeedBodies(ModelData_BRepRepresentation& representa
   ModelData_BRepBody body;
   body.shape = myBody->Shape();
   // An empty body (files hold many, with only a box) is no exact geometry: the part keeps its meshes.
-  if (body.shape.IsNull() || !TopExp_Explorer(body.shape, TopAbs_EDGE).More()) {
+  if (body.shape.IsNull() || !myBody->HasEdges()) {
     myBody.reset();
     return;
   }

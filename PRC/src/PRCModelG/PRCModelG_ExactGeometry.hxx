@@ -1,19 +1,21 @@
 #pragma once
 // Exact geometry in the host model: which context each body belongs to, and per B-rep item the shape
 // of its body (placed and scaled like the item's tessellation), built once when first asked, and its
-// mesh for the item's poly representation.
+// mesh for the item's poly representation. Building and meshing take place in the modeling module
+// (PRCModelG_ExactModule.hxx), loaded then.
 
 #include <Base_Memory.hxx>
 #include <ModelData_Appearance.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_Transformation.hxx>
-#include <PRCModelG_ShapeBuilder.hxx>
+#include <PRCModelG_ExactModule.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <TopoDS_Shape.hxx>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -29,6 +31,9 @@ struct PRCModelG_ExactGeometryOptions {
   bool prefer_exact = false;
   // Chordal deflection in file units; 0 derives it from the context's tolerance and the body's size.
   double mesh_deflection = 0;
+  // Set by PRCModelG_ExactGeometry and shared by the bodies of one transfer, so that a missing modeling
+  // module is reported once per reader rather than once per body.
+  std::shared_ptr<std::atomic<bool>> unavailable_reported;
 };
 
 class QUARN_EXPORT PRCModelG_ExactGeometry
@@ -61,6 +66,9 @@ public:
   void Mesh(ModelData_IndexedTriangleSet& set);
   // What building the shape made of the body's faces (zeros before).
   const PRCModelG_ShapeCounts& Counts() const { return myCounts; }
+  // Whether the shape has an edge (an empty body, of which files hold many with only a box, has none);
+  // false before Shape().
+  bool HasEdges() const { return myHasEdges; }
 
 private:
   PRCSchema_Handle myBody;
@@ -70,6 +78,7 @@ private:
   std::optional<ModelData_Transformation> myPlacement;
   PRCModelG_ExactGeometryOptions myOptions;
   bool myBuilt = false;
+  bool myHasEdges = false;
   PRCModelG_ShapeCounts myCounts;
   TopoDS_Shape myShape;
 };

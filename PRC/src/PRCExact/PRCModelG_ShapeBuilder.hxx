@@ -3,6 +3,7 @@
 // in the file's length unit. Open CASCADE exceptions never leave these functions.
 
 #include <Base_Macros.hxx>
+#include <PRCModelG_ExactModule.hxx> // PRCModelG_ShapeCounts
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <Geom2d_Curve.hxx>
@@ -62,12 +63,6 @@ struct PRCModelG_UVBounds {
 QUARN_EXPORT TopoDS_Face PRCModelG_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
                                             const PRCModelG_UVBounds& bounds, TopAbs_Orientation orientation,
                                             double tolerance);
-
-struct PRCModelG_ShapeCounts {
-  std::uint32_t faces = 0;             // built
-  std::uint32_t skipped_faces = 0;     // failed to build
-  std::uint32_t unsupported_faces = 0; // of those, on a surface kind with no counterpart
-};
 
 // Converts one body at a time; vertices and edges shared by number become one shape used twice.
 class QUARN_EXPORT PRCModelG_ShapeBuilder
