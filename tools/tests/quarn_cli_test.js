@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // End-to-end tests of the quarn program on the Asymptote fixtures, run by ctest one case at a time:
-//   node quarn_cli_test.js CASE --quarn BIN --plugin LIB --make-pdf BIN --data DIR --samples DIR
+//   node quarn_cli_test.js CASE --quarn BIN --plugin LIB --make-pdf BIN --data DIR --samples DIR --shared DIR
 //                          --validator validate.js --work DIR
 // What each fixture holds is what its script draws (see the fixtures' README): counts, names, colours,
 // and the proportions of the bounding box (the writer scales the picture to its size).
@@ -648,6 +648,64 @@ const cases = {
     const byVariable = run(lonely, ['info', '--json', data('groups.prc')],
                            { env: { ...env, QUARN_PLUGIN_PATH: `/nonexistent:${pluginDir}` } });
     assert.equal(byVariable.status, 0, byVariable.stderr);
+  },
+
+  exact_module() {
+    // Open CASCADE's modeling toolkits come with the plug-in's module QuarnPRCExact.so, beside it, which
+    // the plug-in loads only when a shape is built or meshed.
+    const dynamic = run('readelf', ['-d', args.plugin]);
+    assert.equal(dynamic.status, 0, dynamic.stderr);
+    assert.match(dynamic.stdout, /libTKernel\./);
+    assert.doesNotMatch(dynamic.stdout, /libTK(G2d|G3d|GeomBase|BRep|GeomAlgo|TopAlgo|ShHealing|Mesh)\./);
+    assert.ok(fs.existsSync(path.join(path.dirname(args.plugin), 'QuarnPRCExact.so')));
+    const loadsModule = (argv) => {
+      const result = quarn(argv, { env: { ...process.env, LD_DEBUG: 'files' } });
+      assert.equal(result.status, 0, result.stderr);
+      return /QuarnPRCExact\.so \[0\];\s+generating link map/.test(result.stderr);
+    };
+    assert.equal(loadsModule(['info', '--json', data('groups.prc')]), false);
+    assert.equal(loadsModule(['--geometry', 'exact', 'info', '--json', data('tess_cube.prc')]), false);
+    assert.equal(loadsModule(['--geometry', 'tessellation', 'info', '--json', data('nurbs_sphere.prc')]), false);
+    assert.equal(loadsModule(['info', '--json', data('nurbs_sphere.prc')]), true);
+
+    // A plug-in without its module reads what it can without exact geometry, as if none were read, and
+    // says so once per file read.
+    const alone = work('alone');
+    fs.mkdirSync(alone);
+    fs.copyFileSync(args.quarn, path.join(alone, 'quarn'));
+    fs.chmodSync(path.join(alone, 'quarn'), 0o755);
+    fs.copyFileSync(args.plugin, path.join(alone, path.basename(args.plugin)));
+    const env = { ...process.env };
+    delete env.QUARN_PLUGIN_PATH;
+    const lonely = (argv) => run(path.join(alone, 'quarn'), argv, { env });
+    const reports = (stderr, why) =>
+      stderr.split('\n').filter((l) => l.includes('PRC exact geometry is unavailable') && why.test(l)).length;
+    const notInstalled = /the modeling module .*QuarnPRCExact\.so is not installed/;
+
+    const sphere = lonely(['info', '--json', data('nurbs_sphere.prc')]);
+    assert.equal(sphere.status, 0, sphere.stderr);
+    assert.equal(reports(sphere.stderr, notInstalled), 1, sphere.stderr);
+    assert.deepEqual(JSON.parse(sphere.stdout), infoJson(data('nurbs_sphere.prc'), { args: ['--geometry', 'tessellation'] }));
+
+    const both = lonely(['convert', data('nurbs_sphere.prc'), data('wire.prc'), '-o', work('out'), '--format', 'glb']);
+    assert.equal(both.status, 1, both.stderr);
+    assert.match(both.stdout, /0 of 2 files converted/);
+    assert.equal(reports(both.stderr, notInstalled), 2, both.stderr);
+
+    // Items that have a tessellation of their own keep it, even when exact geometry is preferred.
+    const mixed = path.join(args.shared, 'corpus', 'Release-to-Manufacturing_Prendergast.stream-6.prc');
+    if (fs.existsSync(mixed)) {
+      const preferred = lonely(['--geometry', 'exact', 'info', '--json', mixed]);
+      assert.equal(preferred.status, 0, preferred.stderr);
+      assert.equal(reports(preferred.stderr, notInstalled), 1, preferred.stderr);
+      assert.deepEqual(JSON.parse(preferred.stdout), infoJson(mixed));
+    }
+
+    fs.writeFileSync(path.join(alone, 'QuarnPRCExact.so'), 'not a library');
+    const broken = lonely(['info', '--json', data('nurbs_sphere.prc')]);
+    assert.equal(broken.status, 0, broken.stderr);
+    assert.equal(reports(broken.stderr, /cannot load the modeling module .*QuarnPRCExact\.so: /), 1, broken.stderr);
+    assert.deepEqual(JSON.parse(broken.stdout), JSON.parse(sphere.stdout));
   },
 };
 

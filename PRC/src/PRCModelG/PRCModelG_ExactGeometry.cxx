@@ -51,7 +51,7 @@ const PRCModelG_ExactModuleTable* Module(const PRCModelG_ExactGeometryOptions& o
   try {
     const std::string message = "PRC exact geometry is unavailable (" + std::string(load.error.c_str()) +
                                 "): no shape is built from B-rep bodies; items keep their own tessellations";
-    Base_LogIfAccepted(3, Base_UTF16String(message.c_str()),
+    Base_LogIfAccepted(4, Base_UTF16String(message.c_str()),
                        Base_LoggerLocationInfo(__FILE__, "PRCModelG_ExactModule", __LINE__));
   } catch (const std::exception&) {
   }
@@ -78,11 +78,11 @@ PRCModelG_ExactGeometry::PRCModelG_ExactGeometry(const PRCBase_Model& model,
     }
   }
   myOptions.unavailable_reported = Base_MakeShared<std::atomic<bool>>(false);
-  // Items that would be meshed from their exact geometry keep their own tessellations when it cannot be
-  // built. Only a file with exact geometry asks for the module here.
-  if (myOptions.prefer_exact && !myContexts.empty() && !Module(myOptions)) {
-    myOptions.prefer_exact = false;
-  }
+}
+
+bool PRCModelG_ExactGeometry::CanBuild() const
+{
+  return Module(myOptions) != nullptr;
 }
 
 const PRCSchema_TOPO_Context* PRCModelG_ExactGeometry::ContextOf(const PRCSchema_BaseEntity* body) const

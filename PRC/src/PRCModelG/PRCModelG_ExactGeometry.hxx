@@ -44,6 +44,9 @@ public:
   // The context that lists `body`, or null.
   const PRCSchema_TOPO_Context* ContextOf(const PRCSchema_BaseEntity* body) const;
   const PRCModelG_ExactGeometryOptions& Options() const { return myOptions; }
+  // Whether shapes can be built and meshed: loads the modeling module on the first call; when it cannot
+  // be loaded, says so once (for all the bodies of this transfer) and returns false.
+  bool CanBuild() const;
 
 private:
   PRCModelG_ExactGeometryOptions myOptions;

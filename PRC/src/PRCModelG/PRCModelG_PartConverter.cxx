@@ -146,6 +146,12 @@ void PartConverter::FinishItem()
   const OpenItem& item = myOpenItems.back();
   if (!item.hidden) {
     const auto& provider = item.provider;
+    if (provider->exact && (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation)) &&
+        !myExact->CanBuild()) {
+      // Without the modeling module the item keeps its own tessellation, as when exact geometry is not read.
+      provider->exact.reset();
+      provider->prefer_exact = false;
+    }
     if (provider->HasMesh()) {
       if (item.brep) {
         item.brep->mesh_index = myMeshes;

@@ -1,4 +1,4 @@
-// Reads a PRC file twice: through the linked PRC_Reader, and through the plug-in the host's registry
+// Reads PRC files twice: through the linked PRC_Reader, and through the plug-in the host's registry
 // loads from the package's plug-in directory. Prints the figures of each transferred model.
 
 #include <Base_PluginLoader.hxx>
@@ -7,6 +7,7 @@
 #include <ModelData_ModelSummary.hxx>
 #include <PRC_Reader.hxx>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -20,7 +21,8 @@ bool Print(const char* how, quarn::Base_Reader& reader, const char* file)
     return false;
   }
   const quarn::ModelData_ModelSummary summary = quarn::ModelData_ModelSummary::Of(model);
-  std::cout << how << ": parts " << summary.parts << " triangles " << summary.triangles << "\n";
+  std::cout << how << ": " << std::filesystem::path(file).filename().string() << ": parts " << summary.parts
+            << " triangles " << summary.triangles << "\n";
   return true;
 }
 
@@ -28,24 +30,29 @@ bool Print(const char* how, quarn::Base_Reader& reader, const char* file)
 
 int main(int argc, char** argv)
 {
-  if (argc != 2) {
-    std::cerr << "usage: quarn_consumer FILE.prc\n";
+  if (argc < 2) {
+    std::cerr << "usage: quarn_consumer FILE.prc...\n";
     return 2;
-  }
-  quarn::PRC_Reader linked;
-  if (!Print("linked", linked, argv[1])) {
-    return 1;
   }
   quarn::Base_PluginRegistry registry;
   if (registry.LoadDirectory(QUARN_PLUGIN_DIR) != 1) {
     std::cerr << "no plug-in in " << QUARN_PLUGIN_DIR << "\n";
     return 1;
   }
-  const std::shared_ptr<quarn::Base_Plugin> plugin = registry.FindReaderFor(quarn::Base_UTF16String(argv[1]));
-  const std::shared_ptr<quarn::Base_Reader> loaded = plugin ? plugin->CreateReader() : nullptr;
-  if (!loaded) {
-    std::cerr << "no plug-in reads " << argv[1] << "\n";
-    return 1;
+  for (int i = 1; i < argc; ++i) {
+    quarn::PRC_Reader linked;
+    if (!Print("linked", linked, argv[i])) {
+      return 1;
+    }
+    const std::shared_ptr<quarn::Base_Plugin> plugin = registry.FindReaderFor(quarn::Base_UTF16String(argv[i]));
+    const std::shared_ptr<quarn::Base_Reader> loaded = plugin ? plugin->CreateReader() : nullptr;
+    if (!loaded) {
+      std::cerr << "no plug-in reads " << argv[i] << "\n";
+      return 1;
+    }
+    if (!Print("plug-in", *loaded, argv[i])) {
+      return 1;
+    }
   }
-  return Print("plug-in", *loaded, argv[1]) ? 0 : 1;
+  return 0;
 }
