@@ -147,7 +147,7 @@ void PartConverter::FinishItem()
   if (!item.hidden) {
     const auto& provider = item.provider;
     if (provider->exact && (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation)) &&
-        !myExact->CanBuild()) {
+        myExact && !myExact->CanBuild()) {
       // Without the modeling module the item keeps its own tessellation, as when exact geometry is not read.
       provider->exact.reset();
       provider->prefer_exact = false;
