@@ -89,6 +89,35 @@ public:
     Plain(a.point, b.point, c.point, a.normal, b.normal, c.normal);
   }
 
+  // `count` triangles whose corners have no colour: corners(t, v) gives the points and normals of triangle
+  // t as v[0..2] and v[3..5]. The loop over one block keeps its position in a register.
+  template <class Corners> void PlainTriangles(std::uint64_t count, const Corners& corners)
+  {
+    std::uint64_t t = 0;
+    while (t < count) {
+      std::size_t held = myHeld;
+      for (; t < count && held < Block; ++t) {
+        std::int32_t v[6];
+        corners(t, v);
+        if ((v[0] | v[1] | v[2]) < 0) {
+          ++myResult.dropped_triangles;
+          continue;
+        }
+        myPoints[held] = v[0];
+        myPoints[held + 1] = v[1];
+        myPoints[held + 2] = v[2];
+        myNormals[held] = v[3];
+        myNormals[held + 1] = v[4];
+        myNormals[held + 2] = v[5];
+        held += 3;
+      }
+      myHeld = held;
+      if (held == Block) {
+        Flush();
+      }
+    }
+  }
+
   // A triangle whose corners have no colour.
   void Plain(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na, std::int32_t nb, std::int32_t nc)
   {
@@ -141,6 +170,31 @@ std::int32_t PointOf(std::uint32_t entry, std::size_t pointLimit)
   return point < pointLimit ? static_cast<std::int32_t>(point) : -1;
 }
 
+// `count` triangles of uncoloured vertices of `stride` values each from `at`: the point entry last and,
+// when `normalEntries`, the normal entry first.
+void StridedTriangles(Output& out, const std::uint32_t* at, std::uint64_t count, std::uint64_t stride,
+                      bool normalEntries, std::size_t pointLimit, std::size_t normalLimit)
+{
+  const std::uint64_t point = stride - 1;
+  if (normalEntries && out.WithNormals()) {
+    out.PlainTriangles(count, [=](std::uint64_t t, std::int32_t* v) {
+      const std::uint32_t* triangle = at + 3 * stride * t;
+      for (std::uint64_t k = 0; k < 3; ++k) {
+        v[k] = PointOf(triangle[k * stride + point], pointLimit);
+        v[k + 3] = NormalOf(triangle[k * stride], normalLimit);
+      }
+    });
+  } else {
+    out.PlainTriangles(count, [=](std::uint64_t t, std::int32_t* v) {
+      const std::uint32_t* triangle = at + 3 * stride * t;
+      for (std::uint64_t k = 0; k < 3; ++k) {
+        v[k] = PointOf(triangle[k * stride + point], pointLimit);
+        v[k + 3] = -1;
+      }
+    });
+  }
+}
+
 // Reads the vertices of one face, in the order of its data.
 class FaceReader
 {
@@ -188,20 +242,8 @@ public:
     const std::size_t n = myIndexes.size();
     const std::uint64_t vertices = myPosition <= n ? (n - myPosition) / stride : 0;
     const std::uint64_t whole = std::min(count, vertices / 3);
-    const std::uint32_t* at = myIndexes.data() + myPosition;
-    const std::uint64_t point = stride - 1;
-    const bool normals = myNormalEntries != 0 && out.WithNormals();
-    for (std::uint64_t t = 0; t < whole; ++t, at += 3 * stride) {
-      const std::int32_t a = PointOf(at[point], myPointLimit);
-      const std::int32_t b = PointOf(at[stride + point], myPointLimit);
-      const std::int32_t c = PointOf(at[2 * stride + point], myPointLimit);
-      if (normals) {
-        out.Plain(a, b, c, NormalOf(at[0], myNormalLimit), NormalOf(at[stride], myNormalLimit),
-                  NormalOf(at[2 * stride], myNormalLimit));
-      } else {
-        out.Plain(a, b, c, -1, -1, -1);
-      }
-    }
+    StridedTriangles(out, myIndexes.data() + myPosition, whole, stride, myNormalEntries != 0, myPointLimit,
+                     myNormalLimit);
     if (whole < count) {
       myPosition = n + 1;
       return false;
@@ -405,22 +447,11 @@ void DecodeByFirstEntries(const Base_Vector<std::uint32_t>& I, std::size_t point
   } else {
     return;
   }
-  // Vertex v has its point at I[first + v * step] and, with several values, its normal entry first,
-  // at I[v * step].
+  // Vertex v holds the values I[v * step] to I[v * step + step - 1] (first = step - 1): its normal entry
+  // first when there are several, its point last.
   const std::size_t triangles = (n - first + step - 1) / step / 3;
   out.Reserve(3 * triangles);
-  for (std::size_t t = 0, i = first; t < triangles; ++t, i += 3 * step) {
-    const std::int32_t a = PointOf(I[i], pointLimit);
-    const std::int32_t b = PointOf(I[i + step], pointLimit);
-    const std::int32_t c = PointOf(I[i + 2 * step], pointLimit);
-    if (step > 1) {
-      const std::size_t normal = i + 1 - step;
-      out.Plain(a, b, c, NormalOf(I[normal], normalLimit), NormalOf(I[normal + step], normalLimit),
-                NormalOf(I[normal + 2 * step], normalLimit));
-    } else {
-      out.Plain(a, b, c, -1, -1, -1);
-    }
-  }
+  StridedTriangles(out, I.data(), triangles, step, step > 1, pointLimit, normalLimit);
 }
 
 } // namespace
