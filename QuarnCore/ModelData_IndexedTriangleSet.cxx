@@ -142,7 +142,8 @@ void ModelData_IndexedTriangleSet::AddCoordinates(const double* coordinates, std
   ShiftIndices(data.indices.data() + start, keptIndices, base);
 }
 
-void ModelData_IndexedTriangleSet::AddCoordinates(Base_Vector<double>&& coordinates, Base_Vector<std::int32_t>&& indices)
+void ModelData_IndexedTriangleSet::AddCoordinates(Base_Vector<double>&& coordinates,
+                                                  Base_Vector<std::int32_t>&& indices)
 {
   auto& data = Data();
   CheckTriples(coordinates.size(), "coordinate");
