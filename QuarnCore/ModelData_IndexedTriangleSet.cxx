@@ -18,13 +18,42 @@ namespace {
 }
 
 // Checks every index against `limit` before anything is stored, so that a refused call changes nothing.
+// The first pass only finds whether some index is out, branch-free (a loop the compiler vectorises): the
+// sign bit of the OR of every index, and of a mask for each above the last one allowed. The error names
+// the first index out, found by the second pass.
 void CheckIndices(const std::int32_t* indices, std::size_t count, std::size_t limit, const char* what)
 {
+  if (count == 0) {
+    return;
+  }
+  if (limit > 0) {
+    const auto last = static_cast<std::int32_t>(
+        std::min(limit - 1, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
+    std::uint32_t out = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      out |= static_cast<std::uint32_t>(indices[i]) | (indices[i] > last ? 0x80000000u : 0u);
+    }
+    if ((out & 0x80000000u) == 0) {
+      return;
+    }
+  }
   for (std::size_t i = 0; i < count; ++i) {
     if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= limit) {
       Fail(std::string(what) + " index " + std::to_string(indices[i]) + " at position " + std::to_string(i) +
            " is outside 0.." + std::to_string(limit) + "-1");
     }
+  }
+}
+
+// Adds `base` to `count` checked indices in place; base + index fits in an int32 (the callers check it).
+void ShiftIndices(std::int32_t* indices, std::size_t count, std::size_t base)
+{
+  if (base == 0) {
+    return;
+  }
+  const auto shift = static_cast<std::uint32_t>(base);
+  for (std::size_t i = 0; i < count; ++i) {
+    indices[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(indices[i]) + shift);
   }
 }
 
@@ -48,10 +77,22 @@ void AppendCornerValues(Base_Vector<Value>& palette, Base_Vector<std::int32_t>& 
   if (count > (std::numeric_limits<std::size_t>::max() / sizeof(Value)) / width) {
     throw std::bad_alloc();
   }
+  const std::size_t paletteSize = palette.size();
   palette.insert(palette.end(), values, values + count * width);
-  cornerIndices.reserve(start + used);
-  for (std::size_t i = 0; i < used; ++i) {
-    cornerIndices.push_back(static_cast<std::int32_t>(base + static_cast<std::size_t>(indices[i])));
+  try {
+    cornerIndices.insert(cornerIndices.end(), indices, indices + used);
+  } catch (...) {
+    palette.resize(paletteSize);
+    throw;
+  }
+  ShiftIndices(cornerIndices.data() + start, used, base);
+}
+
+// Whether `values` holds whole triples; raises Base_Exception otherwise.
+void CheckTriples(std::size_t values, const char* what)
+{
+  if (values % 3 != 0) {
+    Fail(std::string(what) + " count " + std::to_string(values) + " is not a multiple of 3");
   }
 }
 
@@ -90,11 +131,37 @@ void ModelData_IndexedTriangleSet::AddCoordinates(const double* coordinates, std
   if (pointCount > (std::numeric_limits<std::size_t>::max() / sizeof(double)) / 3) {
     throw std::bad_alloc();
   }
-  data.coordinates.insert(data.coordinates.end(), coordinates, coordinates + pointCount * 3);
-  data.indices.reserve(data.indices.size() + keptIndices);
-  for (std::size_t i = 0; i < keptIndices; ++i) {
-    data.indices.push_back(static_cast<std::int32_t>(base + static_cast<std::size_t>(indices[i])));
+  const std::size_t start = data.indices.size();
+  data.indices.insert(data.indices.end(), indices, indices + keptIndices);
+  try {
+    data.coordinates.insert(data.coordinates.end(), coordinates, coordinates + pointCount * 3);
+  } catch (...) {
+    data.indices.resize(start);
+    throw;
   }
+  ShiftIndices(data.indices.data() + start, keptIndices, base);
+}
+
+void ModelData_IndexedTriangleSet::AddCoordinates(Base_Vector<double>&& coordinates,
+                                                  Base_Vector<std::int32_t>&& indices)
+{
+  auto& data = Data();
+  CheckTriples(coordinates.size(), "coordinate");
+  const std::size_t pointCount = coordinates.size() / 3;
+  if (!data.coordinates.empty() || !data.indices.empty()) {
+    AddCoordinates(coordinates.data(), pointCount, indices.data(), indices.size());
+  } else {
+    const std::size_t keptIndices = indices.size() - indices.size() % 3;
+    CheckIndices(indices.data(), keptIndices, pointCount, "point");
+    if (pointCount > 0 && pointCount - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      Fail("more points than 32-bit indices can address");
+    }
+    indices.resize(keptIndices);
+    data.coordinates = std::move(coordinates);
+    data.indices = std::move(indices);
+  }
+  coordinates.clear();
+  indices.clear();
 }
 
 void ModelData_IndexedTriangleSet::AddColors(const ModelData_Color* colors, std::size_t colorCount,
@@ -105,12 +172,53 @@ void ModelData_IndexedTriangleSet::AddColors(const ModelData_Color* colors, std:
                      indexCount, "colour");
 }
 
+void ModelData_IndexedTriangleSet::AddColor(const ModelData_Color& color)
+{
+  auto& data = Data();
+  const std::size_t corners = data.indices.size();
+  const std::size_t start = data.color_indices.size();
+  const std::size_t base = data.colors.size();
+  if (base > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    Fail("more colour values than 32-bit indices can address");
+  }
+  data.colors.push_back(color);
+  if (corners > start) {
+    try {
+      data.color_indices.resize(corners, static_cast<std::int32_t>(base));
+    } catch (...) {
+      data.colors.pop_back();
+      throw;
+    }
+  }
+}
+
 void ModelData_IndexedTriangleSet::AddNormals(const double* normals, std::size_t normalCount,
                                               const std::int32_t* normalIndices, std::size_t indexCount)
 {
   auto& data = Data();
   AppendCornerValues(data.normals, data.normal_indices, data.indices.size(), normals, normalCount, 3, normalIndices,
                      indexCount, "normal");
+}
+
+void ModelData_IndexedTriangleSet::AddNormals(Base_Vector<double>&& normals, Base_Vector<std::int32_t>&& normalIndices)
+{
+  auto& data = Data();
+  CheckTriples(normals.size(), "normal coordinate");
+  const std::size_t normalCount = normals.size() / 3;
+  if (!data.normals.empty() || !data.normal_indices.empty()) {
+    AddNormals(normals.data(), normalCount, normalIndices.data(), normalIndices.size());
+  } else {
+    const std::size_t used = std::min(normalIndices.size(), data.indices.size());
+    CheckIndices(normalIndices.data(), used, normalCount, "normal");
+    if (normalCount > 0 && normalCount - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      Fail("more normal values than 32-bit indices can address");
+    }
+    normalIndices.resize(used);
+    data.normals = std::move(normals);
+    data.normal_indices = std::move(normalIndices);
+  }
+  normals.clear();
+  normalIndices.clear();
 }
 
 std::size_t ModelData_IndexedTriangleSet::NumberOfPoints() const

@@ -44,6 +44,11 @@ public:
   // and leaves the set unchanged. Null pointers are allowed with a count of 0.
   void AddCoordinates(const double* coordinates, std::size_t pointCount, const std::int32_t* indices,
                       std::size_t indexCount);
+  // The same with the points and indices in vectors (coordinates.size() / 3 points). When the set holds no
+  // points and no triangles yet, their storage is taken over instead of copied. The same checks apply, and
+  // also a coordinate count that is not a multiple of 3 raises Base_Exception. On success both vectors are
+  // left empty; a refused call changes neither them nor the set.
+  void AddCoordinates(Base_Vector<double>&& coordinates, Base_Vector<std::int32_t>&& indices);
 
   // Appends `colorCount` colours and assigns them to triangle corners: `colorIndices` (`indexCount` values,
   // addressing the colours of this call from 0) colour the corners in order, starting at the first corner
@@ -51,6 +56,9 @@ public:
   // have no colour. An index outside 0..colorCount-1 raises Base_Exception and leaves the set unchanged.
   void AddColors(const ModelData_Color* colors, std::size_t colorCount, const std::int32_t* colorIndices,
                  std::size_t indexCount);
+  // Appends `color` and assigns it to every corner that has no colour yet: AddColors with one colour and
+  // an index 0 for each of those corners.
+  void AddColor(const ModelData_Color& color);
 
   // Appends `normalCount` normals, taken three doubles each from `normals`, and assigns them to triangle
   // corners as AddColors does with colours: `normalIndices` address the normals of this call from 0 and
@@ -58,6 +66,9 @@ public:
   // vectors). An index outside 0..normalCount-1 raises Base_Exception and leaves the set unchanged.
   void AddNormals(const double* normals, std::size_t normalCount, const std::int32_t* normalIndices,
                   std::size_t indexCount);
+  // The same with the normals and indices in vectors (normals.size() / 3 normals), taken over instead of
+  // copied when the set holds no normals yet; the rules are those of the vector form of AddCoordinates.
+  void AddNormals(Base_Vector<double>&& normals, Base_Vector<std::int32_t>&& normalIndices);
 
   std::size_t NumberOfPoints() const;
   std::size_t NumberOfTriangles() const;

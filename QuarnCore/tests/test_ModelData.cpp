@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <memory>
@@ -260,6 +261,113 @@ TEST(ModelDataIndexedTriangleSet, NormalsFollowTheCornerRuleOfColours)
   EXPECT_FALSE(other.HasNormals());
   EXPECT_TRUE(other.Normals().empty());
   EXPECT_FALSE(other.CornerNormal(0, normal));
+}
+
+TEST(ModelDataIndexedTriangleSet, IndexChecksNameTheFirstIndexOutsideItsList)
+{
+  // Every index is checked whatever its place (the check runs over blocks), and the first one out is named.
+  const double points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::int32_t huge = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  for (const std::int32_t bad : {3, -1, huge, lowest}) {
+    // 39 indices: whole triangles, but not whole blocks of 4 or 8, so the last ones are checked apart.
+    for (const std::size_t at : {std::size_t(0), std::size_t(17), std::size_t(37)}) {
+      std::vector<std::int32_t> indices(38, 1);
+      indices[at] = bad;
+      indices.push_back(bad == 3 ? 4 : 3); // a second index out, later
+      ModelData_IndexedTriangleSet set;
+      try {
+        set.AddCoordinates(points, 3, indices.data(), indices.size());
+        ADD_FAILURE() << bad << " at " << at;
+      } catch (const Base_Exception& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("point index " + std::to_string(bad) + " at position " + std::to_string(at) +
+                            " is outside 0..3-1"),
+                  std::string::npos)
+            << text;
+      }
+      EXPECT_TRUE(set.IsEmpty());
+    }
+  }
+  // No points: no index at all is allowed.
+  const std::int32_t zero[] = {0, 0, 0};
+  EXPECT_THROW(ModelData_IndexedTriangleSet().AddCoordinates(points, 0, zero, 3), Base_Exception);
+}
+
+TEST(ModelDataIndexedTriangleSet, VectorsAreTakenOverByAnEmptySetAndAppendedToAFilledOne)
+{
+  const Base_Vector<double> square = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  ModelData_IndexedTriangleSet set;
+  Base_Vector<double> points = square;
+  Base_Vector<std::int32_t> indices = {0, 1, 2, 0, 2, 3, 1}; // a trailing partial triangle
+  const double* storage = points.data();
+  set.AddCoordinates(std::move(points), std::move(indices));
+  EXPECT_TRUE(points.empty());
+  EXPECT_TRUE(indices.empty());
+  EXPECT_EQ(set.Coordinates().data(), storage);
+  EXPECT_EQ(std::vector<std::int32_t>(set.Indices().begin(), set.Indices().end()),
+            (std::vector<std::int32_t>{0, 1, 2, 0, 2, 3}));
+
+  // Into a set that holds points, the indices are shifted as with buffers.
+  points = {5, 5, 5, 6, 5, 5, 5, 6, 5};
+  indices = {2, 1, 0};
+  set.AddCoordinates(std::move(points), std::move(indices));
+  EXPECT_EQ(set.NumberOfPoints(), 7u);
+  std::int32_t a = 0, b = 0, c = 0;
+  set.Triangle(2, a, b, c);
+  EXPECT_EQ((std::vector<std::int32_t>{a, b, c}), (std::vector<std::int32_t>{6, 5, 4}));
+
+  // Normals: taken over, indices past the last corner dropped; then appended after the first ones.
+  Base_Vector<double> normals = {0, 0, 1, 0, 0, -1};
+  Base_Vector<std::int32_t> normalIndices = {0, 0, 0, 1, 1, 1};
+  const double* normalStorage = normals.data();
+  set.AddNormals(std::move(normals), std::move(normalIndices));
+  EXPECT_EQ(set.Normals().data(), normalStorage);
+  normals = {1, 0, 0};
+  normalIndices = {0, 0, 0, 0};
+  set.AddNormals(std::move(normals), std::move(normalIndices));
+  EXPECT_EQ(std::vector<std::int32_t>(set.NormalIndices().begin(), set.NormalIndices().end()),
+            (std::vector<std::int32_t>{0, 0, 0, 1, 1, 1, 2, 2, 2}));
+
+  // One colour for every corner without one.
+  const std::int32_t first[] = {0, 0, 0};
+  const ModelData_Color red(1, 0, 0), green(0, 1, 0);
+  set.AddColors(&red, 1, first, 3);
+  set.AddColor(green);
+  set.AddColor(red); // no corner left: only the palette grows, as with AddColors
+  EXPECT_EQ(std::vector<std::int32_t>(set.ColorIndices().begin(), set.ColorIndices().end()),
+            (std::vector<std::int32_t>{0, 0, 0, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(set.Colors().size(), 3u);
+  ModelData_Color color;
+  ASSERT_TRUE(set.CornerColor(8, color));
+  EXPECT_EQ(color, green);
+}
+
+TEST(ModelDataIndexedTriangleSet, RefusedVectorsStayWithTheCaller)
+{
+  ModelData_IndexedTriangleSet set;
+  Base_Vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  Base_Vector<std::int32_t> indices = {0, 1, 3};
+  EXPECT_THROW(set.AddCoordinates(std::move(points), std::move(indices)), Base_Exception);
+  EXPECT_EQ(points.size(), 9u);
+  EXPECT_EQ(indices.size(), 3u);
+  EXPECT_TRUE(set.IsEmpty());
+  Base_Vector<double> partial = {0, 0, 0, 1};
+  indices = {};
+  EXPECT_THROW(set.AddCoordinates(std::move(partial), std::move(indices)), Base_Exception);
+  EXPECT_EQ(partial.size(), 4u);
+
+  indices = {0, 1, 2};
+  set.AddCoordinates(std::move(points), std::move(indices));
+  Base_Vector<double> normals = {0, 0, 1};
+  Base_Vector<std::int32_t> normalIndices = {0, -1, 0};
+  EXPECT_THROW(set.AddNormals(std::move(normals), std::move(normalIndices)), Base_Exception);
+  EXPECT_EQ(normals.size(), 3u);
+  EXPECT_EQ(normalIndices.size(), 3u);
+  EXPECT_FALSE(set.HasNormals());
+  Base_Vector<double> partialNormals = {0, 0};
+  EXPECT_THROW(set.AddNormals(std::move(partialNormals), Base_Vector<std::int32_t>()), Base_Exception);
+  EXPECT_TRUE(set.Normals().empty());
 }
 
 TEST(ModelDataPolyVertexSet, TellsAnUnsetAppearanceFromADefaultOne)

@@ -108,23 +108,28 @@ private:
   bool myIdentity = true;
 };
 
-// The stored normals of the corners, through the placement and scale of the points. False (and
-// nothing added) when a corner names no usable normal: the caller computes them instead.
+// The stored normals of the corners, through the placement and scale of the points; the set takes
+// `cornerNormals` over. False (and nothing added or taken) when a corner names no usable normal: the
+// caller computes them instead.
 bool AddStoredNormals(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D& tessellation,
-                      const Base_Vector<std::int32_t>& cornerNormals, const NormalMap& map)
+                      Base_Vector<std::int32_t>& cornerNormals, const NormalMap& map)
 {
   const std::size_t count = tessellation.normal_coordinates.size() / 3;
-  Base_Vector<double> normals(count * 3);
-  Base_Vector<char> usable(count, 0);
+  // An unusable normal keeps its place in the list, as zeros.
+  Base_Vector<double> normals;
+  normals.reserve(count * 3);
+  Base_Vector<char> usable(count);
   for (std::size_t k = 0; k < count; ++k) {
-    usable[k] = map.Map(&tessellation.normal_coordinates[3 * k], &normals[3 * k]) ? 1 : 0;
+    double unit[3] = {0, 0, 0};
+    usable[k] = map.Map(&tessellation.normal_coordinates[3 * k], unit) ? 1 : 0;
+    normals.insert(normals.end(), unit, unit + 3);
   }
   for (const std::int32_t normal : cornerNormals) {
     if (normal < 0 || !usable[static_cast<std::size_t>(normal)]) {
       return false;
     }
   }
-  set.AddNormals(normals.data(), count, cornerNormals.data(), cornerNormals.size());
+  set.AddNormals(std::move(normals), std::move(cornerNormals));
   return true;
 }
 
@@ -230,7 +235,7 @@ void AddComputedNormals(ModelData_IndexedTriangleSet& set, double creaseAngle)
       }
     }
   }
-  set.AddNormals(normals.data(), normals.size() / 3, cornerNormal.data(), cornerNormal.size());
+  set.AddNormals(std::move(normals), std::move(cornerNormal));
 }
 
 // The crease angle of a tessellation in radians. Writers store it in degrees.
@@ -244,15 +249,16 @@ Base_Vector<double> PlacedPoints(const double* xyz, std::size_t pointCount,
                                  const std::optional<ModelData_Transformation>& placement,
                                  const std::array<double, 3>& scale)
 {
-  Base_Vector<double> points(pointCount * 3);
+  Base_Vector<double> points;
+  points.reserve(pointCount * 3);
   for (std::size_t k = 0; k < pointCount; ++k) {
     gp_XYZ p(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
     if (placement) {
       p = placement->Transformed(p);
     }
-    points[3 * k] = p.X() * scale[0];
-    points[3 * k + 1] = p.Y() * scale[1];
-    points[3 * k + 2] = p.Z() * scale[2];
+    points.push_back(p.X() * scale[0]);
+    points.push_back(p.Y() * scale[1]);
+    points.push_back(p.Z() * scale[2]);
   }
   return points;
 }
@@ -295,6 +301,7 @@ void FeedCompressed(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D_C
   }
   const std::size_t pointCount = mesh.points.size() / 3;
   const Base_Vector<double> points = PlacedPoints(mesh.points.data(), pointCount, placement, scale);
+  // The mesh's triangles stay with the entity, which others may share: they are copied.
   set.AddCoordinates(points.data(), pointCount, mesh.triangles.data(), mesh.triangles.size());
 
   if (tess.fields.must_recalculate_normals) {
@@ -305,13 +312,16 @@ void FeedCompressed(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D_C
     // Normals follow the points (the inverse transpose of the placement and scale), renormalised. A
     // normal that the data could not form (a degenerate triangle) is given as +Z.
     const NormalMap map(placement, scale);
-    Base_Vector<double> normals(normalCount * 3);
+    Base_Vector<double> normals;
+    normals.reserve(normalCount * 3);
     for (std::size_t k = 0; k < normalCount; ++k) {
-      if (!map.Map(&mesh.normals[3 * k], &normals[3 * k])) {
-        normals[3 * k] = 0;
-        normals[3 * k + 1] = 0;
-        normals[3 * k + 2] = 1;
+      double unit[3];
+      if (!map.Map(&mesh.normals[3 * k], unit)) {
+        unit[0] = 0;
+        unit[1] = 0;
+        unit[2] = 1;
       }
+      normals.insert(normals.end(), unit, unit + 3);
     }
     set.AddNormals(normals.data(), normalCount, mesh.corner_normals.data(), mesh.corner_normals.size());
   }
@@ -320,8 +330,7 @@ void FeedCompressed(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D_C
     return;
   }
   if (faceColor) {
-    const Base_Vector<std::int32_t> zeros(mesh.triangles.size(), 0);
-    set.AddColors(&*faceColor, 1, zeros.data(), zeros.size());
+    set.AddColor(*faceColor);
   }
 }
 
@@ -383,9 +392,10 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     if (!tess->triangulated_indexes.empty() && content) {
       // A partial point at the end of the coordinates is dropped.
       const std::size_t pointCount = content->coordinates.size() / 3;
-      const Base_Vector<double> points = PlacedPoints(content->coordinates.data(), pointCount, placement, scale);
-      const PRCModelG_DecodedTriangles triangles = PRCModelG_DecodeTriangles(*tess, pointCount);
-      set.AddCoordinates(points.data(), pointCount, triangles.indices.data(), triangles.indices.size());
+      PRCModelG_DecodedTriangles triangles = PRCModelG_DecodeTriangles(*tess, pointCount);
+      const std::size_t corners = triangles.indices.size();
+      set.AddCoordinates(PlacedPoints(content->coordinates.data(), pointCount, placement, scale),
+                         std::move(triangles.indices));
       if (tess->must_recalculate_normals) {
         AddComputedNormals(set, CreaseAngle(tess->crease_angle));
       } else if (!triangles.corner_normals.empty() &&
@@ -399,9 +409,8 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
                   : (faceStyle ? PRCModelG_ColorOfStyle(*faceStyle) : std::optional<ModelData_Color>());
       if (!triangles.corner_colors.empty()) {
         AddVertexColors(set, triangles.corner_colors, faceColor.value_or(ModelData_Color(1.0f, 1.0f, 1.0f, 1.0f)));
-      } else if (faceColor && !triangles.indices.empty()) {
-        const Base_Vector<std::int32_t> zeros(triangles.indices.size(), 0);
-        set.AddColors(&*faceColor, 1, zeros.data(), zeros.size());
+      } else if (faceColor && corners > 0) {
+        set.AddColor(*faceColor);
       }
     }
     if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {

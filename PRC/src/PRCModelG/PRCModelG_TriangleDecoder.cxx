@@ -23,9 +23,9 @@ struct Vertex {
 };
 
 // A normal entry as a normal number, or -1 past the normals.
-std::int32_t NormalOf(std::uint64_t entry, std::size_t normalLimit)
+std::int32_t NormalOf(std::uint32_t entry, std::size_t normalLimit)
 {
-  const std::uint64_t normal = entry / 3;
+  const std::uint32_t normal = entry / 3;
   return normal < normalLimit ? static_cast<std::int32_t>(normal) : -1;
 }
 
@@ -39,10 +39,33 @@ std::size_t NormalLimit(const PRCSchema_TESS_3D& tessellation)
   return std::min<std::size_t>(tessellation.normal_coordinates.size() / 3, std::numeric_limits<std::int32_t>::max());
 }
 
+// Grows `values` so that `more` values fit without a reallocation: geometrically, so that many small
+// faces do not reallocate once each.
+template <class T> void MakeRoom(Base_Vector<T>& values, std::size_t more)
+{
+  if (values.capacity() - values.size() < more) {
+    values.reserve(std::max(values.size() + more, 2 * values.capacity()));
+  }
+}
+
+// Kept corners are gathered in blocks and appended a block at a time, so that no value pays for a check
+// of the capacity.
 class Output
 {
 public:
   Output(PRCModelG_DecodedTriangles& result, bool withNormals) : myResult(result), myWithNormals(withNormals) {}
+
+  bool WithNormals() const { return myWithNormals; }
+
+  // Room for `corners` more kept corners.
+  void Reserve(std::size_t corners)
+  {
+    Flush();
+    MakeRoom(myResult.indices, corners);
+    if (myWithNormals) {
+      MakeRoom(myResult.corner_normals, corners);
+    }
+  }
 
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c)
   {
@@ -50,26 +73,127 @@ public:
       ++myResult.dropped_triangles;
       return;
     }
-    const bool colored = a.color >= 0 || b.color >= 0 || c.color >= 0;
-    if (colored && myResult.corner_colors.size() < myResult.indices.size()) {
-      // The corners kept before the first coloured one have none.
-      myResult.corner_colors.resize(myResult.indices.size(), -1);
-    }
-    for (const Vertex* v : {&a, &b, &c}) {
-      myResult.indices.push_back(v->point);
-      if (colored || !myResult.corner_colors.empty()) {
-        myResult.corner_colors.push_back(v->color);
+    if (a.color >= 0 || b.color >= 0 || c.color >= 0) {
+      // The corners kept before without a colour of their own get -1: here, or in Finish for those after
+      // the last coloured one.
+      Flush();
+      Base_Vector<std::int64_t>& colors = myResult.corner_colors;
+      if (colors.empty()) {
+        colors.reserve(myResult.indices.capacity());
       }
-      if (myWithNormals) {
-        myResult.corner_normals.push_back(v->normal);
+      colors.resize(myResult.indices.size(), -1);
+      colors.push_back(a.color);
+      colors.push_back(b.color);
+      colors.push_back(c.color);
+    }
+    Plain(a.point, b.point, c.point, a.normal, b.normal, c.normal);
+  }
+
+  // `count` triangles whose corners have no colour: corners(t, v) gives the points and normals of triangle
+  // t as v[0..2] and v[3..5]. The loop over one block keeps its position in a register.
+  template <class Corners> void PlainTriangles(std::uint64_t count, const Corners& corners)
+  {
+    std::uint64_t t = 0;
+    while (t < count) {
+      std::size_t held = myHeld;
+      for (; t < count && held < Block; ++t) {
+        std::int32_t v[6];
+        corners(t, v);
+        if ((v[0] | v[1] | v[2]) < 0) {
+          ++myResult.dropped_triangles;
+          continue;
+        }
+        myPoints[held] = v[0];
+        myPoints[held + 1] = v[1];
+        myPoints[held + 2] = v[2];
+        myNormals[held] = v[3];
+        myNormals[held + 1] = v[4];
+        myNormals[held + 2] = v[5];
+        held += 3;
+      }
+      myHeld = held;
+      if (held == Block) {
+        Flush();
       }
     }
   }
 
+  // A triangle whose corners have no colour.
+  void Plain(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na, std::int32_t nb, std::int32_t nc)
+  {
+    if (a < 0 || b < 0 || c < 0) {
+      ++myResult.dropped_triangles;
+      return;
+    }
+    myPoints[myHeld] = a;
+    myPoints[myHeld + 1] = b;
+    myPoints[myHeld + 2] = c;
+    myNormals[myHeld] = na;
+    myNormals[myHeld + 1] = nb;
+    myNormals[myHeld + 2] = nc;
+    myHeld += 3;
+    if (myHeld == Block) {
+      Flush();
+    }
+  }
+
+  void Finish()
+  {
+    Flush();
+    if (!myResult.corner_colors.empty()) {
+      myResult.corner_colors.resize(myResult.indices.size(), -1);
+    }
+  }
+
 private:
+  void Flush()
+  {
+    myResult.indices.insert(myResult.indices.end(), myPoints, myPoints + myHeld);
+    if (myWithNormals) {
+      myResult.corner_normals.insert(myResult.corner_normals.end(), myNormals, myNormals + myHeld);
+    }
+    myHeld = 0;
+  }
+
+  static constexpr std::size_t Block = 3 * 256;
   PRCModelG_DecodedTriangles& myResult;
   bool myWithNormals;
+  std::size_t myHeld = 0;
+  std::int32_t myPoints[Block];
+  std::int32_t myNormals[Block];
 };
+
+// A point entry as a point number, or -1 past the points.
+std::int32_t PointOf(std::uint32_t entry, std::size_t pointLimit)
+{
+  const std::uint32_t point = entry / 3;
+  return point < pointLimit ? static_cast<std::int32_t>(point) : -1;
+}
+
+// `count` triangles of uncoloured vertices of `stride` values each from `at`: the point entry last and,
+// when `normalEntries`, the normal entry first.
+void StridedTriangles(Output& out, const std::uint32_t* at, std::uint64_t count, std::uint64_t stride,
+                      bool normalEntries, std::size_t pointLimit, std::size_t normalLimit)
+{
+  const std::uint64_t point = stride - 1;
+  if (normalEntries && out.WithNormals()) {
+    out.PlainTriangles(count, [=](std::uint64_t t, std::int32_t* v) {
+      const std::uint32_t* triangle = at + 3 * stride * t;
+      for (std::uint64_t k = 0; k < 3; ++k) {
+        v[k] = PointOf(triangle[k * stride + point], pointLimit);
+        v[k + 3] = NormalOf(triangle[k * stride], normalLimit);
+      }
+    });
+  } else {
+    out.PlainTriangles(count, [=](std::uint64_t t, std::int32_t* v) {
+      const std::uint32_t* triangle = at + 3 * stride * t;
+      for (std::uint64_t k = 0; k < 3; ++k) {
+        v[k] = PointOf(triangle[k * stride + point], pointLimit);
+        v[k + 3] = -1;
+      }
+    });
+  }
+}
 
 // Reads the vertices of one face, in the order of its data.
 class FaceReader
@@ -87,14 +211,12 @@ public:
   // False when the face's data runs past the index list; the face ends there.
   bool Next(Vertex& vertex)
   {
-    const std::uint64_t stride =
-        myNormalEntries + (myTextured ? std::uint64_t(myFace.number_of_texture_coordinate_indexes) : 0) + 1;
+    const std::uint64_t stride = Stride();
     if (myPosition > myIndexes.size() || stride > myIndexes.size() - myPosition) {
       myPosition = myIndexes.size() + 1;
       return false;
     }
-    const std::uint64_t point = myIndexes[myPosition + stride - 1] / 3;
-    vertex.point = point < myPointLimit ? static_cast<std::int32_t>(point) : -1;
+    vertex.point = PointOf(myIndexes[myPosition + stride - 1], myPointLimit);
     vertex.normal = myNormalEntries != 0 ? NormalOf(myIndexes[myPosition], myNormalLimit) : -1;
     myPosition += stride;
     vertex.color = -1;
@@ -109,7 +231,34 @@ public:
     return true;
   }
 
+  // Whether the vertices from here on have no colour (the face's colours are used up).
+  bool Uncolored() const { return myOrdinal >= myFace.vertex_colors.size(); }
+
+  // `count` triangles of uncoloured vertices: what Next would give three at a time, read in one loop.
+  // False when the data ends first; the whole triangles before are kept.
+  bool PlainTriangles(std::uint64_t count, Output& out)
+  {
+    const std::uint64_t stride = Stride();
+    const std::size_t n = myIndexes.size();
+    const std::uint64_t vertices = myPosition <= n ? (n - myPosition) / stride : 0;
+    const std::uint64_t whole = std::min(count, vertices / 3);
+    StridedTriangles(out, myIndexes.data() + myPosition, whole, stride, myNormalEntries != 0, myPointLimit,
+                     myNormalLimit);
+    if (whole < count) {
+      myPosition = n + 1;
+      return false;
+    }
+    myPosition += whole * 3 * stride;
+    myOrdinal += static_cast<std::size_t>(whole * 3);
+    return true;
+  }
+
 private:
+  std::uint64_t Stride() const
+  {
+    return myNormalEntries + (myTextured ? std::uint64_t(myFace.number_of_texture_coordinate_indexes) : 0) + 1;
+  }
+
   const Base_Vector<std::uint32_t>& myIndexes;
   const Face& myFace;
   std::size_t myPointLimit;
@@ -146,6 +295,9 @@ bool DecodeTriangles(FaceReader& reader, SizeReader& sizes, Output& out)
   std::uint64_t count = 0;
   if (!sizes.Next(count)) {
     return false;
+  }
+  if (reader.Uncolored()) {
+    return reader.PlainTriangles(count, out);
   }
   for (std::uint64_t i = 0; i < count; ++i) {
     Vertex a, b, c;
@@ -196,8 +348,56 @@ bool DecodeFansOrStrips(FaceReader& reader, SizeReader& sizes, Output& out, bool
   return true;
 }
 
+// The corners a face gives at most: what its sizes say, cut where its sizes or its data end, as the
+// decoding below cuts them. Only triangles dropped for their points make it more than what is kept.
+std::uint64_t FaceCorners(const PRCSchema_TESS_3D& tessellation, const Face& face)
+{
+  const std::size_t n = tessellation.triangulated_indexes.size();
+  const std::uint64_t normalEntries = tessellation.must_recalculate_normals ? 0 : 1;
+  SizeReader sizes(face.sizes_triangulated);
+  std::uint64_t position = face.start_triangulated;
+  std::uint64_t corners = 0;
+  for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
+    if ((face.used_entities_flag & kind) == 0) {
+      continue;
+    }
+    const bool textured = kind >= Face::KindPolyfaceTextured;
+    const std::uint64_t stride =
+        normalEntries + (textured ? std::uint64_t(face.number_of_texture_coordinate_indexes) : 0) + 1;
+    // Whole vertices left in the data; each loop below takes no more, so the position stays within it.
+    const auto left = [&] { return position <= n ? (n - position) / stride : 0; };
+    std::uint64_t count = 0;
+    if (!sizes.Next(count)) {
+      break;
+    }
+    if (kind == Face::KindTriangles || kind == Face::KindTrianglesTextured) {
+      const std::uint64_t whole = std::min(count, left() / 3);
+      corners += 3 * whole;
+      position += 3 * whole * stride;
+      if (whole < count) {
+        break;
+      }
+      continue;
+    }
+    bool complete = true;
+    for (std::uint64_t i = 0; i < count && complete; ++i) {
+      std::uint64_t vertices = 0;
+      complete = sizes.Next(vertices);
+      const std::uint64_t taken = complete ? std::min(vertices, left()) : 0;
+      corners += taken > 2 ? 3 * (taken - 2) : 0;
+      position += taken * stride;
+      complete = complete && taken == vertices;
+    }
+    if (!complete) {
+      break;
+    }
+  }
+  return corners;
+}
+
 bool DecodeFace(const PRCSchema_TESS_3D& tessellation, const Face& face, std::size_t pointLimit, Output& out)
 {
+  out.Reserve(static_cast<std::size_t>(FaceCorners(tessellation, face)));
   FaceReader reader(tessellation, face, pointLimit);
   SizeReader sizes(face.sizes_triangulated);
   for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
@@ -247,17 +447,11 @@ void DecodeByFirstEntries(const Base_Vector<std::uint32_t>& I, std::size_t point
   } else {
     return;
   }
-  Vertex corner[3];
-  int held = 0;
-  for (std::size_t i = first; i < n; i += step) {
-    const std::uint64_t point = I[i] / 3;
-    corner[held].point = point < pointLimit ? static_cast<std::int32_t>(point) : -1;
-    corner[held].normal = step > 1 ? NormalOf(I[i + 1 - step], normalLimit) : -1;
-    if (++held == 3) {
-      out.Triangle(corner[0], corner[1], corner[2]);
-      held = 0;
-    }
-  }
+  // Vertex v holds the values I[v * step] to I[v * step + step - 1] (first = step - 1): its normal entry
+  // first when there are several, its point last.
+  const std::size_t triangles = (n - first + step - 1) / step / 3;
+  out.Reserve(3 * triangles);
+  StridedTriangles(out, I.data(), triangles, step, step > 1, pointLimit, normalLimit);
 }
 
 } // namespace
@@ -298,9 +492,7 @@ PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& te
   } else {
     DecodeByFirstEntries(tessellation.triangulated_indexes, pointLimit, normalLimit, out);
   }
-  if (!result.corner_colors.empty()) {
-    result.corner_colors.resize(result.indices.size(), -1);
-  }
+  out.Finish();
   return result;
 }
 

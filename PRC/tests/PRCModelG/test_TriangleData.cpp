@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <random>
+
 namespace quarn::internal::test {
 namespace {
 
@@ -188,6 +192,194 @@ TEST(ModelGenTriangles, VertexColoursFollowTheVerticesOfTheirFace)
               {Face({Face_::KindStrips, 0, {1, 4}, 0, {}, {red, green, blue, white}, true})}, true),
          5, &result);
   EXPECT_EQ(result.corner_colors[1], std::int64_t(green));
+}
+
+// The rule of the decoder written plainly, as the oracle for its block loops: the vertices of each face
+// one at a time, every kept triangle gathered, the corner lists made from them at the end.
+struct Reference {
+  struct Corner {
+    std::int64_t point, color, normal;
+  };
+  std::vector<Corner> kept; // three per kept triangle
+  std::size_t dropped = 0;
+  std::size_t truncated = 0;
+  bool withNormals = false;
+
+  void Add(const Corner& a, const Corner& b, const Corner& c)
+  {
+    if (a.point < 0 || b.point < 0 || c.point < 0) {
+      ++dropped;
+    } else {
+      kept.insert(kept.end(), {a, b, c});
+    }
+  }
+
+  static Reference Of(const PRCSchema_TESS_3D& tess, std::size_t points)
+  {
+    Reference r;
+    const auto& I = tess.triangulated_indexes;
+    const std::size_t normals = tess.must_recalculate_normals ? 0 : tess.normal_coordinates.size() / 3;
+    const auto point = [&](std::uint64_t entry) { return entry / 3 < points ? std::int64_t(entry / 3) : -1; };
+    const auto normal = [&](std::uint64_t entry) { return entry / 3 < normals ? std::int64_t(entry / 3) : -1; };
+    if (PRCModelG_IsDecodableByFaces(tess)) {
+      r.withNormals = normals > 0;
+      for (const PRCSchema_Handle& handle : tess.face_tessellations) {
+        const auto& face = *PRCSchema_As<Face_>(handle);
+        std::uint64_t at = face.start_triangulated;
+        std::size_t ordinal = 0, nextSize = 0;
+        std::uint64_t stride = 1;
+        const auto vertex = [&](Corner& v) {
+          if (at + stride > I.size()) {
+            return false;
+          }
+          v.point = point(I[at + stride - 1]);
+          v.normal = tess.must_recalculate_normals ? -1 : normal(I[at]);
+          v.color = -1;
+          if (ordinal < face.vertex_colors.size()) {
+            v.color = face.vertex_colors[ordinal] | (face.is_rgba ? 0u : 0xFF000000u);
+          }
+          at += stride;
+          ++ordinal;
+          return true;
+        };
+        const auto size = [&](std::uint64_t& value) {
+          if (nextSize >= face.sizes_triangulated.size()) {
+            return false;
+          }
+          value = face.sizes_triangulated[nextSize++];
+          return true;
+        };
+        bool complete = true;
+        for (std::uint32_t kind = 1; kind <= 0x8000 && complete; kind <<= 1) {
+          if ((face.used_entities_flag & kind) == 0) {
+            continue;
+          }
+          const bool textured = kind >= Face_::KindPolyfaceTextured;
+          stride = (tess.must_recalculate_normals ? 1 : 2) + (textured ? face.number_of_texture_coordinate_indexes : 0);
+          std::uint64_t count = 0;
+          complete = size(count);
+          const bool triangles = kind == Face_::KindTriangles || kind == Face_::KindTrianglesTextured;
+          const bool strips = kind == Face_::KindStrips || kind == Face_::KindStripsTextured;
+          for (std::uint64_t i = 0; i < count && complete; ++i) {
+            std::uint64_t length = 3;
+            if (!triangles) {
+              complete = size(length);
+            }
+            std::vector<Corner> run;
+            for (std::uint64_t v = 0; v < length && complete; ++v) {
+              Corner c{};
+              complete = vertex(c);
+              if (complete) {
+                run.push_back(c);
+              }
+            }
+            if (triangles) {
+              if (complete) {
+                r.Add(run[0], run[1], run[2]);
+              }
+              continue;
+            }
+            for (std::size_t v = 2; v < run.size(); ++v) {
+              if (!strips) {
+                r.Add(run[0], run[v - 1], run[v]);
+              } else if (v % 2 == 0) {
+                r.Add(run[v - 2], run[v - 1], run[v]);
+              } else {
+                r.Add(run[v - 1], run[v - 2], run[v]);
+              }
+            }
+          }
+        }
+        r.truncated += complete ? 0 : 1;
+      }
+      return r;
+    }
+    const std::size_t n = I.size();
+    std::size_t first = 0, step = 0;
+    if (n == 3) {
+      step = 1;
+    } else if (n > 5 && I[1] != I[3] && I[3] != I[5]) {
+      first = 1, step = 2;
+    } else if (n > 8 && I[2] != I[5] && I[5] != I[8]) {
+      first = 2, step = 3;
+    } else {
+      return r;
+    }
+    r.withNormals = normals > 0 && n > 3;
+    std::vector<Corner> run;
+    for (std::size_t i = first; i < n; i += step) {
+      run.push_back({point(I[i]), -1, step > 1 ? normal(I[i + 1 - step]) : -1});
+      if (run.size() == 3) {
+        r.Add(run[0], run[1], run[2]);
+        run.clear();
+      }
+    }
+    return r;
+  }
+
+  void Expect(const PRCModelG_DecodedTriangles& d) const
+  {
+    std::vector<std::int32_t> indices, normals;
+    std::vector<std::int64_t> colors;
+    const bool colored = std::any_of(kept.begin(), kept.end(), [](const Corner& c) { return c.color >= 0; });
+    for (const Corner& c : kept) {
+      indices.push_back(std::int32_t(c.point));
+      if (withNormals) {
+        normals.push_back(std::int32_t(c.normal));
+      }
+      if (colored) {
+        colors.push_back(c.color);
+      }
+    }
+    EXPECT_EQ(std::vector<std::int32_t>(d.indices.begin(), d.indices.end()), indices);
+    EXPECT_EQ(std::vector<std::int32_t>(d.corner_normals.begin(), d.corner_normals.end()), normals);
+    EXPECT_EQ(std::vector<std::int64_t>(d.corner_colors.begin(), d.corner_colors.end()), colors);
+    EXPECT_EQ(d.dropped_triangles, dropped);
+    EXPECT_EQ(d.truncated_faces, truncated);
+  }
+};
+
+TEST(ModelGenTriangles, RandomFacesAndLayoutsDecodeAsTheirVerticesSay)
+{
+  // Faces of every decodable kind, with and without normal entries, texture indices and colours, starts
+  // and sizes that run past the data, points and normals past their lists; and guessed layouts. Long
+  // runs cross the decoder's blocks of corners.
+  std::mt19937 random(16);
+  const auto below = [&](std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random); };
+  const std::uint32_t kinds[] = {Face_::KindTriangles,         Face_::KindFans,         Face_::KindStrips,
+                                 Face_::KindTrianglesTextured, Face_::KindFansTextured, Face_::KindStripsTextured};
+  for (int round = 0; round < 3000; ++round) {
+    SCOPED_TRACE(round);
+    const bool longRun = round % 50 == 0;
+    const std::uint32_t points = 1 + below(6);
+    std::vector<std::uint32_t> indexes(longRun ? 4000 + below(2000) : below(60));
+    for (std::uint32_t& value : indexes) {
+      value = below(round % 3 == 0 ? 4 : 3 * (points + 1));
+    }
+    std::vector<PRCSchema_Handle> faces;
+    for (std::uint32_t f = 0, count = below(4); f < count; ++f) {
+      FaceLayout face(0, below(std::uint32_t(indexes.size()) + 3));
+      for (std::uint32_t k = 0, used = 1 + below(3); k < used; ++k) {
+        face.flag |= kinds[below(6)];
+      }
+      for (std::uint32_t k = 0, sizes = below(8); k < sizes; ++k) {
+        face.sizes.push_back(below(10) == 0 ? 0xFFFFFFF0u + below(16) : (longRun ? below(3000) : below(7)));
+      }
+      face.texture_indexes = below(3);
+      if (below(3) == 0) {
+        for (std::uint32_t k = 0, colors = below(14); k < colors; ++k) {
+          face.colors.push_back(PRCSchema_MakeColorCell(below(256), below(256), below(256), below(256)));
+        }
+        face.rgba = below(2) == 1;
+      }
+      faces.push_back(Face(face));
+    }
+    std::vector<double> coordinates(3 * points, 1.0);
+    PRCSchema_Handle tess = Tess(coordinates, indexes, faces, below(3) == 0);
+    Mut<PRCSchema_TESS_3D>(tess).normal_coordinates.assign(3 * below(4), 0.5);
+    const auto& t = Mut<PRCSchema_TESS_3D>(tess);
+    Reference::Of(t, points).Expect(PRCModelG_DecodeTriangles(t, points));
+  }
 }
 
 } // namespace
