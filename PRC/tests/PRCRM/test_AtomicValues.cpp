@@ -1,6 +1,7 @@
 #include <PRCBase_Exception.hxx>
 #include <PRCRM_AtomicDecompressor.hxx>
 #include <PRCRM_FrequentDoubles.hxx>
+#include <PRCRM_Reading.hxx>
 #include <PRCTest_BitWriter.hxx>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,50 @@ TEST(FrequentDoubles, LookupAgreesWithTheLinearWalkForEveryCode)
     ASSERT_EQ(view.BitOffset(), consumed) << e.code_length << "/" << e.code;
     ASSERT_EQ(PatternOf(d), e.value) << e.code_length << "/" << e.code;
   }
+}
+
+} // namespace
+} // namespace quarn::internal::test
+
+namespace quarn::internal::test {
+namespace {
+
+// Arrays are decoded in blocks; whatever the length, they hold what was written and replace what the
+// vector held. A reading cut short leaves the values before the cut, then zeros, at the full count.
+template <class T> void CheckValueArrays(BitWriter& (BitWriter::*write)(T), T (*valueAt)(std::uint32_t))
+{
+  for (const std::uint32_t count : {0u, 1u, 255u, 256u, 257u, 700u}) {
+    for (const std::uint32_t written : {count, count / 2 + 1}) {
+      if (written > count) {
+        continue;
+      }
+      BitWriter w;
+      w.Unsigned(count);
+      for (std::uint32_t i = 0; i < written; ++i) {
+        (w.*write)(valueAt(i));
+      }
+      const std::vector<std::uint8_t>& bytes = w.Bytes();
+      PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()));
+      Base_Vector<T> values(3, T(9));
+      if (written == count) {
+        PRCRM_ReadValueArray(view, values);
+      } else {
+        EXPECT_THROW(PRCRM_ReadValueArray(view, values), PRCBase_Exception) << count;
+      }
+      ASSERT_EQ(values.size(), count);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(values[i], i < written ? valueAt(i) : T(0)) << count << " " << written << " " << i;
+      }
+    }
+  }
+}
+
+TEST(AtomicValues, ValueArraysInBlocksAndCutShort)
+{
+  CheckValueArrays<std::uint32_t>(&BitWriter::Unsigned, [](std::uint32_t i) { return i * 2654435761u + 1; });
+  CheckValueArrays<std::int32_t>(&BitWriter::Integer,
+                                 [](std::uint32_t i) { return static_cast<std::int32_t>(i * 40503u) - 7; });
+  CheckValueArrays<double>(&BitWriter::Double, [](std::uint32_t i) { return i * 0.37 - 5.0; });
 }
 
 } // namespace
