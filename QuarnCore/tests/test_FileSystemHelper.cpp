@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -78,7 +79,10 @@ TEST(FileSystemHelper, ReleasedPagesReadBackTheFile)
       {0, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Base_FileSystemHelper::ReleaseMappedPages(mapping, data + c.from, c.size), c.released)
+    // An address as an integer: the range may lie outside the mapping.
+    const auto* at = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(data) +
+                                                   static_cast<std::uintptr_t>(c.from));
+    EXPECT_EQ(Base_FileSystemHelper::ReleaseMappedPages(mapping, at, c.size), c.released)
         << c.from << " " << c.size;
     EXPECT_EQ(std::memcmp(data, bytes.data(), bytes.size()), 0) << c.from << " " << c.size;
   }
