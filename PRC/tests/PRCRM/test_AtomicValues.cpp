@@ -360,6 +360,37 @@ TEST(FrequentDoubles, LookupAgreesWithTheLinearWalkForEveryCode)
   }
 }
 
+// Integer arrays take a fast run decoder; on encodings of any length (overlong ones included, which
+// writers do not make) it gives the values and the final position that decoding one by one gives.
+TEST(AtomicValues, IntegerArraysAgreeWithOneByOneDecoding)
+{
+  std::mt19937 random(1614);
+  for (int round = 0; round < 20; ++round) {
+    const std::uint32_t count = 1 + static_cast<std::uint32_t>(random() % 1200);
+    BitWriter w;
+    w.Unsigned(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const unsigned groups = random() % 4 == 0 ? random() % 8 : random() % 4;
+      for (unsigned g = 0; g < groups; ++g) {
+        w.Bits(1, 1).Bits(random() & 0xFFu, 8);
+      }
+      w.Bits(0, 1);
+    }
+    w.Bits(random(), 13); // bits after the array
+    const std::vector<std::uint8_t>& bytes = w.Bytes();
+    PRCRM_BitView arrayView(Base_ByteView(bytes.data(), bytes.size()));
+    Base_Vector<std::uint32_t> values;
+    PRCRM_ReadValueArray(arrayView, values);
+    PRCRM_BitView oneByOne(Base_ByteView(bytes.data(), bytes.size()));
+    ASSERT_EQ(PRCRM_ReadUnsigned(oneByOne), count);
+    ASSERT_EQ(values.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      ASSERT_EQ(values[i], PRCRM_ReadUnsigned(oneByOne)) << round << " " << i;
+    }
+    EXPECT_EQ(arrayView.BitOffset(), oneByOne.BitOffset()) << round;
+  }
+}
+
 } // namespace
 } // namespace quarn::internal::test
 
