@@ -1,5 +1,10 @@
 #include <Base_FileSystemHelper.hxx>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <ios>
 #include <system_error>
@@ -45,6 +50,40 @@ boost::iostreams::mapped_file_source Base_FileSystemHelper::MapFileForRead(const
   } catch (const std::ios_base::failure& failure) {
     throw BaseError_FileAccess(name, failure.what());
   }
+}
+
+std::size_t Base_FileSystemHelper::ReleaseMappedPages(const boost::iostreams::mapped_file_source& file,
+                                                      const void* begin, std::size_t size)
+{
+  if (!file.is_open() || file.data() == nullptr || begin == nullptr || size == 0) {
+    return 0;
+  }
+  static const std::uintptr_t pageSize = [] {
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<std::uintptr_t>(page) : std::uintptr_t(4096);
+  }();
+  const auto mapFirst = reinterpret_cast<std::uintptr_t>(file.data());
+  const std::uintptr_t mapLast = mapFirst + file.size();
+  const auto first = reinterpret_cast<std::uintptr_t>(begin);
+  // Compared as integers: the range need not lie in the mapping at all.
+  if (first >= mapLast || size > mapLast - first) {
+    size = first >= mapLast ? 0 : static_cast<std::size_t>(mapLast - first);
+  }
+  const std::uintptr_t from = std::max(first, mapFirst);
+  const std::uintptr_t to = first + size;
+  if (to <= from) {
+    return 0;
+  }
+  // Whole pages only: a page shared with bytes outside the range may still be read.
+  const std::uintptr_t pageFrom = (from + pageSize - 1) & ~(pageSize - 1);
+  const std::uintptr_t pageTo = to & ~(pageSize - 1);
+  if (pageTo <= pageFrom) {
+    return 0;
+  }
+  if (madvise(reinterpret_cast<void*>(pageFrom), pageTo - pageFrom, MADV_DONTNEED) != 0) {
+    return 0;
+  }
+  return static_cast<std::size_t>(pageTo - pageFrom);
 }
 
 } // namespace quarn

@@ -6,6 +6,7 @@
 
 #include <boost/iostreams/device/mapped_file.hpp>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,15 @@ public:
   // is null and size() 0. Raises BaseError_FileAccess when the file is missing, is not a regular
   // file, or cannot be mapped. The mapping assumes that nobody truncates the file while it is mapped.
   static boost::iostreams::mapped_file_source MapFileForRead(const Base_UTF16String& fileName);
+
+  // Lets this process drop the pages of `file` that lie wholly inside [begin, begin + size), for a
+  // range that a reading has consumed: the page cache keeps them, so a later read of the range
+  // faults them back in with the same bytes. Pages partly outside the range, and any part of the
+  // range outside the mapping, are left alone; a closed mapping is a no-op. Only for a read-only
+  // mapping of a file (what MapFileForRead gives): the same advice on anonymous memory would zero
+  // it. Returns the bytes released (0 when the advice was refused).
+  static std::size_t ReleaseMappedPages(const boost::iostreams::mapped_file_source& file, const void* begin,
+                                        std::size_t size);
 };
 
 } // namespace quarn

@@ -28,6 +28,11 @@ class QUARN_EXPORT Base_Plugin : public std::enable_shared_from_this<Base_Plugin
 public:
   // Throws Base_PluginError when the library cannot be opened or has no CreateConverterFactory.
   static std::shared_ptr<Base_Plugin> Load(const std::string& libraryPath);
+  // Whether the file is a shared library of this machine (64-bit little-endian ELF) whose dynamic
+  // symbol table defines CreateConverterFactory, decided from the file alone: nothing is loaded and
+  // none of its code runs. A file that is malformed, truncated, of another kind or for another
+  // machine is not a plug-in.
+  static bool ExportsFactory(const std::string& libraryPath);
   ~Base_Plugin();
   Base_Plugin(const Base_Plugin&) = delete;
   Base_Plugin& operator=(const Base_Plugin&) = delete;

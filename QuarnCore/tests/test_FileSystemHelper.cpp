@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -43,6 +46,47 @@ TEST(FileSystemHelper, FailuresNameTheFile)
       EXPECT_NE(what.find("\"" + path + "\""), std::string::npos) << what;
     }
   }
+}
+
+// Released pages read back with the file's bytes; only whole pages inside both the range and the
+// mapping are released.
+TEST(FileSystemHelper, ReleasedPagesReadBackTheFile)
+{
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<std::uint8_t> bytes(5 * page + 100);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  }
+  const TempFile file(bytes);
+  const auto mapping = Base_FileSystemHelper::MapFileForRead(Base_UTF16String(std::string_view(file.Path())));
+  ASSERT_EQ(mapping.size(), bytes.size());
+  const auto* data = reinterpret_cast<const std::uint8_t*>(mapping.data());
+  ASSERT_EQ(std::memcmp(data, bytes.data(), bytes.size()), 0); // every page touched first
+  struct Case {
+    std::ptrdiff_t from;
+    std::size_t size;
+    std::size_t released;
+  };
+  const std::ptrdiff_t p = static_cast<std::ptrdiff_t>(page);
+  const Case cases[] = {
+      {1, page, 0},                        // inside two pages, neither whole
+      {1, 2 * page, page},                 // the second page only
+      {0, 5 * page + 100, 5 * page},       // the last, partial page stays
+      {3 * p, 10 * page, 2 * page},        // clipped at the end of the mapping
+      {-2 * p, 3 * page, page},            // clipped at its start
+      {-8 * p, 4 * page, 0},               // wholly before it
+      {6 * p, 4 * page, 0},                // wholly after it
+      {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    // An address as an integer: the range may lie outside the mapping.
+    const auto* at = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(data) +
+                                                   static_cast<std::uintptr_t>(c.from));
+    EXPECT_EQ(Base_FileSystemHelper::ReleaseMappedPages(mapping, at, c.size), c.released)
+        << c.from << " " << c.size;
+    EXPECT_EQ(std::memcmp(data, bytes.data(), bytes.size()), 0) << c.from << " " << c.size;
+  }
+  EXPECT_EQ(Base_FileSystemHelper::ReleaseMappedPages(boost::iostreams::mapped_file_source(), data, page), 0u);
 }
 
 } // namespace

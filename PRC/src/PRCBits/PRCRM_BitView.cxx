@@ -82,6 +82,60 @@ void PRCRM_BitView::SkipBits(std::uint64_t count)
   myPosition += count;
 }
 
+std::size_t PRCRM_BitView::ReadUnsignedRun(std::uint32_t* values, std::size_t count)
+{
+  // Locals: the stores to `values` cannot move the view, so the loop keeps it in registers.
+  const std::uint8_t* const data = myData;
+  const auto bytes = static_cast<std::uint64_t>(myEnd - myData);
+  const std::uint64_t dataBits = myDataBits;
+  std::uint64_t position = myPosition;
+  std::size_t done = 0;
+  // Groups of a continuation bit and a byte, least significant byte first; continuation bits at
+  // window bits 63, 54, 45, 36, 27 and 18; a fifth byte is consumed but cannot change the value.
+  while (done < count && position + WindowBits <= dataBits && (position >> 3) + 8 <= bytes) {
+    std::uint64_t w;
+    std::memcpy(&w, data + (position >> 3), 8);
+    w = __builtin_bswap64(w) << (position & 7);
+    if ((w >> 63) == 0) {
+      values[done++] = 0;
+      position += 1;
+      continue;
+    }
+    std::uint32_t value = static_cast<std::uint32_t>((w >> 55) & 0xFFu);
+    if (((w >> 54) & 1u) == 0) {
+      values[done++] = value;
+      position += 10;
+      continue;
+    }
+    value |= static_cast<std::uint32_t>((w >> 46) & 0xFFu) << 8;
+    if (((w >> 45) & 1u) == 0) {
+      values[done++] = value;
+      position += 19;
+      continue;
+    }
+    value |= static_cast<std::uint32_t>((w >> 37) & 0xFFu) << 16;
+    if (((w >> 36) & 1u) == 0) {
+      values[done++] = value;
+      position += 28;
+      continue;
+    }
+    value |= static_cast<std::uint32_t>((w >> 28) & 0xFFu) << 24;
+    if (((w >> 27) & 1u) == 0) {
+      values[done++] = value;
+      position += 37;
+      continue;
+    }
+    if (((w >> 18) & 1u) == 0) {
+      values[done++] = value;
+      position += 46;
+      continue;
+    }
+    break; // six groups or more
+  }
+  myPosition = position;
+  return done;
+}
+
 PRCRM_BitView PRCRM_BitView::GetSubBitView(int count)
 {
   PRCRM_BitView sub(*this);

@@ -58,6 +58,11 @@ public:
   }
   void Advance(std::uint64_t count) { myPosition += count; }
 
+  // Decodes UnsignedIntegers (as PRCRM_AtomicDecompressor reads them) into `values` while a whole
+  // window of data remains and each takes at most five groups; returns how many it decoded, at most
+  // `count`. It never throws: what it leaves is for the general decoder, with its checks and messages.
+  std::size_t ReadUnsignedRun(std::uint32_t* values, std::size_t count);
+
   // The next `count` bits (at most 64) without moving; bits past the data read as 0.
   std::uint64_t PeekBits(int count) const;
   bool CheckBits(int count, std::uint64_t expected) const;

@@ -9,6 +9,7 @@
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_ASM_ModelFile.hxx>
 
+#include <Base_FileSystemHelper.hxx>
 #include <Base_Logger.hxx>
 
 #include <boost/iostreams/filter/zlib.hpp>
@@ -85,6 +86,7 @@ void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
 PRCRM_Parser::PRCRM_Parser(const boost::iostreams::mapped_file_source& file)
     : PRCRM_Parser(Base_ByteView(file.data(), file.size()))
 {
+  myMapping = &file;
 }
 
 PRCRM_Parser::PRCRM_Parser(const Base_ByteView& bytes)
@@ -93,6 +95,13 @@ PRCRM_Parser::PRCRM_Parser(const Base_ByteView& bytes)
 }
 
 PRCRM_Parser::~PRCRM_Parser() = default;
+
+void PRCRM_Parser::ReleaseCompressed(const Base_ByteView& bytes) const
+{
+  if (myMapping) {
+    Base_FileSystemHelper::ReleaseMappedPages(*myMapping, bytes.begin, bytes.Size());
+  }
+}
 
 std::uint32_t PRCRM_Parser::ReadWord()
 {
@@ -265,6 +274,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   } catch (const PRCBase_Exception& error) {
     throw PRCBase_Exception(where() + ": " + error.what());
   }
+  ReleaseCompressed(bytes);
   const std::size_t dataBytes = inflated.size();
   report.inflated_bytes = dataBytes;
   inflated.insert(inflated.end(), PaddingBytes, 0);
@@ -314,7 +324,9 @@ void PRCRM_Parser::ReadModelFile(std::uint32_t firstOffset)
   const std::size_t resolvers = myContext.link_resolvers.size();
   try {
     Base_Vector<std::uint8_t> inflated;
-    PRCRM_ZLibDecompressor::Decompress(Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size)), inflated);
+    const Base_ByteView compressed(mySectionBase + start, static_cast<std::size_t>(size));
+    PRCRM_ZLibDecompressor::Decompress(compressed, inflated);
+    ReleaseCompressed(compressed);
     const std::size_t dataBytes = inflated.size();
     report.inflated_bytes = dataBytes;
     inflated.insert(inflated.end(), PaddingBytes, 0);
@@ -356,6 +368,7 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   std::size_t dataBytes = 0;
   try {
     PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+    ReleaseCompressed(bytes);
     dataBytes = inflated.size();
     report.inflated_bytes = dataBytes;
     inflated.insert(inflated.end(), PaddingBytes, 0);

@@ -29,6 +29,9 @@ QUARN_EXPORT void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& con
 class QUARN_EXPORT PRCRM_Parser
 {
 public:
+  // Reads a read-only file mapping, which must outlive the parser: once a section is inflated, the
+  // mapping's pages of its compressed bytes are released from the process (the page cache keeps
+  // them). Bytes of any other origin are only read.
   explicit PRCRM_Parser(const boost::iostreams::mapped_file_source& file);
   explicit PRCRM_Parser(const Base_ByteView& bytes);
   ~PRCRM_Parser();
@@ -62,6 +65,10 @@ private:
   void ReadSection(std::uint32_t fileStructure, int section, const Base_ByteView& bytes, PRCSchema_Handle& target);
   void ReadGeometrySection(std::uint32_t fileStructure, const Base_ByteView& bytes);
 
+  // The compressed bytes of a section are not needed again once inflated; a later read of the same
+  // bytes (hostile files may repeat an offset) faults them back from the page cache.
+  void ReleaseCompressed(const Base_ByteView& bytes) const;
+
   std::uint32_t ReadWord();
   void Skip(std::size_t bytes, const char* what);
 
@@ -69,6 +76,8 @@ private:
   std::shared_ptr<PRCBase_Model> myModel;
   PRCRM_ParserContext myContext;
   Base_ByteView myInput;
+  // The file mapping that myInput covers, or null for bytes of any other origin.
+  const boost::iostreams::mapped_file_source* myMapping = nullptr;
   Base_Vector<PRCRM_FileStructureDescription> myDescriptions;
   const std::uint8_t* myFileBegin;
   const std::uint8_t* mySectionBase = nullptr;

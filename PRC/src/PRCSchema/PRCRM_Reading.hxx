@@ -8,6 +8,7 @@
 #include <PRCRM_ParserContext.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -99,22 +100,49 @@ template <class T, class Alloc> void PRCRM_ReadValueArray(PRCRM_BitView& view, s
   constexpr std::uint64_t minBits =
       std::is_same_v<T, double> ? 2 : (sizeof(T) == 1 && !std::is_same_v<T, bool> ? 8 : 1);
   const std::uint32_t count = PRCRM_ReadCount(view, minBits);
-  if constexpr (!std::is_same_v<T, bool>) {
-    if (count * sizeof(T) >= PRCRM_LargeBufferBytes && values.capacity() < count) {
-      values.reserve(count);
-      PRCRM_AdviseLargeBuffer(values.data(), values.capacity() * sizeof(T)); // mostly not yet written
+  if constexpr (std::is_same_v<T, bool> || sizeof(T) == 1) {
+    values.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if constexpr (std::is_same_v<T, bool>) {
+        values[i] = PRCRM_ReadBoolean(view);
+      } else {
+        values[i] = static_cast<T>(PRCRM_ReadCharacter(view));
+      }
     }
-  }
-  values.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if constexpr (std::is_same_v<T, bool>) {
-      values[i] = PRCRM_ReadBoolean(view);
-    } else if constexpr (sizeof(T) == 1) {
-      values[i] = static_cast<T>(PRCRM_ReadCharacter(view));
-    } else {
-      T value{};
-      PRCRM_AtomicDecompressor::ReadValue(view, value);
-      values[i] = value;
+  } else {
+    values.clear();
+    if (values.capacity() < count) {
+      values.reserve(count);
+      if (count * sizeof(T) >= PRCRM_LargeBufferBytes) {
+        PRCRM_AdviseLargeBuffer(values.data(), values.capacity() * sizeof(T)); // not yet written
+      }
+    }
+    // Decoded through a block on the stack and appended: the storage is written once, not cleared
+    // first.
+    constexpr std::uint32_t BlockValues = 256;
+    T block[BlockValues];
+    std::uint32_t decoded = 0; // in the current block
+    try {
+      for (std::uint32_t done = 0; done < count; done += BlockValues) {
+        const std::uint32_t n = std::min(count - done, BlockValues);
+        for (decoded = 0; decoded < n;) {
+          if constexpr (std::is_same_v<T, std::uint32_t>) {
+            decoded += static_cast<std::uint32_t>(view.ReadUnsignedRun(block + decoded, n - decoded));
+            if (decoded == n) {
+              break;
+            }
+          }
+          PRCRM_AtomicDecompressor::ReadValue(view, block[decoded]);
+          ++decoded;
+        }
+        values.insert(values.end(), block, block + n);
+        decoded = 0;
+      }
+    } catch (...) {
+      // As a reading that fails part-way always left it: the values before the failure, then zeros.
+      values.insert(values.end(), block, block + decoded);
+      values.resize(count);
+      throw;
     }
   }
 }

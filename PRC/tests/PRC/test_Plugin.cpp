@@ -6,14 +6,20 @@
 #include <Base_ReaderConformance.hxx>
 
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_Support.hxx>
 #include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <elf.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 
 namespace quarn::internal::test {
@@ -130,6 +136,111 @@ TEST(Plugin, RegistryFindsTheReaderOfAFileInItsDirectories)
 
   EXPECT_EQ(Base_PluginRegistry::SplitSearchPath("/a::/b:"), (std::vector<std::string>{"/a", "/b"}));
   EXPECT_TRUE(Base_PluginRegistry::SplitSearchPath("").empty());
+}
+
+// The probe decides from the file alone; everything that is not this machine's 64-bit ELF shared
+// library defining the entry point is not a plug-in, and no file makes it read out of bounds.
+TEST(Plugin, ProbeReadsTheDynamicSymbolTable)
+{
+  const std::vector<std::uint8_t> plugin = ReadFileBytes(PluginLibrary());
+  ASSERT_GT(plugin.size(), sizeof(Elf64_Ehdr));
+  Elf64_Ehdr header{};
+  std::memcpy(&header, plugin.data(), sizeof(header));
+  using Edit = std::function<void(std::vector<std::uint8_t>&)>;
+  auto setHeader = [](auto field, auto value) {
+    return Edit([field, value](std::vector<std::uint8_t>& bytes) {
+      Elf64_Ehdr h{};
+      std::memcpy(&h, bytes.data(), sizeof(h));
+      h.*field = value;
+      std::memcpy(bytes.data(), &h, sizeof(h));
+    });
+  };
+  auto setIdent = [](int index, unsigned char value) {
+    return Edit([index, value](std::vector<std::uint8_t>& bytes) { bytes[static_cast<std::size_t>(index)] = value; });
+  };
+  auto cutTo = [](std::size_t size) { return Edit([size](std::vector<std::uint8_t>& bytes) { bytes.resize(size); }); };
+  struct Case {
+    const char* what;
+    Edit edit;
+    bool plugin;
+  };
+  const Case cases[] = {
+      {"the plug-in", [](std::vector<std::uint8_t>&) {}, true},
+      // Without section headers the dynamic segment and its hash table are read instead.
+      {"no section headers", setHeader(&Elf64_Ehdr::e_shoff, Elf64_Off(0)), true},
+      {"32-bit", setIdent(EI_CLASS, ELFCLASS32), false},
+      {"big-endian", setIdent(EI_DATA, ELFDATA2MSB), false},
+      {"another machine", setHeader(&Elf64_Ehdr::e_machine, Elf64_Half(EM_AARCH64)), false},
+      {"an executable", setHeader(&Elf64_Ehdr::e_type, Elf64_Half(ET_EXEC)), false},
+      {"section headers past the end", setHeader(&Elf64_Ehdr::e_shoff, Elf64_Off(plugin.size())), false},
+      {"a huge section count", setHeader(&Elf64_Ehdr::e_shnum, Elf64_Half(0xFFFF)), false},
+      {"cut inside the ELF header", cutTo(40), false},
+      {"cut to its first half", cutTo(plugin.size() / 2), false},
+      {"cut before the section headers", cutTo(static_cast<std::size_t>(header.e_shoff) + 10), false},
+  };
+  TempDirectory directory;
+  int n = 0;
+  auto probe = [&](const std::vector<std::uint8_t>& bytes) {
+    const fs::path path = directory.Path() / ("lib" + std::to_string(n++) + ".so");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return Base_Plugin::ExportsFactory(path.string());
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes = plugin;
+    c.edit(bytes);
+    EXPECT_EQ(probe(bytes), c.plugin) << c.what;
+  }
+  // Without section headers and with the dynamic segment cut away, nothing says it is a plug-in.
+  {
+    std::vector<std::uint8_t> bytes = plugin;
+    setHeader(&Elf64_Ehdr::e_shoff, Elf64_Off(0))(bytes);
+    setHeader(&Elf64_Ehdr::e_phnum, Elf64_Half(0))(bytes);
+    EXPECT_FALSE(probe(bytes));
+  }
+  EXPECT_FALSE(probe({}));
+  EXPECT_FALSE(probe(std::vector<std::uint8_t>(4096, 0x7F)));
+  EXPECT_FALSE(Base_Plugin::ExportsFactory(LibraryOf(reinterpret_cast<const void*>(&quarn_malloc))));
+  EXPECT_FALSE(Base_Plugin::ExportsFactory(QUARN_CONSTRUCTOR_PROBE));
+  EXPECT_FALSE(Base_Plugin::ExportsFactory("/nonexistent/libNothing.so"));
+  EXPECT_FALSE(Base_Plugin::ExportsFactory(directory.Path().string()));
+
+  // Damaged headers and tables: whatever the answer, the probe reads only the file (the sanitizer
+  // build checks every access).
+  std::mt19937 random(16);
+  const std::size_t tables = std::min<std::size_t>(plugin.size(), 0x4000);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::uint8_t> bytes = plugin;
+    for (int flip = 0; flip < 8; ++flip) {
+      const std::size_t at = random() % 4 == 0 ? static_cast<std::size_t>(header.e_shoff) + random() % 2048
+                                               : random() % tables;
+      if (at < bytes.size()) {
+        bytes[at] = static_cast<std::uint8_t>(random());
+      }
+    }
+    if (round % 2) {
+      setHeader(&Elf64_Ehdr::e_shoff, Elf64_Off(0))(bytes);
+    }
+    probe(bytes);
+  }
+}
+
+// A library that is not a plug-in is passed over without being loaded: its start-up code never runs.
+TEST(Plugin, ScanRunsNoCodeOfOtherLibraries)
+{
+  TempDirectory directory;
+  fs::create_symlink(QUARN_CONSTRUCTOR_PROBE, directory.Path() / "libProbe.so");
+  const fs::path mark = directory.Path() / "constructor-ran";
+  ASSERT_EQ(setenv("QUARN_TEST_CONSTRUCTOR_MARK", mark.c_str(), 1), 0);
+  Base_PluginRegistry registry;
+  EXPECT_EQ(registry.LoadDirectory(directory.Path().string()), 0u);
+  EXPECT_FALSE(fs::exists(mark));
+  // The mark works: loading the library does run its constructor.
+  void* library = dlopen(QUARN_CONSTRUCTOR_PROBE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(library) << dlerror();
+  EXPECT_TRUE(fs::exists(mark));
+  dlclose(library);
+  unsetenv("QUARN_TEST_CONSTRUCTOR_MARK");
 }
 
 // The conformance report of a reader the loaded plug-in made, as the host sees it.

@@ -1,6 +1,7 @@
 #include <PRCBase_Exception.hxx>
 #include <PRCRM_AtomicDecompressor.hxx>
 #include <PRCRM_FrequentDoubles.hxx>
+#include <PRCRM_Reading.hxx>
 #include <PRCTest_BitWriter.hxx>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,81 @@ TEST(FrequentDoubles, LookupAgreesWithTheLinearWalkForEveryCode)
     ASSERT_EQ(view.BitOffset(), consumed) << e.code_length << "/" << e.code;
     ASSERT_EQ(PatternOf(d), e.value) << e.code_length << "/" << e.code;
   }
+}
+
+// Integer arrays take a fast run decoder; on encodings of any length (overlong ones included, which
+// writers do not make) it gives the values and the final position that decoding one by one gives.
+TEST(AtomicValues, IntegerArraysAgreeWithOneByOneDecoding)
+{
+  std::mt19937 random(1614);
+  for (int round = 0; round < 20; ++round) {
+    const std::uint32_t count = 1 + static_cast<std::uint32_t>(random() % 1200);
+    BitWriter w;
+    w.Unsigned(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const unsigned groups = random() % 4 == 0 ? random() % 8 : random() % 4;
+      for (unsigned g = 0; g < groups; ++g) {
+        w.Bits(1, 1).Bits(random() & 0xFFu, 8);
+      }
+      w.Bits(0, 1);
+    }
+    w.Bits(random(), 13); // bits after the array
+    const std::vector<std::uint8_t>& bytes = w.Bytes();
+    PRCRM_BitView arrayView(Base_ByteView(bytes.data(), bytes.size()));
+    Base_Vector<std::uint32_t> values;
+    PRCRM_ReadValueArray(arrayView, values);
+    PRCRM_BitView oneByOne(Base_ByteView(bytes.data(), bytes.size()));
+    ASSERT_EQ(PRCRM_ReadUnsigned(oneByOne), count);
+    ASSERT_EQ(values.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      ASSERT_EQ(values[i], PRCRM_ReadUnsigned(oneByOne)) << round << " " << i;
+    }
+    EXPECT_EQ(arrayView.BitOffset(), oneByOne.BitOffset()) << round;
+  }
+}
+
+} // namespace
+} // namespace quarn::internal::test
+
+namespace quarn::internal::test {
+namespace {
+
+// Arrays are decoded in blocks; whatever the length, they hold what was written and replace what the
+// vector held. A reading cut short leaves the values before the cut, then zeros, at the full count.
+template <class T> void CheckValueArrays(BitWriter& (BitWriter::*write)(T), T (*valueAt)(std::uint32_t))
+{
+  for (const std::uint32_t count : {0u, 1u, 255u, 256u, 257u, 700u}) {
+    for (const std::uint32_t written : {count, count / 2 + 1}) {
+      if (written > count) {
+        continue;
+      }
+      BitWriter w;
+      w.Unsigned(count);
+      for (std::uint32_t i = 0; i < written; ++i) {
+        (w.*write)(valueAt(i));
+      }
+      const std::vector<std::uint8_t>& bytes = w.Bytes();
+      PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()));
+      Base_Vector<T> values(3, T(9));
+      if (written == count) {
+        PRCRM_ReadValueArray(view, values);
+      } else {
+        EXPECT_THROW(PRCRM_ReadValueArray(view, values), PRCBase_Exception) << count;
+      }
+      ASSERT_EQ(values.size(), count);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(values[i], i < written ? valueAt(i) : T(0)) << count << " " << written << " " << i;
+      }
+    }
+  }
+}
+
+TEST(AtomicValues, ValueArraysInBlocksAndCutShort)
+{
+  CheckValueArrays<std::uint32_t>(&BitWriter::Unsigned, [](std::uint32_t i) { return i * 2654435761u + 1; });
+  CheckValueArrays<std::int32_t>(&BitWriter::Integer,
+                                 [](std::uint32_t i) { return static_cast<std::int32_t>(i * 40503u) - 7; });
+  CheckValueArrays<double>(&BitWriter::Double, [](std::uint32_t i) { return i * 0.37 - 5.0; });
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_Support.hxx>
 
+#include <Base_FileSystemHelper.hxx>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
 
 namespace quarn::internal::test {
 namespace {
@@ -17,6 +22,45 @@ std::shared_ptr<PRCBase_Model> ParseBytes(const std::vector<std::uint8_t>& file)
 {
   PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
   return parser.Parse();
+}
+
+// A parser on a file mapping releases each section's compressed pages once inflated: a second
+// reading of the same mapping reads them back with the same bytes and the same result, and bytes of
+// any other origin (here a heap copy) are never altered.
+TEST(Parser, ReleasedCompressedPagesReadBackAndOtherBytesAreLeftAlone)
+{
+  const std::string path = SharedPath("fixtures/asymptote/large/mesh300.prc");
+  if (!std::filesystem::exists(path)) {
+    GTEST_SKIP() << path << " is absent";
+  }
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  const auto mapping = Base_FileSystemHelper::MapFileForRead(Base_UTF16String(std::string_view(path)));
+  auto reports = [](const PRCBase_Model& model) {
+    std::vector<std::uint64_t> figures;
+    for (const PRCBase_FileStructureRecord& record : model.file_structures) {
+      for (const PRCBase_SectionReport& report : record.sections) {
+        figures.insert(figures.end(), {report.read, report.entity_code, report.inflated_bytes, report.bits_left,
+                                       report.ones_left});
+      }
+    }
+    return figures;
+  };
+  std::vector<std::uint8_t> copy = bytes;
+  std::shared_ptr<PRCBase_Model> fromCopy;
+  {
+    PRCRM_Parser parser(Base_ByteView(copy.data(), copy.size()));
+    fromCopy = parser.Parse();
+  }
+  ASSERT_TRUE(fromCopy);
+  EXPECT_TRUE(copy == bytes) << "the heap copy was altered";
+  for (int reading = 0; reading < 2; ++reading) {
+    PRCRM_Parser parser(mapping);
+    parser.SetReadGeometry(true);
+    const std::shared_ptr<PRCBase_Model> model = parser.Parse();
+    ASSERT_TRUE(model) << reading;
+    EXPECT_EQ(reports(*model), reports(*fromCopy)) << reading;
+    EXPECT_EQ(std::memcmp(mapping.data(), bytes.data(), bytes.size()), 0) << reading;
+  }
 }
 
 TEST(Parser, ReadsSyntheticFileWithEmptySections)
