@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace quarn::internal::test {
 namespace {
@@ -114,7 +117,11 @@ void ExpectStepRoundTrip(const std::string& path)
   model.Accept(expected);
   ASSERT_GT(expected.faces, 0u);
 
-  const std::string step = (std::filesystem::temp_directory_path() / "quarn-round-trip.step").string();
+  // One name per process and file: suites of other build trees may run this test at the same time.
+  const std::string step =
+      (std::filesystem::temp_directory_path() /
+       ("quarn-round-trip-" + std::to_string(getpid()) + "-" + std::filesystem::path(path).stem().string() + ".step"))
+          .string();
   tool::QuarnTool_SetModuleDirectory(QUARN_STEP_MODULE_DIR);
   const tool::QuarnTool_StepFigures written = tool::QuarnTool_WriteStep({{"model", model}}, step);
   EXPECT_GT(written.exact_parts, 0u);
