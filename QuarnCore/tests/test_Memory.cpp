@@ -9,9 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <new>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace quarn::internal::test {
 namespace {
@@ -32,6 +37,48 @@ TEST(Memory, FailureHookCountsSuccessesThenFailsUntilReset)
   void* c = quarn_malloc(0);
   EXPECT_NE(c, nullptr) << "a reset hook and a zero size still give memory";
   quarn_free(c);
+}
+
+// The huge-page advice shows in the kernel's view of the block's mapping.
+std::string SmapsFieldOf(const void* address, const std::string& field)
+{
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> begin >> dash >> end && dash == '-') {
+      inside = begin <= at && at < end;
+    } else if (inside && line.rfind(field + ":", 0) == 0) {
+      return line.substr(field.size() + 1);
+    }
+  }
+  return "";
+}
+
+TEST(Memory, LargeBlocksStartOnAHugePageAndAskForHugePages)
+{
+  constexpr std::size_t HugePage = std::size_t(2) << 20;
+  void* small = quarn_malloc(HugePage - 1);
+  void* large = quarn_malloc(3 * HugePage + 123);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large) % HugePage, 0u);
+  std::memset(large, 0x5A, 3 * HugePage + 123);
+  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes((std::istreambuf_iterator<char>(mode)), std::istreambuf_iterator<char>());
+  if (!modes.empty() && modes.find("[never]") == std::string::npos) {
+    EXPECT_NE(SmapsFieldOf(large, "THPeligible").find('1'), std::string::npos);
+  }
+  quarn_free(small);
+  quarn_free(large);
+  {
+    AllocationFailure failure(0);
+    EXPECT_EQ(quarn_malloc(4 * HugePage), nullptr) << "the failure hook covers large blocks too";
+  }
 }
 
 struct Throws {
