@@ -20,6 +20,7 @@ public:
   static constexpr int FirstBits = 11;
   static constexpr int TotalBits = 22;
   static constexpr std::uint16_t NoEntry = 0xFFFF;
+  static constexpr std::uint64_t SignAndExponent = 0xFFF0000000000000u;
 
   DoubleCodeTable()
   {
@@ -58,25 +59,23 @@ public:
       }
     }
     for (std::size_t k = 0; k < myRun.size(); ++k) {
-      if (myFirst[k].entry == NoEntry) {
-        myRun[k] = RunEntry{0, 0, 0, Deeper};
-        continue;
+      myRun[k] = RunEntry{0, 0, 0, 0};
+      if (myFirst[k].entry != NoEntry && PRCRM_FrequentDoubles[myFirst[k].entry].kind == 2) {
+        const PRCRM_FrequentDouble& e = PRCRM_FrequentDoubles[myFirst[k].entry];
+        myRun[k] = RunEntry{e.value & SignAndExponent, std::uint64_t(1) << 62, e.code_length, e.code_length + 2};
       }
-      const PRCRM_FrequentDouble& e = PRCRM_FrequentDoubles[myFirst[k].entry];
-      const auto length = static_cast<std::uint8_t>(e.code_length);
-      myRun[k] = RunEntry{e.value, length, static_cast<std::uint8_t>(length + e.kind), static_cast<std::uint8_t>(e.kind)};
     }
   }
 
-  // The first level flattened for the run decoder: the entry itself, or kind Deeper when the code
-  // is longer than FirstBits. `header` is the code, the sign and the mantissa flag: the bits taken
-  // before a mantissa.
-  static constexpr std::uint8_t Deeper = 3;
+  // The first level flattened for the run decoder's common case, a kind-2 code of at most FirstBits
+  // bits: `high` is the pattern's sign and exponent (the bits a mantissa keeps), `flag` the
+  // mantissa flag in the window shifted by `length` (0 for every other code, which takes the full
+  // lookup), `header` the code, the sign and the flag.
   struct RunEntry {
-    std::uint64_t pattern;
-    std::uint8_t length;
-    std::uint8_t header;
-    std::uint8_t kind;
+    std::uint64_t high;
+    std::uint64_t flag;
+    std::uint32_t length;
+    std::uint32_t header;
   };
   const RunEntry* RunEntries() const { return myRun.data(); }
 
@@ -104,6 +103,8 @@ const DoubleCodeTable& CodeTable()
   static const DoubleCodeTable table; // thread-safe one-time initialisation
   return table;
 }
+
+constexpr std::uint64_t SignBit = std::uint64_t(1) << 63;
 
 // The mantissa of a kind-2 double takes at most 4 + 5 * 9 + 12 bits.
 constexpr std::uint64_t MantissaBitsMax = 61;
@@ -293,36 +294,37 @@ std::size_t PRCRM_AtomicDecompressor::ReadDoubleRun(PRCRM_BitView& view, double*
   for (; done < count && position <= last; ++done) {
     const std::uint64_t w = WindowAt(data, position);
     const DoubleCodeTable::RunEntry& e = first[w >> (64 - DoubleCodeTable::FirstBits)];
-    std::uint64_t pattern = e.pattern;
-    std::uint32_t length = e.length;
-    std::uint32_t header = e.header;
-    std::uint32_t kind = e.kind;
-    if (kind == DoubleCodeTable::Deeper) {
-      const PRCRM_FrequentDouble& deep = table.Lookup(static_cast<std::uint32_t>(w >> (64 - DoubleCodeTable::TotalBits)));
-      pattern = deep.value;
-      length = deep.code_length;
-      kind = deep.kind;
-      header = length + kind;
-    }
-    const std::uint64_t rest = w << length;
-    if (kind == 2 && (rest & (std::uint64_t(1) << 62)) != 0) {
-      pattern |= rest & (std::uint64_t(1) << 63);
+    std::uint64_t rest = w << e.length;
+    std::uint64_t pattern;
+    if ((rest & e.flag) != 0) {
       // Bytes 0 and 1: the sign, the exponent and four bits; then most often six literal bytes.
-      const std::uint64_t high = (pattern & 0xFFF0000000000000u) | (((rest << 2) >> 60) << 48);
-      const std::uint64_t bits = WindowAt(data, position + header + 4);
+      const std::uint64_t high = e.high | (rest & SignBit) | ((rest >> 10) & (std::uint64_t(0xF) << 48));
+      const std::uint64_t bits = WindowAt(data, position + e.header + 4);
       if ((bits & LiteralFlags) == LiteralFlags) {
         pattern = high | LiteralBytes(bits);
-        position += header + 4 + 54;
+        position += e.header + 58;
       } else {
-        position += header;
-        pattern = ReadMantissaAt(data, position, pattern, rest << 2,
-                                 PRCRM_BitView::WindowBits - static_cast<int>(header));
+        std::uint64_t at = position + e.header;
+        pattern = ReadMantissaAt(data, at, high, rest << 2, PRCRM_BitView::WindowBits - static_cast<int>(e.header));
+        position = at;
       }
     } else {
-      if (kind != 0) {
-        pattern |= rest & (std::uint64_t(1) << 63);
+      // Any other code, or a longer one: the full lookup.
+      const PRCRM_FrequentDouble& entry =
+          table.Lookup(static_cast<std::uint32_t>(w >> (64 - DoubleCodeTable::TotalBits)));
+      pattern = entry.value;
+      rest = w << entry.code_length;
+      if (entry.kind == 0) {
+        position += entry.code_length;
+      } else if (entry.kind == 1 || (rest & (std::uint64_t(1) << 62)) == 0) {
+        pattern |= rest & SignBit;
+        position += entry.code_length + entry.kind;
+      } else {
+        std::uint64_t at = position + entry.code_length + 2;
+        pattern = ReadMantissaAt(data, at, pattern | (rest & SignBit), rest << 2,
+                                 PRCRM_BitView::WindowBits - static_cast<int>(entry.code_length + 2));
+        position = at;
       }
-      position += header;
     }
     std::memcpy(values + done, &pattern, sizeof pattern);
   }
