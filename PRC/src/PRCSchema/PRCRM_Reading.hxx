@@ -130,7 +130,8 @@ template <class T, class Alloc> void PRCRM_ReadValueArray(PRCRM_BitView& view, s
           if constexpr (std::is_same_v<T, std::uint32_t>) {
             decoded += static_cast<std::uint32_t>(view.ReadUnsignedRun(block + decoded, n - decoded));
           } else if constexpr (std::is_same_v<T, double>) {
-            decoded += static_cast<std::uint32_t>(PRCRM_AtomicDecompressor::ReadDoubleRun(view, block + decoded, n - decoded));
+            decoded +=
+                static_cast<std::uint32_t>(PRCRM_AtomicDecompressor::ReadDoubleRun(view, block + decoded, n - decoded));
           }
           if (decoded == n) {
             break;

@@ -403,10 +403,11 @@ TEST(AtomicValues, DoubleArraysAgreeWithDoublesDecodedAlone)
   enum Mantissa { None, Literal, Steps, Mixed };
   struct Case {
     Mantissa mantissa;
-    std::size_t padding; // zero bytes after the data, as inflated sections carry (more: the data ends first)
+    std::size_t padding;    // zero bytes after the data, as inflated sections carry (more: the data ends first)
     std::uint32_t trailing; // bits after the array
   };
-  const Case cases[] = {{None, 0, 0}, {Literal, 0, 0}, {Literal, 4, 0}, {Steps, 0, 5}, {Steps, 4, 0}, {Mixed, 4, 13}, {Mixed, 16, 0}};
+  const Case cases[] = {{None, 0, 0},  {Literal, 0, 0}, {Literal, 4, 0}, {Steps, 0, 5},
+                        {Steps, 4, 0}, {Mixed, 4, 13},  {Mixed, 16, 0}};
   std::mt19937 random(1693);
   const auto writeDouble = [&random](BitWriter& w, const PRCRM_FrequentDouble& e, Mantissa mantissa) {
     w.Bits(e.code, static_cast<int>(e.code_length));
