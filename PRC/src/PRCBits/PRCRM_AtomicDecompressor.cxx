@@ -2,6 +2,7 @@
 
 #include <PRCRM_FrequentDoubles.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -19,6 +20,7 @@ public:
   static constexpr int FirstBits = 11;
   static constexpr int TotalBits = 22;
   static constexpr std::uint16_t NoEntry = 0xFFFF;
+  static constexpr std::uint64_t SignAndExponent = 0xFFF0000000000000u;
 
   DoubleCodeTable()
   {
@@ -56,7 +58,26 @@ public:
         }
       }
     }
+    for (std::size_t k = 0; k < myRun.size(); ++k) {
+      myRun[k] = RunEntry{0, 0, 0, 0};
+      if (myFirst[k].entry != NoEntry && PRCRM_FrequentDoubles[myFirst[k].entry].kind == 2) {
+        const PRCRM_FrequentDouble& e = PRCRM_FrequentDoubles[myFirst[k].entry];
+        myRun[k] = RunEntry{e.value & SignAndExponent, std::uint64_t(1) << 62, e.code_length, e.code_length + 2};
+      }
+    }
   }
+
+  // The first level flattened for the run decoder's common case, a kind-2 code of at most FirstBits
+  // bits: `high` is the pattern's sign and exponent (the bits a mantissa keeps), `flag` the
+  // mantissa flag in the window shifted by `length` (0 for every other code, which takes the full
+  // lookup), `header` the code, the sign and the flag.
+  struct RunEntry {
+    std::uint64_t high;
+    std::uint64_t flag;
+    std::uint32_t length;
+    std::uint32_t header;
+  };
+  const RunEntry* RunEntries() const { return myRun.data(); }
 
   const PRCRM_FrequentDouble& Lookup(std::uint32_t next22) const
   {
@@ -74,6 +95,7 @@ private:
   };
   std::array<Slot, 1u << FirstBits> myFirst;
   std::vector<std::array<std::uint16_t, 1u << (TotalBits - FirstBits)>> mySecond;
+  std::array<RunEntry, 1u << FirstBits> myRun;
 };
 
 const DoubleCodeTable& CodeTable()
@@ -82,27 +104,51 @@ const DoubleCodeTable& CodeTable()
   return table;
 }
 
+constexpr std::uint64_t SignBit = std::uint64_t(1) << 63;
+
 // The mantissa of a kind-2 double takes at most 4 + 5 * 9 + 12 bits.
 constexpr std::uint64_t MantissaBitsMax = 61;
 
-// The mantissa decoded from a register refilled from the view's window, the same steps as the
-// bit-by-bit path below with the bytes kept in an integer: byte i - c is found c - 1 bytes up from
-// the last one, and a distance reaching before byte 0 finds the zeros above it. `bits` holds the
-// `available` bits that follow the view's position; the view must hold MantissaBitsMax + WindowBits.
-std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern, std::uint64_t bits, int available)
+// The 64 bits from bit `position` of `data`, the first most significant; the last seven may be
+// zeros instead of the stream's. The eight bytes from position / 8 must be readable.
+inline std::uint64_t WindowAt(const std::uint8_t* data, std::uint64_t position)
 {
-  int used = 0;
+  std::uint64_t word;
+  std::memcpy(&word, data + (position >> 3), 8);
+  return __builtin_bswap64(word) << (position & 7);
+}
+
+// Flags of six literal mantissa bytes in a window: 54 bits, each byte after its flag.
+constexpr std::uint64_t LiteralFlags = (std::uint64_t(1) << 63) | (std::uint64_t(1) << 54) | (std::uint64_t(1) << 45) |
+                                       (std::uint64_t(1) << 36) | (std::uint64_t(1) << 27) | (std::uint64_t(1) << 18);
+
+// The six bytes after the flags of LiteralFlags, first most significant, in the low 48 bits.
+inline std::uint64_t LiteralBytes(std::uint64_t bits)
+{
+  // Byte j (0 last) at bits 9j to 9j + 7: pairs joined into 16 bits at 0, 18 and 36, then packed.
+  const std::uint64_t x = bits >> 10;
+  constexpr std::uint64_t Low = 0xFFull | (0xFFull << 18) | (0xFFull << 36);
+  const std::uint64_t y = (x & Low) | ((x >> 1) & (Low << 8));
+  return (y & 0xFFFFull) | ((y >> 2) & (0xFFFFull << 16)) | ((y >> 4) & (0xFFFFull << 32));
+}
+
+// The mantissa decoded from a register refilled from the data, the same steps as the bit-by-bit
+// path in ReadValue with the bytes kept in an integer: byte i - c is found c - 1 bytes up from the
+// last one, and a distance reaching before byte 0 finds the zeros above it. `bits` holds the
+// `available` bits from `position`, which moves past the mantissa; the windows loaded on the way
+// (at most MantissaBitsMax on) must be readable and the mantissa must lie in the data.
+std::uint64_t ReadMantissaAt(const std::uint8_t* data, std::uint64_t& position, std::uint64_t pattern,
+                             std::uint64_t bits, int available)
+{
   const auto take = [&](int count) {
     if (count > available) {
-      view.Advance(static_cast<std::uint64_t>(used));
-      used = 0;
-      bits = view.Window();
+      bits = WindowAt(data, position);
       available = PRCRM_BitView::WindowBits;
     }
     const auto r = bits >> (64 - count);
     bits <<= count;
     available -= count;
-    used += count;
+    position += static_cast<std::uint64_t>(count);
     return r;
   };
   // Copies of the last byte, 0 to 6 of them.
@@ -110,20 +156,12 @@ std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern, std::
   std::uint64_t r = ((pattern >> 48) & ~std::uint64_t(0xF)) | take(4); // bytes 0 and 1
   // Most mantissas of real coordinates are six literal bytes: 54 bits whose flags are all 1.
   if (available < 54) {
-    view.Advance(static_cast<std::uint64_t>(used));
-    used = 0;
-    bits = view.Window();
+    bits = WindowAt(data, position);
     available = PRCRM_BitView::WindowBits;
   }
-  constexpr std::uint64_t LiteralFlags = (std::uint64_t(1) << 63) | (std::uint64_t(1) << 54) |
-                                         (std::uint64_t(1) << 45) | (std::uint64_t(1) << 36) |
-                                         (std::uint64_t(1) << 27) | (std::uint64_t(1) << 18);
   if ((bits & LiteralFlags) == LiteralFlags) {
-    for (int k = 0; k < 6; ++k) {
-      r = (r << 8) | ((bits >> (55 - 9 * k)) & 0xFF);
-    }
-    view.Advance(static_cast<std::uint64_t>(used) + 54);
-    return r;
+    position += 54;
+    return (r << 48) | LiteralBytes(bits);
   }
   int i = 2;
   for (; i < 8; ++i) {
@@ -145,7 +183,6 @@ std::uint64_t ReadMantissaFast(PRCRM_BitView& view, std::uint64_t pattern, std::
       r = (r << 8) | ((r >> (8 * (head - 1))) & 0xFF);
     }
   }
-  view.Advance(static_cast<std::uint64_t>(used));
   return r;
 }
 
@@ -174,7 +211,10 @@ void PRCRM_AtomicDecompressor::ReadValue(PRCRM_BitView& view, double& value)
     const std::uint32_t consumed = length + (entry.kind == 2 ? 2 : 1);
     view.Advance(consumed);
     if (mantissa && view.BitsLeft() >= MantissaBitsMax + PRCRM_BitView::WindowBits) {
-      pattern = ReadMantissaFast(view, pattern, w << consumed, PRCRM_BitView::WindowBits - static_cast<int>(consumed));
+      std::uint64_t position = view.BitOffset();
+      pattern = ReadMantissaAt(view.Bytes(), position, pattern, w << consumed,
+                               PRCRM_BitView::WindowBits - static_cast<int>(consumed));
+      view.Advance(position - view.BitOffset());
       std::memcpy(&value, &pattern, sizeof value);
       return;
     }
@@ -230,6 +270,66 @@ void PRCRM_AtomicDecompressor::ReadValue(PRCRM_BitView& view, double& value)
     }
   }
   std::memcpy(&value, &pattern, sizeof value);
+}
+
+std::size_t PRCRM_AtomicDecompressor::ReadDoubleRun(PRCRM_BitView& view, double* values, std::size_t count)
+{
+  static const DoubleCodeTable& table = CodeTable();
+  // The code, the sign, the mantissa flag and the longest mantissa.
+  constexpr std::uint64_t DoubleBitsMax = DoubleCodeTable::TotalBits + 2 + MantissaBitsMax;
+  const std::uint64_t dataBits = view.BitOffset() + view.BitsLeft();
+  const std::uint64_t readableBits = view.ReadableBytes() * 8;
+  if (dataBits < DoubleBitsMax || readableBits < DoubleBitsMax + 64) {
+    return 0;
+  }
+  // From a position up to `last`, the next double lies in the data and every window it loads (at
+  // most DoubleBitsMax on) in the readable bytes.
+  const std::uint64_t last = std::min(dataBits - DoubleBitsMax, readableBits - 64 - DoubleBitsMax);
+  // Locals: the stores to `values` cannot move the view, so the loop keeps it in registers.
+  const std::uint8_t* const data = view.Bytes();
+  const DoubleCodeTable::RunEntry* const first = table.RunEntries();
+  const std::uint64_t start = view.BitOffset();
+  std::uint64_t position = start;
+  std::size_t done = 0;
+  for (; done < count && position <= last; ++done) {
+    const std::uint64_t w = WindowAt(data, position);
+    const DoubleCodeTable::RunEntry& e = first[w >> (64 - DoubleCodeTable::FirstBits)];
+    std::uint64_t rest = w << e.length;
+    std::uint64_t pattern;
+    if ((rest & e.flag) != 0) {
+      // Bytes 0 and 1: the sign, the exponent and four bits; then most often six literal bytes.
+      const std::uint64_t high = e.high | (rest & SignBit) | ((rest >> 10) & (std::uint64_t(0xF) << 48));
+      const std::uint64_t bits = WindowAt(data, position + e.header + 4);
+      if ((bits & LiteralFlags) == LiteralFlags) {
+        pattern = high | LiteralBytes(bits);
+        position += e.header + 58;
+      } else {
+        std::uint64_t at = position + e.header;
+        pattern = ReadMantissaAt(data, at, high, rest << 2, PRCRM_BitView::WindowBits - static_cast<int>(e.header));
+        position = at;
+      }
+    } else {
+      // Any other code, or a longer one: the full lookup.
+      const PRCRM_FrequentDouble& entry =
+          table.Lookup(static_cast<std::uint32_t>(w >> (64 - DoubleCodeTable::TotalBits)));
+      pattern = entry.value;
+      rest = w << entry.code_length;
+      if (entry.kind == 0) {
+        position += entry.code_length;
+      } else if (entry.kind == 1 || (rest & (std::uint64_t(1) << 62)) == 0) {
+        pattern |= rest & SignBit;
+        position += entry.code_length + entry.kind;
+      } else {
+        std::uint64_t at = position + entry.code_length + 2;
+        pattern = ReadMantissaAt(data, at, pattern | (rest & SignBit), rest << 2,
+                                 PRCRM_BitView::WindowBits - static_cast<int>(entry.code_length + 2));
+        position = at;
+      }
+    }
+    std::memcpy(values + done, &pattern, sizeof pattern);
+  }
+  view.Advance(position - start);
+  return done;
 }
 
 void PRCRM_AtomicDecompressor::ReadValue(PRCRM_BitView& view, float& value)

@@ -5,6 +5,7 @@
 #include <Base_Memory.hxx>
 #include <PRCRM_BitView.hxx>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quarn::internal {
@@ -62,6 +63,10 @@ public:
     value = static_cast<std::int32_t>(u);
   }
   static void ReadValue(PRCRM_BitView& view, double& value);
+  // Decodes Doubles into `values`, as ReadValue does, while the longest one (85 bits) still lies in
+  // the data; returns how many it decoded, at most `count`. It never throws: the last bits of the
+  // data are for ReadValue, with its checks and messages.
+  static std::size_t ReadDoubleRun(PRCRM_BitView& view, double* values, std::size_t count);
   // 32 bits taken as an unsigned number and converted to the nearest float.
   static void ReadValue(PRCRM_BitView& view, float& value);
   static void ReadValue(PRCRM_BitView& view, Base_String& value);

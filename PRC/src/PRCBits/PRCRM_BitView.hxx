@@ -57,6 +57,10 @@ public:
     return word << (myPosition & 7);
   }
   void Advance(std::uint64_t count) { myPosition += count; }
+  // For run decoders that keep the position in a local: the first byte and the readable bytes
+  // (padding included) from it.
+  const std::uint8_t* Bytes() const { return myData; }
+  std::uint64_t ReadableBytes() const { return static_cast<std::uint64_t>(myEnd - myData); }
 
   // Decodes UnsignedIntegers (as PRCRM_AtomicDecompressor reads them) into `values` while a whole
   // window of data remains and each takes at most five groups; returns how many it decoded, at most

@@ -126,11 +126,15 @@ template <class T, class Alloc> void PRCRM_ReadValueArray(PRCRM_BitView& view, s
       for (std::uint32_t done = 0; done < count; done += BlockValues) {
         const std::uint32_t n = std::min(count - done, BlockValues);
         for (decoded = 0; decoded < n;) {
+          // Run decoders take what they can; the general decoder the rest, with its checks.
           if constexpr (std::is_same_v<T, std::uint32_t>) {
             decoded += static_cast<std::uint32_t>(view.ReadUnsignedRun(block + decoded, n - decoded));
-            if (decoded == n) {
-              break;
-            }
+          } else if constexpr (std::is_same_v<T, double>) {
+            decoded +=
+                static_cast<std::uint32_t>(PRCRM_AtomicDecompressor::ReadDoubleRun(view, block + decoded, n - decoded));
+          }
+          if (decoded == n) {
+            break;
           }
           PRCRM_AtomicDecompressor::ReadValue(view, block[decoded]);
           ++decoded;

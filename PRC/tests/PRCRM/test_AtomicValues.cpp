@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace quarn::internal::test {
@@ -388,6 +390,135 @@ TEST(AtomicValues, IntegerArraysAgreeWithOneByOneDecoding)
       ASSERT_EQ(values[i], PRCRM_ReadUnsigned(oneByOne)) << round << " " << i;
     }
     EXPECT_EQ(arrayView.BitOffset(), oneByOne.BitOffset()) << round;
+  }
+}
+
+// Double arrays take a run decoder while the longest double still fits in the data, ReadValue the
+// rest. Every code (so every length and kind), with and without the mantissa flag, with six literal
+// bytes or any other steps, must give the value and the length a double decoded alone gives, up to
+// the last bit of the data, with and without padding after it; a cut array must fail with the
+// values, the zeros and the message that decoding one by one gives.
+TEST(AtomicValues, DoubleArraysAgreeWithDoublesDecodedAlone)
+{
+  enum Mantissa { None, Literal, Steps, Mixed };
+  struct Case {
+    Mantissa mantissa;
+    std::size_t padding;    // zero bytes after the data, as inflated sections carry (more: the data ends first)
+    std::uint32_t trailing; // bits after the array
+  };
+  const Case cases[] = {{None, 0, 0},  {Literal, 0, 0}, {Literal, 4, 0}, {Steps, 0, 5},
+                        {Steps, 4, 0}, {Mixed, 4, 13},  {Mixed, 16, 0}};
+  std::mt19937 random(1693);
+  const auto writeDouble = [&random](BitWriter& w, const PRCRM_FrequentDouble& e, Mantissa mantissa) {
+    w.Bits(e.code, static_cast<int>(e.code_length));
+    if (e.kind == 0) {
+      return;
+    }
+    w.Bits(random() & 1, 1);
+    if (e.kind == 1) {
+      return;
+    }
+    const Mantissa m = mantissa == Mixed ? static_cast<Mantissa>(random() % 3) : mantissa;
+    w.Bits(m != None, 1);
+    if (m == None) {
+      return;
+    }
+    w.Bits(random() & 15, 4);
+    for (int i = 2; i < 8; ++i) {
+      const int step = m == Literal ? 8 : static_cast<int>(random() % 9); // 8: a literal byte
+      if (step == 8) {
+        w.Bits(1, 1).Bits(random() & 255, 8);
+        continue;
+      }
+      w.Bits(0, 1).Bits(static_cast<std::uint64_t>(step), 3);
+      if (step == 6) {
+        w.Bits(random() & 255, 8);
+      }
+      if (step == 0 || step == 6) {
+        break;
+      }
+    }
+  };
+  for (const Case& c : cases) {
+    // Every code once, in a shuffled order, each followed by a frequent short one.
+    std::vector<int> order(PRCRM_FrequentDoubleCount);
+    for (int i = 0; i < PRCRM_FrequentDoubleCount; ++i) {
+      order[static_cast<std::size_t>(i)] = i;
+    }
+    std::shuffle(order.begin(), order.end(), random);
+    BitWriter w;
+    w.Unsigned(static_cast<std::uint32_t>(2 * order.size()));
+    const std::uint64_t start = w.BitCount();
+    std::vector<std::uint64_t> expected, ends;
+    for (const int i : order) {
+      for (const int k : {i, PRCRM_FrequentDoubleCount - 1 - i % 40}) {
+        BitWriter alone;
+        writeDouble(alone, PRCRM_FrequentDoubles[k], c.mantissa);
+        Stream single(alone); // decoded in the last bits of its data: the bit-by-bit path
+        double d = 0;
+        PRCRM_AtomicDecompressor::ReadValue(single.view, d);
+        ASSERT_EQ(single.view.BitOffset(), alone.BitCount());
+        expected.push_back(PatternOf(d));
+        w.Append(alone);
+        ends.push_back(w.BitCount());
+      }
+    }
+    w.Bits(random(), static_cast<int>(c.trailing));
+    const auto viewOf = [&c](std::vector<std::uint8_t>& bytes) {
+      bytes.insert(bytes.end(), c.padding, 0);
+      return PRCRM_BitView(Base_ByteView(bytes.data(), bytes.size()), false, c.padding);
+    };
+    std::vector<std::uint8_t> bytes = w.Bytes();
+    PRCRM_BitView view = viewOf(bytes);
+    Base_Vector<double> values;
+    PRCRM_ReadValueArray(view, values);
+    ASSERT_EQ(values.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(PatternOf(values[i]), expected[i]) << c.mantissa << " " << i;
+    }
+    EXPECT_EQ(view.BitOffset(), ends.back()) << c.mantissa;
+
+    // Cut inside the last doubles (the data ends on a byte): the array ends as decoding the same
+    // count one by one ends, with the values before a failure, then zeros, and the same message.
+    for (const std::uint64_t cutBit :
+         {ends.back() - 1, ends[ends.size() - 2] - 20, ends[ends.size() - 3] - 40, ends[ends.size() - 40] - 3}) {
+      const auto cut = static_cast<std::ptrdiff_t>(cutBit / 8);
+      std::vector<std::uint8_t> oneByOneBytes(w.Bytes().begin(), w.Bytes().begin() + cut);
+      PRCRM_BitView oneByOne = viewOf(oneByOneBytes);
+      oneByOne.SkipBits(start);
+      std::string message;
+      std::vector<std::uint64_t> decoded;
+      try {
+        while (decoded.size() < expected.size()) {
+          double d = 0;
+          PRCRM_AtomicDecompressor::ReadValue(oneByOne, d);
+          decoded.push_back(PatternOf(d));
+        }
+      } catch (const PRCBase_Exception& e) {
+        message = e.what();
+      }
+      std::vector<std::uint8_t> arrayBytes(w.Bytes().begin(), w.Bytes().begin() + cut);
+      PRCRM_BitView arrayView = viewOf(arrayBytes);
+      Base_Vector<double> cutValues(5, 1.0);
+      std::string arrayMessage;
+      try {
+        PRCRM_ReadValueArray(arrayView, cutValues);
+      } catch (const PRCBase_Exception& e) {
+        arrayMessage = e.what();
+      }
+      EXPECT_EQ(arrayMessage, message) << cutBit;
+      if (message.empty()) {
+        EXPECT_EQ(arrayView.BitOffset(), oneByOne.BitOffset()) << cutBit;
+      }
+      EXPECT_GE(decoded.size() + 45, expected.size()); // only the last doubles can change
+      ASSERT_EQ(cutValues.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(PatternOf(cutValues[i]), i < decoded.size() ? decoded[i] : 0) << cutBit << " " << i;
+        if (i + 45 < expected.size()) {
+          ASSERT_EQ(decoded[i], expected[i]) << cutBit << " " << i;
+        }
+      }
+    }
   }
 }
 
