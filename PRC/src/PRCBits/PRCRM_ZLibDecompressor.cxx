@@ -1,7 +1,6 @@
 #include <PRCRM_ZLibDecompressor.hxx>
 
 #include <PRCBase_Exception.hxx>
-#include <PRCRM_LargeBuffers.hxx>
 
 #include <boost/iostreams/device/array.hpp>
 #include <boost/iostreams/filter/zlib.hpp>
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace quarn::internal {
@@ -78,9 +76,6 @@ bool InflateWhole(const Base_ByteView& compressed, Bytes& inflated, std::uint64_
   std::uint64_t capacity = std::min<std::uint64_t>(room, std::uint64_t(compressed.Size()) * 4 + 4096);
   for (;;) {
     inflated.resize(kept + static_cast<std::size_t>(capacity));
-    if constexpr (std::is_same_v<Bytes, PRCRM_InflatedBytes>) {
-      PRCRM_AdviseLargeBuffer(inflated.data() + kept, static_cast<std::size_t>(capacity)); // not yet written
-    }
     std::size_t used = 0;
     std::size_t produced = 0;
     const libdeflate_result r =

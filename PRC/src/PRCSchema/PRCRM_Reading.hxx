@@ -4,7 +4,6 @@
 #include <Base_Memory.hxx>
 #include <PRCRM_AtomicDecompressor.hxx>
 #include <PRCRM_BitView.hxx>
-#include <PRCRM_LargeBuffers.hxx>
 #include <PRCRM_ParserContext.hxx>
 #include <PRCSchema_BaseEntity.hxx>
 
@@ -112,10 +111,7 @@ template <class T, class Alloc> void PRCRM_ReadValueArray(PRCRM_BitView& view, s
   } else {
     values.clear();
     if (values.capacity() < count) {
-      values.reserve(count);
-      if (count * sizeof(T) >= PRCRM_LargeBufferBytes) {
-        PRCRM_AdviseLargeBuffer(values.data(), values.capacity() * sizeof(T)); // not yet written
-      }
+      values.reserve(count); // a large block asks the host for huge pages itself (quarn_malloc)
     }
     // Decoded through a block on the stack and appended: the storage is written once, not cleared
     // first.
