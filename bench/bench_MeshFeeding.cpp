@@ -4,6 +4,8 @@
 //
 // Counters: triangles per second, and the process's peak resident memory when the benchmark ends.
 
+#include "bench_Resources.hxx"
+
 #include <Base_Progress.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_PolyRepresentation.hxx>
@@ -15,7 +17,6 @@
 #include <PRCSchema_TESS_3D.hxx>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,7 @@ namespace {
 
 using namespace quarn;
 using namespace quarn::internal;
+using quarn::bench::PeakResidentMiB;
 
 struct Mesh300Tessellation {
   std::shared_ptr<PRCBase_Model> model;
@@ -57,13 +59,6 @@ const Mesh300Tessellation& Mesh300()
     return found;
   }();
   return mesh;
-}
-
-double PeakResidentMiB()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void Rate(benchmark::State& state, std::size_t triangles)

@@ -6,6 +6,7 @@
 // the benchmark ends (run one benchmark per process, --benchmark_filter, for a figure of its own).
 // Set QUARN_BENCH_TENFOLD=PATH to also write the ten-times file there (for whole-process timing).
 
+#include "bench_Resources.hxx"
 #include "bench_Sections.hxx"
 
 #include <Base_Progress.hxx>
@@ -17,7 +18,6 @@
 #include <PRCTest_FileBuilder.hxx>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +26,7 @@
 
 namespace {
 
+using quarn::bench::PeakResidentMiB;
 using quarn::internal::test::BitWriter;
 
 std::vector<std::uint8_t> ReadWhole(const char* path)
@@ -76,13 +77,6 @@ const std::vector<std::uint8_t>& TenTimes()
     return file;
   }();
   return bytes;
-}
-
-double PeakResidentMiB()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void ReadTransferFeed(benchmark::State& state, const std::vector<std::uint8_t>& bytes)

@@ -30,6 +30,26 @@ std::uint64_t PatternOf(double d)
   return p;
 }
 
+// Bytes 2 to 7 of a mantissa: literal bytes only, or random steps (a literal byte, or one of the
+// codes 0 to 7, which copy, repeat, zero or end the bytes).
+void WriteMantissaBytes(BitWriter& w, std::mt19937& random, bool literalOnly)
+{
+  for (int i = 2; i < 8; ++i) {
+    const int step = literalOnly ? 8 : static_cast<int>(random() % 9); // 8: a literal byte
+    if (step == 8) {
+      w.Bits(1, 1).Bits(random() & 255, 8);
+      continue;
+    }
+    w.Bits(0, 1).Bits(static_cast<std::uint64_t>(step), 3);
+    if (step == 6) {
+      w.Bits(random() & 255, 8);
+    }
+    if (step == 0 || step == 6) {
+      break;
+    }
+  }
+}
+
 TEST(AtomicValues, UnsignedAndSignedIntegers)
 {
   struct Case {
@@ -230,21 +250,7 @@ TEST(AtomicValues, WindowPathsAgreeWithTheBitByBitPaths)
     const PRCRM_FrequentDouble& e = PRCRM_FrequentDoubles[kind2[random() % kind2.size()]];
     BitWriter w;
     w.Bits(e.code, static_cast<int>(e.code_length)).Bits(random() & 1, 1).Bits(1, 1).Bits(random() & 15, 4);
-    for (int i = 2; i < 8; ++i) {
-      // 8: a literal byte, else the code itself; every third mantissa is all literal bytes.
-      const int step = trial % 3 == 0 ? 8 : static_cast<int>(random() % 9);
-      if (step == 8) {
-        w.Bits(1, 1).Bits(random() & 255, 8);
-        continue;
-      }
-      w.Bits(0, 1).Bits(static_cast<std::uint64_t>(step), 3);
-      if (step == 6) {
-        w.Bits(random() & 255, 8);
-      }
-      if (step == 0 || step == 6) {
-        break;
-      }
-    }
+    WriteMantissaBytes(w, random, trial % 3 == 0); // every third mantissa is all literal bytes
     decodeBoth(w, [](PRCRM_BitView& v) {
       double d = 0;
       PRCRM_AtomicDecompressor::ReadValue(v, d);
@@ -424,20 +430,7 @@ TEST(AtomicValues, DoubleArraysAgreeWithDoublesDecodedAlone)
       return;
     }
     w.Bits(random() & 15, 4);
-    for (int i = 2; i < 8; ++i) {
-      const int step = m == Literal ? 8 : static_cast<int>(random() % 9); // 8: a literal byte
-      if (step == 8) {
-        w.Bits(1, 1).Bits(random() & 255, 8);
-        continue;
-      }
-      w.Bits(0, 1).Bits(static_cast<std::uint64_t>(step), 3);
-      if (step == 6) {
-        w.Bits(random() & 255, 8);
-      }
-      if (step == 0 || step == 6) {
-        break;
-      }
-    }
+    WriteMantissaBytes(w, random, m == Literal);
   };
   for (const Case& c : cases) {
     // Every code once, in a shuffled order, each followed by a frequent short one.
