@@ -146,8 +146,7 @@ void PartConverter::FinishItem()
   const OpenItem& item = myOpenItems.back();
   if (!item.hidden) {
     const auto& provider = item.provider;
-    if (provider->exact && (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation)) &&
-        myExact && !myExact->CanBuild()) {
+    if (provider->MeshesExact() && myExact && !myExact->CanBuild()) {
       // Without the modeling module the item keeps its own tessellation, as when exact geometry is not read.
       provider->exact.reset();
       provider->prefer_exact = false;
@@ -158,8 +157,7 @@ void PartConverter::FinishItem()
       }
       ++myMeshes;
     }
-    if (provider->exact &&
-        (provider->prefer_exact || (!provider->tessellation && !provider->compressed_tessellation))) {
+    if (provider->MeshesExact()) {
       ++myExactItems;
     }
     myRepresentation.AddProvider(provider);

@@ -373,7 +373,7 @@ PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* im
 void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
                                                       const Base_ProgressStatus& status)
 {
-  if (exact && (prefer_exact || (!tessellation && !compressed_tessellation))) {
+  if (MeshesExact()) {
     ModelData_IndexedTriangleSet set;
     exact->Mesh(set);
     exact.reset();

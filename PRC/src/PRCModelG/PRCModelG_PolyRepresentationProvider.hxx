@@ -25,6 +25,8 @@ public:
 
   // Whether FeedMeshes will add a triangle set.
   bool HasMesh() const { return tessellation || compressed_tessellation || exact; }
+  // Whether that set is meshed from the exact geometry rather than taken from a tessellation.
+  bool MeshesExact() const { return exact && (prefer_exact || (!tessellation && !compressed_tessellation)); }
 
   // Adds one triangle set when a tessellation (plain or compressed) or exact geometry is set, nothing
   // otherwise.
