@@ -27,6 +27,11 @@ public:
   void SetTransformation(const ModelData_Transformation& transformation) { myTransformation = transformation; }
   const ModelData_Transformation& Transformation() const { return myTransformation; }
 
+  // Millimetres per unit of the source file the placed element came from, as the file states it
+  // (0: not stated). Metadata only: the transformation alone places the element.
+  void SetSourceUnit(double millimetresPerUnit) { mySourceUnit = millimetresPerUnit; }
+  double SourceUnit() const { return mySourceUnit; }
+
   DEFINE_STANDARD_RTTIEXT(ModelData_Instance, ModelData_ElementTarget)
 
 private:
@@ -34,6 +39,7 @@ private:
 
   Handle(ModelData_ElementTarget) myReference;
   ModelData_Transformation myTransformation;
+  double mySourceUnit = 0;
 };
 
 } // namespace quarn

@@ -55,7 +55,8 @@ const char* const GeneralHelp =
     "  --geometry MODE      tessellation: the file's own meshes only; exact: meshes made from the exact\n"
     "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
     "                       and meshes of the exact geometry for parts that have none\n"
-    "  -q, --quiet          no progress bar and no report of what was written\n"
+    "  -q, --quiet          no progress bar, no warnings and no report of what was written\n"
+    "  -v, --verbose        details: the unit of each instance's source file (info)\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
     "  --version            the program's version\n"
@@ -65,9 +66,9 @@ const char* const GeneralHelp =
 const char* const InfoHelp =
     "usage: quarn info FILE [--json]\n"
     "\n"
-    "Reads FILE, transfers it into a document model and prints the assembly tree (instance names and\n"
-    "placements), the parts with their triangle sets (triangles, points, colour, appearance), the totals\n"
-    "and the world-space bounding box.\n"
+    "Reads FILE, transfers it into a document model and prints its length unit, the assembly tree\n"
+    "(instance names and placements), the parts with their triangle sets (triangles, points, colour,\n"
+    "appearance), the totals and the world-space bounding box, in the model's unit.\n"
     "\n"
     "  --json       print the summary as JSON instead: one object, or for a PDF an array with one object\n"
     "               per PRC stream. A refused file gives {\"ok\": false, \"error\": REASON}.\n"
@@ -203,6 +204,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.help = true;
     } else if (options && (argument == "-q" || argument == "--quiet")) {
       arguments.settings.quiet = true;
+    } else if (options && (argument == "-v" || argument == "--verbose")) {
+      arguments.settings.verbose = true;
     } else if (options && argument == "--skip-hidden") {
       arguments.settings.reader_settings.emplace_back("read_hidden_elements", "false");
     } else if (options && argument == "--refuse-compressed") {
@@ -345,7 +348,7 @@ int Info(QuarnTool_Session& session, const QuarnTool_Input& input, bool json)
       if (i > 0) {
         std::cout << "\n";
       }
-      QuarnTool_PrintSummary(std::cout, read.outcome, figures);
+      QuarnTool_PrintSummary(std::cout, read.outcome, figures, session.Settings().verbose);
     }
   }
   if (json && input.IsPdf()) {

@@ -189,12 +189,18 @@ private:
 class TreeText : public ModelData_ModelVisitor
 {
 public:
-  TreeText(std::ostream& out, const QuarnTool_Figures& figures) : myOut(out), myFigures(figures) {}
+  TreeText(std::ostream& out, const QuarnTool_Figures& figures, bool verbose)
+      : myOut(out), myFigures(figures), myVerbose(verbose)
+  {
+  }
 
   bool VisitEnter(const Handle(ModelData_Instance) & instance, const ModelData_Transformation&, bool first) override
   {
     Line() << "instance \"" << QuarnTool_Name(instance->Name()) << "\" at " << PlacementText(instance->Transformation())
            << (first ? "" : " (placed again)");
+    if (myVerbose && instance->SourceUnit() > 0) {
+      myOut << " [source unit " << QuarnTool_UnitName(instance->SourceUnit()) << "]";
+    }
     myPending = true;
     ++myDepth;
     myInstanceOpen.push_back(true);
@@ -252,6 +258,7 @@ private:
 
   std::ostream& myOut;
   const QuarnTool_Figures& myFigures;
+  const bool myVerbose;
   std::size_t myDepth = 0;
   bool myPending = false;
   std::vector<bool> myInstanceOpen;
@@ -264,7 +271,8 @@ std::size_t FileStructures(const QuarnTool_Outcome& outcome)
 
 } // namespace
 
-void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures)
+void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures,
+                            bool verbose)
 {
   if (!outcome.ok || !figures) {
     out << outcome.label << ": refused: " << outcome.error << "\n";
@@ -277,7 +285,7 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
   if (outcome.model.IsEmpty()) {
     out << "  (empty)\n";
   }
-  TreeText tree(out, *figures);
+  TreeText tree(out, *figures, verbose);
   outcome.model.Accept(tree);
 
   out << "Parts:" << (figures->distinct_parts.empty() ? " none\n" : "\n");
@@ -324,6 +332,7 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
     json.EndObject();
     return;
   }
+  json.Key("unit_mm").Number(outcome.model.LengthUnit());
   json.Key("totals").BeginObject();
   json.Key("instances").Unsigned(figures->instances);
   json.Key("assemblies").Unsigned(figures->assemblies);

@@ -11,7 +11,9 @@ namespace quarn::tool {
 
 // The assembly tree with names and placements, the parts with their triangle sets, the totals and the
 // bounding box. `figures` is null when the outcome is a refusal.
-void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures);
+// `verbose` adds what is kept as metadata only, such as each instance's source unit.
+void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures,
+                            bool verbose = false);
 
 // {"ok", "error", "file_structures", "totals", "parts", "roots", "bbox"}; on a refusal only "ok",
 // "error" and, when the reader got as far, "file_structures".

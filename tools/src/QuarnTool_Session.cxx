@@ -23,14 +23,15 @@ namespace quarn::tool {
 
 namespace fs = std::filesystem;
 
-// Shows the host's error records (level 4 and above) on standard error, naming a PDF's stream by its
-// label rather than by its temporary file, and keeps the last one for the outcome of the read.
+// Shows the host's warning and error records (level 3 and above) on standard error, naming a PDF's
+// stream by its label rather than by its temporary file, and keeps the last error for the outcome of
+// the read.
 class QuarnTool_LogSink : public Base_LoggerSink
 {
 public:
   void Write(const Base_LogRecord& record) override
   {
-    if (record.level < 4) {
+    if (record.level < 3) {
       return;
     }
     std::string text = record.message.ToUTF8();
@@ -41,8 +42,11 @@ public:
       }
     }
     // On a terminal, the line first clears what the progress bar drew.
-    std::fprintf(stderr, "%squarn: %s\n", myClearLine ? "\r\033[K" : "", text.c_str());
-    myLast = std::move(text);
+    const bool warning = record.level < 4;
+    std::fprintf(stderr, "%squarn: %s%s\n", myClearLine ? "\r\033[K" : "", warning ? "warning: " : "", text.c_str());
+    if (!warning) {
+      myLast = std::move(text);
+    }
   }
 
   explicit QuarnTool_LogSink(bool clearLine) : myClearLine(clearLine) {}
@@ -301,7 +305,7 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   }
   Base_Logger& logger = Base_Logger::GlobalInstance();
   myPreviousLevel = logger.Level();
-  logger.SetLevel(4);
+  logger.SetLevel(settings.quiet ? 4 : 3); // warnings are progress-like chatter under --quiet
   logger.AddSink(myLog);
 }
 

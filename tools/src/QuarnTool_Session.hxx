@@ -27,7 +27,8 @@ namespace quarn::tool {
 struct QuarnTool_Settings {
   std::vector<std::string> plugin_dirs; // --plugin-dir, in order
   bool quiet = false;
-  bool progress = false;    // draw the progress bar (standard error is a terminal and not quiet)
+  bool verbose = false;  // -v, --verbose: details kept as metadata (such as source units)
+  bool progress = false; // draw the progress bar (standard error is a terminal and not quiet)
   // Reader settings by name and text, applied to each reader's plug-in before it reads
   // (--refuse-compressed: read_compressed_tessellations false; --skip-hidden: read_hidden_elements false).
   std::vector<std::pair<std::string, std::string>> reader_settings;
@@ -94,6 +95,7 @@ public:
   // Loads the plug-ins of the --plugin-dir directories, then of QUARN_PLUGIN_PATH, then of the
   // program's own directory; a library name found in an earlier directory shadows later ones.
   explicit QuarnTool_Session(const QuarnTool_Settings& settings);
+  const QuarnTool_Settings& Settings() const { return mySettings; }
   ~QuarnTool_Session();
   QuarnTool_Session(const QuarnTool_Session&) = delete;
   QuarnTool_Session& operator=(const QuarnTool_Session&) = delete;

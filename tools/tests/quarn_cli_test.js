@@ -119,6 +119,12 @@ const cases = {
       assert.ok(shown.totals.instances < all.totals.instances);
     }
 
+    // Asymptote's model file states PostScript points; the occurrences' units scale nothing, so the
+    // second cube stands at its own numbers, four script units to the right of the first.
+    const points = infoJson(data('groups.prc'));
+    assert.ok(near(points.unit_mm, 25.4 / 72, 1e-12), `unit ${points.unit_mm}`);
+    assert.ok(near(points.bbox[3] - points.bbox[0], 4.5 * 61.0887, 1e-4), `${points.bbox}`);
+
     const triangles = assertSinglePart(infoJson(data('triangles.prc')), 3, 5);
     assert.deepEqual(triangles.color, [0, 1, 0, 1]); // green
     assertCube(infoJson(data('triangles.prc')).bbox); // O, X, Y, Z, X+Y span the unit cube
@@ -197,7 +203,12 @@ const cases = {
     assert.match(text, /12 triangles, 8 points, colour none, appearance material \(ambient .* shininess 64\)/);
     assert.match(text, /Totals: 5 instances, 3 assemblies, 2 parts, 2 triangle sets, 24 triangles, 16 points/);
     assert.match(text, /Bounding box: \(-?[\d.]+, .*\) to \(/);
+    assert.match(text, /\nUnit: 0\.352777778 mm\n/);
+    assert.doesNotMatch(text, /source unit/);
     assert.equal(result.stderr, '');
+    // --verbose shows the unit each instance's source file stated, which scales nothing.
+    const verbose = quarn(['info', '--verbose', data('groups.prc')]);
+    assert.match(verbose.stdout, /instance "left" at identity \[source unit 0\.352777778 mm\]: assembly "left"/);
 
     // The demo's sample reads the same way.
     const sample = quarn(['info', path.join(args.samples, 'groups.prc')]);

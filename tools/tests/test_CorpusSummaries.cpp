@@ -30,8 +30,10 @@ using Json = nlohmann::json;
 // merges; at the end of the wave the table is empty.
 const std::map<std::string, std::string> NotLandedYet = {};
 
-// Keys of the expected side that the tool does not print.
-const char* const IgnoredKeys[] = {"strict"};
+// Keys of the expected side that the tool does not print ("strict"), and keys the tool prints that the
+// expected summaries do not carry ("unit_mm": the independent decoder prints no unit; sizes in the
+// box are compared in the model's unit all the same).
+const char* const IgnoredKeys[] = {"strict", "unit_mm"};
 
 constexpr double Relative = 1e-6;
 

@@ -17,6 +17,7 @@
 
 #include <TCollection_ExtendedString.hxx>
 
+#include <cmath>
 #include <string_view>
 
 namespace quarn::internal {
@@ -165,28 +166,23 @@ ModelData_Transformation PRCModelG_ProductStructureConverter::ConvertPlacement(c
 
 std::array<double, 3> PRCModelG_ProductStructureConverter::CurrentScale() const
 {
-  std::array<double, 3> scale{myLengthFactor, myLengthFactor, myLengthFactor};
-  for (const auto& entry : scale_stack) {
-    for (int i = 0; i < 3; ++i) {
-      scale[i] *= entry[i];
-    }
-  }
-  return scale;
+  return {myLengthFactor, myLengthFactor, myLengthFactor};
 }
 
 Handle(ModelData_ElementTarget) PRCModelG_ProductStructureConverter::CreateOccurrenceInstance(
-    const PRCSchema_ASM_ProductOccurrence& occurrence, const PRCSchema_ASM_ProductOccurrence* placedBy,
-    bool& pushedScale)
+    const PRCSchema_ASM_ProductOccurrence& occurrence, const PRCSchema_ASM_ProductOccurrence* placedBy)
 {
-  pushedScale = false;
   Handle(ModelData_ElementTarget) element = CreateInstance(HostName(occurrence.Name()));
+  const auto instance = Handle(ModelData_Instance)::DownCast(element);
+  // The unit is that of the CAD file the occurrence came from, stored on every level; placements are
+  // already in the parent's numbers, so it scales nothing and is kept as metadata only.
+  if (instance && std::isfinite(occurrence.unit) && occurrence.unit > 0) {
+    instance->SetSourceUnit(occurrence.unit);
+  }
   if (!placedBy) {
     return element;
   }
-  const double unit = placedBy->unit == 0 ? 1.0 : placedBy->unit;
-  scale_stack.push_back({unit, unit, unit});
-  pushedScale = true;
-  if (const auto instance = Handle(ModelData_Instance)::DownCast(element)) {
+  if (instance) {
     ModelData_Transformation placement = ConvertPlacement(placedBy->location);
     // L(f p) + f t = f (L p + t): scaling every translation and every point by f scales the world.
     placement.SetTranslationPart(placement.TranslationPart() * myLengthFactor);
@@ -207,11 +203,8 @@ bool PRCModelG_ProductStructureConverter::EnterOccurrence(const PRCSchema_ASM_Pr
   return true;
 }
 
-void PRCModelG_ProductStructureConverter::LeaveOccurrence(bool pushedScale)
+void PRCModelG_ProductStructureConverter::LeaveOccurrence()
 {
-  if (pushedScale && !scale_stack.empty()) {
-    scale_stack.pop_back();
-  }
   VisitLeave();
   if (!IsCurrentAssembly()) {
     VisitLeaveInstance();

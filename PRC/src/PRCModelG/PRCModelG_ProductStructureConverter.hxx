@@ -45,17 +45,16 @@ public:
   ~PRCModelG_ProductStructureConverter() override;
 
   // A new instance named after `occurrence`, placed by the location of `placedBy` (the occurrence
-  // itself or one of its prototypes; null: no location). A placed occurrence also pushes the unit of
-  // `placedBy` as the scale of what lies below it; `pushedScale` tells whether it did.
-  Handle(ModelData_ElementTarget)
-      CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence,
-                               const PRCSchema_ASM_ProductOccurrence* placedBy, bool& pushedScale);
+  // itself or one of its prototypes; null: no location). The occurrence's unit is kept on the instance
+  // as the unit of its source file; it scales nothing.
+  Handle(ModelData_ElementTarget) CreateOccurrenceInstance(const PRCSchema_ASM_ProductOccurrence& occurrence,
+                                                           const PRCSchema_ASM_ProductOccurrence* placedBy);
   // Enters the instance and, on the first visit, a new assembly named after the occurrence. True when
   // the occurrence's part and sons are to be visited.
   bool EnterOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence,
                        const Handle(ModelData_ElementTarget) & instance, bool isFirstVisit);
-  // Leaves what EnterOccurrence entered, and pops the scale the occurrence pushed.
-  void LeaveOccurrence(bool pushedScale);
+  // Leaves what EnterOccurrence entered.
+  void LeaveOccurrence();
   // A part with a poly representation of the definition's meshes, or null when it has no shape.
   Handle(ModelData_ElementTarget) ConvertPartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition);
 
@@ -83,10 +82,8 @@ public:
     return myGraphics.empty() ? none : myGraphics.back();
   }
 
-  // The length factor times the component-wise product of the scale stack: (1, 1, 1) when both are
-  // neutral.
+  // The scale handed to part conversion: the length factor on every axis.
   std::array<double, 3> CurrentScale() const;
-  std::size_t ScaleDepth() const { return scale_stack.size(); }
 
   // A general or Cartesian transformation as a host placement; the identity for anything else.
   static ModelData_Transformation ConvertPlacement(const PRCSchema_Handle& location);
@@ -100,7 +97,6 @@ private:
   // The globals of the file structure whose tree lists `partDefinition`, or null.
   const PRCSchema_ASM_FileStructureGlobals* GlobalsOf(const PRCSchema_ASM_PartDefinition& partDefinition);
 
-  Base_Vector<std::array<double, 3>> scale_stack;
   Base_ProgressScope myScope;
   PRCBase_Model& myPRCModel;
   GlobalsMap myGlobalsOfParts; // filled on first use

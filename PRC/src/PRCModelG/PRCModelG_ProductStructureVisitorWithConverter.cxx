@@ -34,25 +34,24 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
     throw PRCBase_Exception("PRC product structure: occurrences nested deeper than " +
                             std::to_string(MaxOccurrenceDepth) + " levels");
   }
-  bool pushedScale = false;
   bool isFirstVisit = false;
   Handle(ModelData_ElementTarget) instance;
   PRCModelG_OccurrenceContent content;
   PRCModelG_GraphicsState graphics = PRCModelG_GraphicsState::Enter(myConverter->CurrentGraphics(), occurrence.base);
   if (myConverter->SkipHidden() && (!graphics.shown || graphics.removed)) {
-    myOpen.push_back({false, false});
+    myOpen.push_back({false});
     return false;
   }
   const auto found = converted_elements.find(&occurrence);
   if (found == converted_elements.end()) {
     content = PRCModelG_ResolveOccurrence(occurrence);
-    instance = myConverter->CreateOccurrenceInstance(occurrence, content.placed_by, pushedScale);
+    instance = myConverter->CreateOccurrenceInstance(occurrence, content.placed_by);
     converted_elements.emplace(&occurrence, instance);
     isFirstVisit = true;
   } else {
     instance = found->second;
   }
-  myOpen.push_back({true, pushedScale});
+  myOpen.push_back({true});
   if (!myConverter->EnterOccurrence(occurrence, instance, isFirstVisit)) {
     myConverter->PushGraphics(std::move(graphics));
     return false;
@@ -100,7 +99,7 @@ void PRCModelG_ProductStructureVisitorWithConverter::VisitLeave(const PRCSchema_
   myOpen.pop_back();
   if (open.entered) {
     myConverter->PopGraphics();
-    myConverter->LeaveOccurrence(open.pushed_scale);
+    myConverter->LeaveOccurrence();
   }
 }
 

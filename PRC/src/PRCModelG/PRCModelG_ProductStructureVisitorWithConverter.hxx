@@ -60,8 +60,7 @@ private:
   ElementMap converted_elements;
   PRCModelG_ProductStructureConverter* myConverter;
   struct OpenOccurrence {
-    bool entered;      // false: left out as hidden
-    bool pushed_scale; // entering it pushed a scale
+    bool entered; // false: left out as hidden
   };
   // The occurrences being visited, innermost last.
   Base_Vector<OpenOccurrence> myOpen;

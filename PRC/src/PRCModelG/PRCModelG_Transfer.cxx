@@ -1,5 +1,6 @@
 #include <PRCModelG_Transfer.hxx>
 
+#include <Base_Logger.hxx>
 #include <Base_ReaderParametersImpl.hxx>
 #include <ModelG_ReaderHelper.hxx>
 #include <PRCBase_Model.hxx>
@@ -13,12 +14,22 @@ namespace quarn::internal {
 
 namespace {
 
-// Millimetres per unit of the file: the model file's unit, or millimetres when it gives none.
+// Millimetres per unit of the file: the model file's unit, or millimetres when it gives none. One
+// writer stores inches as 1/25.4 (inches per millimetre); no CAD system works in units of 39 µm, so
+// that value is read as inches, and the reader says so.
 double FileUnit(const PRCBase_Model& model)
 {
   const auto* modelFile = PRCSchema_As<PRCSchema_ASM_ModelFile>(model.model_file);
   if (!modelFile || !std::isfinite(modelFile->unit) || modelFile->unit <= 0) {
     return 1.0;
+  }
+  constexpr double Inch = 25.4;
+  if (std::fabs(modelFile->unit * Inch - 1.0) <= 1e-6) {
+    Base_LogIfAccepted(3,
+                       "PRC model unit: the file states 1/25.4 mm (0.03937 mm), which its writer stores for "
+                       "inches; read as inches (25.4 mm)",
+                       Base_LoggerLocationInfo(__FILE__, "PRCModelG_Transfer", __LINE__));
+    return Inch;
   }
   return modelFile->unit;
 }

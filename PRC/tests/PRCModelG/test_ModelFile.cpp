@@ -2,6 +2,7 @@
 // and unit, prototypes and external data named by file-structure identifiers, cycles of prototypes,
 // and the fallback to each file structure's root when the model file does not name a root that exists.
 
+#include <Base_Logger.hxx>
 #include <Base_ReaderParametersImpl.hxx>
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
@@ -204,6 +205,36 @@ TEST(ModelFile, TheModelsUnitIsTheFilesDividedByTheUnitScale)
   FileBuilder zero = TwoStructures();
   zero.ModelFile(ModelFileBits({{kFirst, 1}}, 0, 2));
   EXPECT_DOUBLE_EQ(ReadAndTransfer(zero).model.LengthUnit(), 1.0);
+}
+
+TEST(ModelFile, AUnitOfOneOver25Point4IsReadAsInchesWithOneWarning)
+{
+  // One writer stores inches as 1/25.4; a unit within 1e-6 of it is inches, anything else stays.
+  struct Case {
+    double stored;
+    double unit;
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      {1 / 25.4, 25.4, 1}, {(1 / 25.4) * (1 + 5e-7), 25.4, 1}, {(1 / 25.4) * (1 + 1e-5), (1 / 25.4) * (1 + 1e-5), 0},
+      {25.4, 25.4, 0},     {0.352777778, 0.352777778, 0},
+  };
+  const auto sink = std::make_shared<Base_LoggerCollectingSink>();
+  Base_Logger& logger = Base_Logger::GlobalInstance();
+  logger.AddSink(sink);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    sink->Clear();
+    FileBuilder file = TwoStructures();
+    file.ModelFile(ModelFileBits({{kFirst, 1}}, c.stored, 2));
+    EXPECT_DOUBLE_EQ(ReadAndTransfer(file).model.LengthUnit(), c.unit);
+    std::size_t warnings = 0;
+    for (const Base_LogRecord& record : sink->Records()) {
+      warnings += record.level == 3 && record.message.ToUTF8().find("inches") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, c.warnings);
+  }
+  logger.RemoveSink(sink);
 }
 
 TEST(ModelFile, RootsThatDoNotResolveKeepTheWalkOfEachFileStructuresRoot)

@@ -253,57 +253,58 @@ TEST(ModelGenProductStructure, DeepChainsEndInAnOrderlyError)
   EXPECT_THROW(PRCModelG_Transfer(ModelOf(chain), model, status, Base_ReaderParametersImpl()), PRCBase_Exception);
 }
 
-TEST(ModelGenProductStructure, ScaleStackAppliesToPartsFirstMetBelowALocation)
+// The one part of the tree, depth first.
+Handle(ModelData_Part) OnlyPart(const ModelData_Model& model)
 {
-  const auto plain = [](double unit) {
-    auto o = Occurrence("plain", MeshPart("p"), {}, nullptr, unit);
-    return o;
-  };
+  Base_Vector<Handle(ModelData_Instance)> pending{Root(model)};
+  while (!pending.empty()) {
+    const auto next = pending.back();
+    pending.pop_back();
+    if (!next->Part().IsNull()) {
+      return next->Part();
+    }
+    if (!next->Assembly().IsNull()) {
+      pending.insert(pending.end(), next->Assembly()->Instances().begin(), next->Assembly()->Instances().end());
+    }
+  }
+  return {};
+}
+
+TEST(ModelGenProductStructure, OccurrenceUnitsScaleNothingAndStayOnTheirInstances)
+{
+  // Writers store the unit of each occurrence's source CAD file on every level while the placements are
+  // already in the parent's numbers: an inch subassembly in a millimetre assembly keeps its size.
   struct Case {
     const char* what;
     PRCSchema_Handle root;
-    double factor;
   };
-  // Without a location the unit is not applied; with one it is, and nested ones multiply.
   const Case cases[] = {
-      {"no location, unit 10", plain(10), 1},
-      {"location, unit 10", Occurrence("o", MeshPart("p"), {}, Translation(0, 0, 0), 10), 10},
-      {"location, unit 0", Occurrence("o", MeshPart("p"), {}, Translation(0, 0, 0), 0), 1},
-      {"nested",
-       Occurrence("o", nullptr, {Occurrence("i", MeshPart("p"), {}, Translation(0, 0, 0), 3)}, Translation(0, 0, 0),
-                  10),
-       30},
-      {"sibling after a scaled one",
-       Occurrence("o", nullptr, {Occurrence("s", nullptr, {}, Translation(0, 0, 0), 10), plain(0)}), 1},
+      {"no location, unit 10", Occurrence("o", MeshPart("p"), {}, nullptr, 10)},
+      {"location, unit 10", Occurrence("o", MeshPart("p"), {}, Translation(0, 0, 0), 10)},
+      {"location, unit 0", Occurrence("o", MeshPart("p"), {}, Translation(0, 0, 0), 0)},
+      {"inches inside millimetres",
+       Occurrence("mm", nullptr, {Occurrence("in", MeshPart("p"), {}, Translation(0, 0, 0), 25.4)},
+                  Translation(0, 0, 0), 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ModelData_Model model = Transfer(ModelOf(c.root));
-    // Find the one part of the tree.
-    Handle(ModelData_Part) part;
-    Base_Vector<Handle(ModelData_Instance)> pending{Root(model)};
-    while (!pending.empty() && part.IsNull()) {
-      const auto next = pending.back();
-      pending.pop_back();
-      if (!next->Part().IsNull()) {
-        part = next->Part();
-      } else if (!next->Assembly().IsNull()) {
-        pending.insert(pending.end(), next->Assembly()->Instances().begin(), next->Assembly()->Instances().end());
-      }
-    }
+    const Handle(ModelData_Part) part = OnlyPart(model);
     ASSERT_FALSE(part.IsNull());
-    EXPECT_TRUE(Mesh(part).Point(4).IsEqual(gp_XYZ(2, 2, 2) * c.factor, 1e-12));
+    EXPECT_TRUE(Mesh(part).Point(4).IsEqual(gp_XYZ(2, 2, 2), 1e-12));
   }
 
-  // A part keeps the scale of its first meeting.
-  const auto part = MeshPart("p");
-  const auto root =
-      Occurrence("r", nullptr, {Occurrence("big", part, {}, Translation(0, 0, 0), 10), Occurrence("small", part)});
+  // The placement's translation is taken as stored, and each instance keeps its occurrence's unit.
+  const auto root = Occurrence("mm", nullptr, {Occurrence("in", MeshPart("p"), {}, Translation(100, 0, 0), 25.4)},
+                               Translation(0, 0, 0), 1);
   const ModelData_Model model = Transfer(ModelOf(root));
+  EXPECT_EQ(Root(model)->SourceUnit(), 1.0);
   const auto& sons = Children(Root(model));
-  ASSERT_EQ(sons.size(), 2u);
-  EXPECT_EQ(Children(sons[0])[0]->Part(), Children(sons[1])[0]->Part());
-  EXPECT_TRUE(Mesh(Children(sons[1])[0]->Part()).Point(4).IsEqual(gp_XYZ(20, 20, 20), 1e-12));
+  ASSERT_EQ(sons.size(), 1u);
+  EXPECT_EQ(sons[0]->SourceUnit(), 25.4);
+  EXPECT_TRUE(sons[0]->Transformation().TranslationPart().IsEqual(gp_XYZ(100, 0, 0), 1e-12));
+  const ModelData_Model unstated = Transfer(ModelOf(Occurrence("o", MeshPart("p"))));
+  EXPECT_EQ(Root(unstated)->SourceUnit(), 0.0);
 }
 
 TEST(ModelGenParts, OneProviderPerTriangleBearingItem)
@@ -348,7 +349,7 @@ TEST(ModelGenParts, PartsWithoutShapesAreDropped)
   EXPECT_FALSE(set.HasAppearance());
 }
 
-TEST(ModelGenParts, LocalCoordinateSystemsPlaceItemsBeforeTheScale)
+TEST(ModelGenParts, LocalCoordinateSystemsPlaceItems)
 {
   // Systems 1 (shift x by 10) and 2 (shift y by 100) of the globals; 3 is not a coordinate system.
   const std::vector<PRCSchema_Handle> systems = {
@@ -357,15 +358,15 @@ TEST(ModelGenParts, LocalCoordinateSystemsPlaceItemsBeforeTheScale)
   struct Case {
     const char* what;
     PRCSchema_Handle item;
-    gp_XYZ point4; // (2, 2, 2) placed, then scaled by 3
+    gp_XYZ point4; // (2, 2, 2) placed; the occurrence's unit of 3 scales nothing
   };
   const Case cases[] = {
-      {"none", PolyBrep(Triangle(), {}, 0), gp_XYZ(6, 6, 6)},
-      {"first system", PolyBrep(Triangle(), {}, 1), gp_XYZ(36, 6, 6)},
-      {"past the list", PolyBrep(Triangle(), {}, 4), gp_XYZ(6, 6, 6)},
-      {"not a coordinate system", PolyBrep(Triangle(), {}, 3), gp_XYZ(6, 6, 6)},
-      {"set and item compose as L_set · L_item", Set(nullptr, {Brep(Triangle(), {}, 1)}, 2), gp_XYZ(72, 12, 12)},
-      {"set's system alone", Set(nullptr, {Brep(Triangle())}, 1), gp_XYZ(36, 6, 6)},
+      {"none", PolyBrep(Triangle(), {}, 0), gp_XYZ(2, 2, 2)},
+      {"first system", PolyBrep(Triangle(), {}, 1), gp_XYZ(12, 2, 2)},
+      {"past the list", PolyBrep(Triangle(), {}, 4), gp_XYZ(2, 2, 2)},
+      {"not a coordinate system", PolyBrep(Triangle(), {}, 3), gp_XYZ(2, 2, 2)},
+      {"set and item compose as L_set · L_item", Set(nullptr, {Brep(Triangle(), {}, 1)}, 2), gp_XYZ(24, 4, 4)},
+      {"set's system alone", Set(nullptr, {Brep(Triangle())}, 1), gp_XYZ(12, 2, 2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -24,8 +24,8 @@
 namespace quarn::internal::test {
 namespace {
 
-// PostScript points in millimetres: the unit of the fixtures' occurrences.
-constexpr double kPoint = 0.352778;
+// PostScript points in millimetres: the unit of the fixtures' model files.
+constexpr double kPoint = 25.4 / 72;
 
 std::shared_ptr<PRCBase_Model> Parse(const std::string& path)
 {
@@ -195,12 +195,14 @@ TEST(ModelGenFixtures, GroupsIsAnAssemblyOfTwoPlacedCubes)
     EXPECT_EQ(set->NumberOfTriangles(), 12u);
     ExpectProperTriangles(*set);
   }
-  // The root carries a location, so its unit scales the cubes below it into millimetres. The script's
-  // unit is the left cube's side: the right one is half of it and starts four units to its right.
+  // The occurrences' unit scales nothing: the cubes stay in the file's numbers, PostScript points, which
+  // the model's unit says. The script's unit is the left cube's side: the right one is half of it and
+  // starts four units to its right.
+  EXPECT_NEAR(model.LengthUnit(), kPoint, 1e-12);
   const auto l = Box(left[0]);
   const auto r = Box(right[0]);
   const double unit = l[3] - l[0];
-  EXPECT_NEAR(unit, (61.0887) * kPoint, 1e-3);
+  EXPECT_NEAR(unit, 61.0887, 1e-3);
   EXPECT_NEAR(r[3] - r[0], unit / 2, 1e-6);
   EXPECT_NEAR(r[0] - l[0], 4 * unit, 1e-6);
   // Blue, and the yellow material: emissive black, specular white, shininess 0.5.
