@@ -3,7 +3,7 @@
 
 #include "fuzz_Refusal.hxx"
 
-#include <PRCModelG_ShapeBuilder.hxx>
+#include <PRCExact_ShapeBuilder.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           quarn::internal::PRCSchema_As<quarn::internal::PRCSchema_ASM_FileStructureGeometry>(record.geometry_section);
       for (const auto& c : section ? section->contexts : quarn::internal::PRCSchema_HandleList()) {
         if (const auto* topology = quarn::internal::PRCSchema_As<quarn::internal::PRCSchema_TOPO_Context>(c)) {
-          quarn::internal::PRCModelG_ShapeBuilder builder(topology->tolerance);
+          quarn::internal::PRCExact_ShapeBuilder builder(topology->tolerance);
           for (const auto& body : topology->bodies) {
             builder.Build(body);
           }

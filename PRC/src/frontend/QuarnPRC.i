@@ -1,6 +1,6 @@
 // The part of PRC_Reader and PRC_ReaderParameters that QuarnPRC exports to C# and Java, described for
 // SWIG so that its managed proxies can be built against our own natives. SWIG's C++ wrapper is never
-// compiled: the entry points it would hold are the ones in PRC/src/PRC/PRC_*EntryPoints.cxx.
+// compiled: the entry points it would hold are the ones in PRC/src/frontend/PRC_*EntryPoints.cxx.
 //   swig -c++ -csharp -namespace quarn QuarnPRC.i
 //   swig -c++ -java -package quarn QuarnPRC.i
 %module QuarnPRC

@@ -1,4 +1,4 @@
-#include <PRCModelG_CompressedBrepBuilder.hxx>
+#include <PRCExact_CompressedBrepBuilder.hxx>
 
 #include <Base_Logger.hxx>
 
@@ -1182,7 +1182,7 @@ private:
 
 } // namespace
 
-void PRCModelG_CompressedBuildCounts::Add(const PRCModelG_CompressedBuildCounts& other)
+void PRCExact_CompressedBuildCounts::Add(const PRCExact_CompressedBuildCounts& other)
 {
   for (int k = 0; k < PRCRM_CFC_Count; ++k) {
     built[k] += other.built[k];
@@ -1190,7 +1190,7 @@ void PRCModelG_CompressedBuildCounts::Add(const PRCModelG_CompressedBuildCounts&
   }
 }
 
-std::uint32_t PRCModelG_CompressedBuildCounts::Built() const
+std::uint32_t PRCExact_CompressedBuildCounts::Built() const
 {
   std::uint32_t n = 0;
   for (std::uint32_t b : built) {
@@ -1199,7 +1199,7 @@ std::uint32_t PRCModelG_CompressedBuildCounts::Built() const
   return n;
 }
 
-std::uint32_t PRCModelG_CompressedBuildCounts::Skipped() const
+std::uint32_t PRCExact_CompressedBuildCounts::Skipped() const
 {
   std::uint32_t n = 0;
   for (std::uint32_t s : skipped) {
@@ -1208,7 +1208,7 @@ std::uint32_t PRCModelG_CompressedBuildCounts::Skipped() const
   return n;
 }
 
-std::string PRCModelG_CompressedBuildCounts::Describe() const
+std::string PRCExact_CompressedBuildCounts::Describe() const
 {
   std::ostringstream out;
   out << "built " << Built() << ", skipped " << Skipped();
@@ -1225,23 +1225,23 @@ std::string PRCModelG_CompressedBuildCounts::Describe() const
   return out.str();
 }
 
-void PRCModelG_LogCompressedBuild(const PRCModelG_CompressedBuildCounts& counts)
+void PRCExact_LogCompressedBuild(const PRCExact_CompressedBuildCounts& counts)
 {
   if (counts.Skipped() == 0) {
     return;
   }
   const std::string message = "PRC exact geometry: faces of a compressed body " + counts.Describe();
   Base_LogIfAccepted(4, Base_UTF16String(message.c_str()),
-                     Base_LoggerLocationInfo(__FILE__, "PRCModelG_LogCompressedBuild", __LINE__));
+                     Base_LoggerLocationInfo(__FILE__, "PRCExact_LogCompressedBuild", __LINE__));
 }
 
-const char* PRCModelG_CompressedFaceKindName(std::uint8_t code)
+const char* PRCExact_CompressedFaceKindName(std::uint8_t code)
 {
   return code < PRCRM_CFC_Count ? FaceKindNames[code] : "";
 }
 
-TopoDS_Shape PRCModelG_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,
-                                           PRCModelG_CompressedBuildCounts& counts)
+TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,
+                                          PRCExact_CompressedBuildCounts& counts)
 {
   if (!(body.tolerance > 0) || !std::isfinite(body.tolerance) || !(scale > 0) || !std::isfinite(scale)) {
     for (const PRCRM_CompressedFace& face : body.faces) {
@@ -1279,7 +1279,7 @@ TopoDS_Shape PRCModelG_BuildCompressedBrep(const PRCRM_CompressedBrep& body, dou
   return any ? TopoDS_Shape(compound) : TopoDS_Shape();
 }
 
-TopoDS_Shape PRCModelG_BuildCompressedWire(const PRCRM_CompressedBrep& body, std::int32_t curve, double scale)
+TopoDS_Shape PRCExact_BuildCompressedWire(const PRCRM_CompressedBrep& body, std::int32_t curve, double scale)
 {
   if (curve < 0 || static_cast<std::size_t>(curve) >= body.curves.size()) {
     return {};

@@ -2,8 +2,8 @@
 
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
+#include <PRCExact_ShapeBuilder.hxx>
 #include <PRCModelG_ExactGeometry.hxx>
-#include <PRCModelG_ShapeBuilder.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
@@ -56,7 +56,7 @@ FileShapes BuildFileShapes(const std::string& name)
       if (!context) {
         continue;
       }
-      PRCModelG_ShapeBuilder builder(context->tolerance);
+      PRCExact_ShapeBuilder builder(context->tolerance);
       for (const auto& body : context->bodies) {
         const TopoDS_Shape shape = builder.Build(body);
         ++result.bodies;

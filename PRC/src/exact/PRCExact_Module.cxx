@@ -1,7 +1,7 @@
 // The modeling module's table: building a body's shape (placed and scaled for the host) and meshing it.
 
+#include <PRCExact_ShapeBuilder.hxx>
 #include <PRCModelG_ExactModule.hxx>
-#include <PRCModelG_ShapeBuilder.hxx>
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
@@ -70,7 +70,7 @@ void Build(const PRCModelG_ExactShapeRequest& request) noexcept
   *request.counts = PRCModelG_ShapeCounts();
   *request.has_edges = false;
   try {
-    PRCModelG_ShapeBuilder builder(request.tolerance, request.context_scale);
+    PRCExact_ShapeBuilder builder(request.tolerance, request.context_scale);
     const TopoDS_Shape shape = builder.Build(*request.body);
     *request.counts = builder.Counts();
     if (shape.IsNull()) {
@@ -97,10 +97,9 @@ bool Mesh(const PRCModelG_ExactMeshRequest& request) noexcept
       return false;
     }
     const double diagonal = std::sqrt(box.SquareExtent());
-    double deflection =
-        request.mesh_deflection > 0
-            ? request.mesh_deflection * request.unit
-            : std::max(10 * request.tolerance * request.context_scale * request.unit, 1e-3 * diagonal);
+    double deflection = request.mesh_deflection > 0
+                            ? request.mesh_deflection * request.unit
+                            : std::max(10 * request.tolerance * request.context_scale * request.unit, 1e-3 * diagonal);
     if (!(deflection > 0) || !std::isfinite(deflection)) {
       deflection = 1e-3 * diagonal;
     }

@@ -2,7 +2,7 @@
 // with compressed bodies, against the tessellations the same items carry.
 
 #include <PRCBase_VoidEntityVisitor.hxx>
-#include <PRCModelG_CompressedBrepBuilder.hxx>
+#include <PRCExact_CompressedBrepBuilder.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
@@ -121,10 +121,10 @@ struct BodyMaker {
     body.faces.back().orientation_with_shell = true;
     return body.faces.back();
   }
-  TopoDS_Shape Build(PRCModelG_CompressedBuildCounts& counts, double scale = 1)
+  TopoDS_Shape Build(PRCExact_CompressedBuildCounts& counts, double scale = 1)
   {
     body.connexes[0].shells = {{0, static_cast<std::uint32_t>(body.faces.size())}};
-    return PRCModelG_BuildCompressedBrep(body, scale, counts);
+    return PRCExact_BuildCompressedBrep(body, scale, counts);
   }
 };
 
@@ -174,7 +174,7 @@ TEST(CompressedBrepBuilder, IsoFacesCloseTheirPatchFromTwoSides)
     SCOPED_TRACE(c.name);
     BodyMaker m;
     c.make(m);
-    PRCModelG_CompressedBuildCounts counts;
+    PRCExact_CompressedBuildCounts counts;
     const TopoDS_Shape shape = m.Build(counts);
     ASSERT_EQ(counts.Built(), 1u) << counts.Describe();
     EXPECT_NEAR(Area(shape), c.area, 1e-3 * c.area);
@@ -249,7 +249,7 @@ TEST(CompressedBrepBuilder, AnalyticFacesTakeTheirExtentFromTheirLoops)
     SCOPED_TRACE(c.name);
     BodyMaker m;
     c.make(m);
-    PRCModelG_CompressedBuildCounts counts;
+    PRCExact_CompressedBuildCounts counts;
     const TopoDS_Shape shape = m.Build(counts);
     ASSERT_EQ(counts.Built(), 1u) << counts.Describe();
     const double area = Area(shape);
@@ -280,7 +280,7 @@ TEST(CompressedBrepBuilder, FacesThatCannotBeBuiltAreCountedNotFatal)
   square.positive_z = true;
   square.trimmed = true;
   square.loops = {{true, {m.Line(a, b), m.Line(b, c), m.Line(c, a)}}};
-  PRCModelG_CompressedBuildCounts counts;
+  PRCExact_CompressedBuildCounts counts;
   const TopoDS_Shape shape = m.Build(counts);
   EXPECT_EQ(counts.Built(), 1u);
   EXPECT_EQ(counts.skipped[PRCRM_CFC_Plane], 1u);
@@ -299,7 +299,7 @@ TEST(CompressedBrepBuilder, FacesThatCannotBeBuiltAreCountedNotFatal)
   PRCRM_CompressedFace& naming = named.Face(PRCRM_CFC_Plane);
   naming.trimmed = true;
   naming.loops = {{true, {1, 0}}};
-  PRCModelG_CompressedBuildCounts namedCounts;
+  PRCExact_CompressedBuildCounts namedCounts;
   EXPECT_TRUE(named.Build(namedCounts).IsNull());
   EXPECT_EQ(namedCounts.Skipped(), 2u);
 
@@ -307,7 +307,7 @@ TEST(CompressedBrepBuilder, FacesThatCannotBeBuiltAreCountedNotFatal)
   BodyMaker bad;
   bad.body.tolerance = 0;
   bad.Face(PRCRM_CFC_Plane);
-  PRCModelG_CompressedBuildCounts none;
+  PRCExact_CompressedBuildCounts none;
   EXPECT_TRUE(bad.Build(none).IsNull());
   EXPECT_EQ(none.skipped[PRCRM_CFC_Plane], 1u);
 }
@@ -320,7 +320,7 @@ TEST(CompressedBrepBuilder, TheContextScaleAppliesToEveryCoordinate)
   f.positive_z = true;
   f.iso_curves = {m.Line(c, m.Vertex(1, 0, 0)), m.Line(c, m.Vertex(0, 2, 0)), m.Implicit(0, 2), m.Implicit(0, 3)};
   f.corner = m.Vertex(1, 2, 0);
-  PRCModelG_CompressedBuildCounts counts;
+  PRCExact_CompressedBuildCounts counts;
   EXPECT_NEAR(Area(m.Build(counts, 1000)), 2e6, 1);
 }
 
@@ -415,7 +415,7 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
   if (!std::filesystem::is_directory(SharedPath("corpus"))) {
     GTEST_SKIP() << "no corpus beside the project";
   }
-  PRCModelG_CompressedBuildCounts total;
+  PRCExact_CompressedBuildCounts total;
   // pmi_sample and Bracket-with-PMI hold the same bracket: their rebuilt boxes must agree.
   std::vector<Bnd_Box> brackets;
   for (const CorpusFile& cf : files) {
@@ -430,7 +430,7 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
     ASSERT_TRUE(model);
     BrepItems visitor;
     AcceptEveryPartDefinition(*model, visitor);
-    PRCModelG_CompressedBuildCounts fileCounts;
+    PRCExact_CompressedBuildCounts fileCounts;
     int compared = 0;
     int shapes = 0;
     for (const PRCSchema_RI_BrepModel* item : visitor.items) {
@@ -440,8 +440,8 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
       }
       const PRCSchema_TOPO_Context* context = ContextOf(*model, body);
       const double scale = context && context->have_scale ? context->scale : 1;
-      PRCModelG_CompressedBuildCounts counts;
-      const TopoDS_Shape shape = PRCModelG_BuildCompressedBrep(body->body, scale, counts);
+      PRCExact_CompressedBuildCounts counts;
+      const TopoDS_Shape shape = PRCExact_BuildCompressedBrep(body->body, scale, counts);
       fileCounts.Add(counts);
       if (shape.IsNull()) {
         continue;
@@ -494,7 +494,7 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
   std::cout << "corpus: " << total.Describe() << "; built by kind:";
   for (int k = PRCRM_CFC_IsoPlane; k < PRCRM_CFC_Count; ++k) {
     if (total.built[k] + total.skipped[k] != 0) {
-      std::cout << " " << PRCModelG_CompressedFaceKindName(static_cast<std::uint8_t>(k)) << " " << total.built[k] << "/"
+      std::cout << " " << PRCExact_CompressedFaceKindName(static_cast<std::uint8_t>(k)) << " " << total.built[k] << "/"
                 << total.built[k] + total.skipped[k];
     }
   }
@@ -522,7 +522,7 @@ TEST(CompressedBrepBuilder, CorpusBodiesOfFilesReadSectionBySection)
     SCOPED_TRACE(name);
     const std::vector<std::uint8_t> bytes = ReadFileBytes(SharedPath(std::string("corpus/") + name));
     std::uint32_t authoring = 0;
-    PRCModelG_CompressedBuildCounts counts;
+    PRCExact_CompressedBuildCounts counts;
     int shapes = 0;
     for (const GeometrySection& g : GeometrySections(bytes, authoring)) {
       std::uint64_t left = 0;
@@ -536,7 +536,7 @@ TEST(CompressedBrepBuilder, CorpusBodiesOfFilesReadSectionBySection)
         for (const PRCSchema_Handle& b : context ? context->bodies : PRCSchema_HandleList()) {
           if (const auto* body = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(b)) {
             const TopoDS_Shape shape =
-                PRCModelG_BuildCompressedBrep(body->body, context->have_scale ? context->scale : 1, counts);
+                PRCExact_BuildCompressedBrep(body->body, context->have_scale ? context->scale : 1, counts);
             if (!shape.IsNull()) {
               ++shapes;
               EXPECT_GT(Area(shape), 0);

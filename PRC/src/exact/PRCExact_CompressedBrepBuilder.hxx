@@ -14,29 +14,29 @@
 namespace quarn::internal {
 
 // Faces built and left out, by face code.
-struct PRCModelG_CompressedBuildCounts {
+struct PRCExact_CompressedBuildCounts {
   std::array<std::uint32_t, PRCRM_CFC_Count> built{};
   std::array<std::uint32_t, PRCRM_CFC_Count> skipped{};
 
-  void Add(const PRCModelG_CompressedBuildCounts& other);
+  void Add(const PRCExact_CompressedBuildCounts& other);
   std::uint32_t Built() const;
   std::uint32_t Skipped() const;
   // "built 12, skipped 1 (analytic NURBS 1)".
   std::string Describe() const;
 };
 
-QUARN_EXPORT const char* PRCModelG_CompressedFaceKindName(std::uint8_t code);
+QUARN_EXPORT const char* PRCExact_CompressedFaceKindName(std::uint8_t code);
 
 // One log line for a body some of whose faces were left out: how many, of which kinds.
-QUARN_EXPORT void PRCModelG_LogCompressedBuild(const PRCModelG_CompressedBuildCounts& counts);
+QUARN_EXPORT void PRCExact_LogCompressedBuild(const PRCExact_CompressedBuildCounts& counts);
 
 // A compound of one shell per stored shell (faces in the shell's own order), in body units times
 // `scale`; null when no face could be built. Faces that cannot be built are left out and counted.
-QUARN_EXPORT TopoDS_Shape PRCModelG_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,
-                                                        PRCModelG_CompressedBuildCounts& counts);
+QUARN_EXPORT TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,
+                                                       PRCExact_CompressedBuildCounts& counts);
 
 // A compressed wire body's curve as an edge (null when it cannot be built), coordinates times `scale`.
-QUARN_EXPORT TopoDS_Shape PRCModelG_BuildCompressedWire(const PRCRM_CompressedBrep& body, std::int32_t curve,
-                                                        double scale);
+QUARN_EXPORT TopoDS_Shape PRCExact_BuildCompressedWire(const PRCRM_CompressedBrep& body, std::int32_t curve,
+                                                       double scale);
 
 } // namespace quarn::internal

@@ -1,6 +1,6 @@
-#include <PRCModelG_ShapeBuilder.hxx>
+#include <PRCExact_ShapeBuilder.hxx>
 
-#include <PRCModelG_CompressedBrepBuilder.hxx>
+#include <PRCExact_CompressedBrepBuilder.hxx>
 #include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
 
@@ -403,9 +403,9 @@ double ParameterShift(const PRCSchema_BaseEntity* curve)
 
 // A canonical elementary surface in its own frame, with the map from canonical (u, v) to its
 // parameters folded into `map`.
-Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCModelG_UVMap& map, int depth);
+Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCExact_UVMap& map, int depth);
 
-void SetUV(const PRCSchema_Handle& handle, PRCModelG_UVMap& map)
+void SetUV(const PRCSchema_Handle& handle, PRCExact_UVMap& map)
 {
   if (const auto* uv = PRCSchema_As<PRCSchema_UVParameterization>(handle)) {
     map.swap = uv->swap_uv;
@@ -416,7 +416,7 @@ void SetUV(const PRCSchema_Handle& handle, PRCModelG_UVMap& map)
   }
 }
 
-Handle(Geom_Surface) Placed(Handle(Geom_Surface) s, const PRCSchema_Handle& transformation, PRCModelG_UVMap& map)
+Handle(Geom_Surface) Placed(Handle(Geom_Surface) s, const PRCSchema_Handle& transformation, PRCExact_UVMap& map)
 {
   gp_Trsf trsf;
   if (s.IsNull() || !Placement(transformation, trsf)) {
@@ -439,9 +439,9 @@ Handle(Geom_Surface) Placed(Handle(Geom_Surface) s, const PRCSchema_Handle& tran
   return s;
 }
 
-Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCModelG_UVMap& map, int depth)
+Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCExact_UVMap& map, int depth)
 {
-  map = PRCModelG_UVMap();
+  map = PRCExact_UVMap();
   if (!surface || depth > 8) {
     return nullptr;
   }
@@ -540,14 +540,14 @@ Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCModel
     return Placed(new Geom_SurfaceOfLinearExtrusion(base, gp_Dir(sweep)), e->transformation, map);
   }
   if (const auto* o = dynamic_cast<const PRCSchema_SURF_Offset*>(surface)) {
-    PRCModelG_UVMap baseMap;
+    PRCExact_UVMap baseMap;
     Handle(Geom_Surface) basis = MakeSurfaceAt(Target(o->base_surface), baseMap, depth + 1);
     if (basis.IsNull()) {
       return nullptr;
     }
     SetUV(o->uv_parameterization, map);
     // The offset surface keeps its basis's parameters: the two maps compose.
-    PRCModelG_UVMap composed = baseMap;
+    PRCExact_UVMap composed = baseMap;
     composed.swap = map.swap != baseMap.swap;
     composed.u_a = baseMap.u_a * map.u_a;
     composed.u_b = baseMap.u_a * map.u_b + baseMap.u_b;
@@ -608,7 +608,7 @@ template <class F> auto Guarded(F&& f) -> decltype(f())
 
 } // namespace
 
-void PRCModelG_UVMap::Apply(double p, double q, double& u, double& v) const
+void PRCExact_UVMap::Apply(double p, double q, double& u, double& v) const
 {
   if (swap) {
     std::swap(p, q);
@@ -617,12 +617,12 @@ void PRCModelG_UVMap::Apply(double p, double q, double& u, double& v) const
   v = v_a * q + v_b;
 }
 
-Handle(Geom_Surface) PRCModelG_MakeSurface(const PRCSchema_Handle& surface, PRCModelG_UVMap& map)
+Handle(Geom_Surface) PRCExact_MakeSurface(const PRCSchema_Handle& surface, PRCExact_UVMap& map)
 {
   return Guarded([&]() -> Handle(Geom_Surface) { return MakeSurfaceAt(surface.get(), map, 0); });
 }
 
-bool PRCModelG_CurveInterval(const PRCSchema_Handle& curve, double& t0, double& t1)
+bool PRCExact_CurveInterval(const PRCSchema_Handle& curve, double& t0, double& t1)
 {
   if (const auto* n = PRCSchema_As<PRCSchema_CRV_NURBS>(curve)) {
     if (n->knots.size() < 2 * (static_cast<std::size_t>(n->degree) + 1)) {
@@ -650,7 +650,7 @@ bool PRCModelG_CurveInterval(const PRCSchema_Handle& curve, double& t0, double& 
   return false;
 }
 
-Handle(Geom_Curve) PRCModelG_MakeCurve(const PRCSchema_Handle& curve, double t0, double t1, double& first, double& last)
+Handle(Geom_Curve) PRCExact_MakeCurve(const PRCSchema_Handle& curve, double t0, double t1, double& first, double& last)
 {
   return Guarded([&]() -> Handle(Geom_Curve) {
     if (!Finite(t0) || !Finite(t1)) {
@@ -695,7 +695,7 @@ Handle(Geom_Curve) PRCModelG_MakeCurve(const PRCSchema_Handle& curve, double t0,
   });
 }
 
-Handle(Geom2d_Curve) PRCModelG_MakePCurve(const PRCSchema_Handle& curve, const PRCModelG_UVMap& map)
+Handle(Geom2d_Curve) PRCExact_MakePCurve(const PRCSchema_Handle& curve, const PRCExact_UVMap& map)
 {
   return Guarded([&]() -> Handle(Geom2d_Curve) {
     Handle(Geom2d_BSplineCurve) c;
@@ -705,10 +705,10 @@ Handle(Geom2d_Curve) PRCModelG_MakePCurve(const PRCSchema_Handle& curve, const P
     } else {
       // Lines, circles and other 2D kinds: evaluated in 3D on the plane z = 0, then made a B-spline.
       double t0 = 0, t1 = 0, first = 0, last = 0;
-      if (!PRCModelG_CurveInterval(curve, t0, t1)) {
+      if (!PRCExact_CurveInterval(curve, t0, t1)) {
         return nullptr;
       }
-      Handle(Geom_Curve) c3 = PRCModelG_MakeCurve(curve, t0, t1, first, last);
+      Handle(Geom_Curve) c3 = PRCExact_MakeCurve(curve, t0, t1, first, last);
       if (c3.IsNull()) {
         return nullptr;
       }
@@ -739,8 +739,8 @@ Handle(Geom2d_Curve) PRCModelG_MakePCurve(const PRCSchema_Handle& curve, const P
   });
 }
 
-TopoDS_Face PRCModelG_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                               const PRCModelG_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance)
+TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
+                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance)
 {
   return Guarded([&]() -> TopoDS_Face {
     if (surface.IsNull()) {
@@ -794,27 +794,27 @@ TopoDS_Face PRCModelG_MakeFace(const Handle(Geom_Surface) & surface, const std::
   });
 }
 
-PRCModelG_ShapeBuilder::PRCModelG_ShapeBuilder(double tolerance, double scale)
+PRCExact_ShapeBuilder::PRCExact_ShapeBuilder(double tolerance, double scale)
     : myTolerance(Finite(tolerance) && tolerance > 0 ? std::max(tolerance, Precision::Confusion()) : 1e-6),
       myScale(Finite(scale) && scale > 0 ? scale : 1)
 {
 }
 
-TopoDS_Shape PRCModelG_ShapeBuilder::Build(const PRCSchema_Handle& body)
+TopoDS_Shape PRCExact_ShapeBuilder::Build(const PRCSchema_Handle& body)
 {
   // Compressed bodies are built at their final scale: their tolerances are small in body units.
   if (const auto* compressed = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(body)) {
     return Guarded([&]() -> TopoDS_Shape {
-      PRCModelG_CompressedBuildCounts counts;
-      TopoDS_Shape shape = PRCModelG_BuildCompressedBrep(compressed->body, myScale, counts);
+      PRCExact_CompressedBuildCounts counts;
+      TopoDS_Shape shape = PRCExact_BuildCompressedBrep(compressed->body, myScale, counts);
       myCounts.faces += counts.Built();
       myCounts.skipped_faces += counts.Skipped();
-      PRCModelG_LogCompressedBuild(counts);
+      PRCExact_LogCompressedBuild(counts);
       return shape;
     });
   }
   if (const auto* wire = PRCSchema_As<PRCSchema_TOPO_SingleWireBodyCompress>(body)) {
-    return Guarded([&]() -> TopoDS_Shape { return PRCModelG_BuildCompressedWire(wire->body, wire->curve, myScale); });
+    return Guarded([&]() -> TopoDS_Shape { return PRCExact_BuildCompressedWire(wire->body, wire->curve, myScale); });
   }
   myVertices.clear();
   myEdges.clear();
@@ -842,7 +842,7 @@ TopoDS_Shape PRCModelG_ShapeBuilder::Build(const PRCSchema_Handle& body)
   return shape;
 }
 
-TopoDS_Vertex PRCModelG_ShapeBuilder::Vertex(const PRCSchema_Handle& pointer)
+TopoDS_Vertex PRCExact_ShapeBuilder::Vertex(const PRCSchema_Handle& pointer)
 {
   const PRCSchema_BaseEntity* entity = Target(pointer);
   if (!entity) {
@@ -886,8 +886,8 @@ TopoDS_Vertex PRCModelG_ShapeBuilder::Vertex(const PRCSchema_Handle& pointer)
   return v;
 }
 
-TopoDS_Edge PRCModelG_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, const Handle(Geom_Surface) & surface,
-                                         const PRCModelG_UVMap& map, const PRCSchema_Handle& pcurve)
+TopoDS_Edge PRCExact_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, const Handle(Geom_Surface) & surface,
+                                        const PRCExact_UVMap& map, const PRCSchema_Handle& pcurve)
 {
   if (const auto it = myEdges.find(&entity); it != myEdges.end()) {
     return it->second;
@@ -909,9 +909,9 @@ TopoDS_Edge PRCModelG_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, con
     if (e->has_curve_trim_interval && trim) {
       t0 = trim->min_value;
       t1 = trim->max_value;
-      c3 = PRCModelG_MakeCurve(curve, t0, t1, first, last);
-    } else if (PRCModelG_CurveInterval(curve, t0, t1)) {
-      c3 = PRCModelG_MakeCurve(curve, t0, t1, first, last);
+      c3 = PRCExact_MakeCurve(curve, t0, t1, first, last);
+    } else if (PRCExact_CurveInterval(curve, t0, t1)) {
+      c3 = PRCExact_MakeCurve(curve, t0, t1, first, last);
     }
   }
   if (!c3.IsNull() && !PlausibleRange(c3, first, last)) {
@@ -922,7 +922,7 @@ TopoDS_Edge PRCModelG_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, con
   } else {
     // No usable 3D curve: the edge lives on the co-edge's parameter-space curve until its 3D curve
     // is built from it.
-    Handle(Geom2d_Curve) c2 = PRCModelG_MakePCurve(TargetHandle(pcurve), map);
+    Handle(Geom2d_Curve) c2 = PRCExact_MakePCurve(TargetHandle(pcurve), map);
     if (c2.IsNull() || surface.IsNull()) {
       return TopoDS_Edge();
     }
@@ -963,15 +963,15 @@ TopoDS_Edge PRCModelG_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, con
   return edge;
 }
 
-TopoDS_Face PRCModelG_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity)
+TopoDS_Face PRCExact_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity)
 {
   const auto* f = dynamic_cast<const PRCSchema_TOPO_Face*>(&entity);
   if (!f) {
     return TopoDS_Face();
   }
-  PRCModelG_UVMap map;
+  PRCExact_UVMap map;
   const PRCSchema_Handle surfaceEntity = TargetHandle(f->base_surface);
-  Handle(Geom_Surface) surface = PRCModelG_MakeSurface(surfaceEntity, map);
+  Handle(Geom_Surface) surface = PRCExact_MakeSurface(surfaceEntity, map);
   if (surface.IsNull()) {
     ++myCounts.skipped_faces;
     ++myCounts.unsupported_faces;
@@ -1022,7 +1022,7 @@ TopoDS_Face PRCModelG_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity
         wires.push_back(wire);
       }
     }
-    PRCModelG_UVBounds bounds;
+    PRCExact_UVBounds bounds;
     const PRCSchema_Domain* domain =
         f->have_surface_trim_domain ? PRCSchema_As<PRCSchema_Domain>(f->surface_trim_domain) : nullptr;
     if (!domain && wires.empty()) {
@@ -1039,8 +1039,8 @@ TopoDS_Face PRCModelG_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity
       bounds.v_max = std::max(v0, v1);
     }
     // The face byte: 0 against the surface normal, 1 along it, 2 unknown (taken as along).
-    return PRCModelG_MakeFace(surface, wires, bounds, f->face_orientation == 0 ? TopAbs_REVERSED : TopAbs_FORWARD,
-                              tolerance);
+    return PRCExact_MakeFace(surface, wires, bounds, f->face_orientation == 0 ? TopAbs_REVERSED : TopAbs_FORWARD,
+                             tolerance);
   });
   if (face.IsNull()) {
     ++myCounts.skipped_faces;
@@ -1050,7 +1050,7 @@ TopoDS_Face PRCModelG_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity
   return face;
 }
 
-TopoDS_Shape PRCModelG_ShapeBuilder::BuildBrep(const PRCSchema_BaseEntity& entity)
+TopoDS_Shape PRCExact_ShapeBuilder::BuildBrep(const PRCSchema_BaseEntity& entity)
 {
   const auto& body = static_cast<const PRCSchema_TOPO_BrepData&>(entity);
   BRep_Builder builder;
@@ -1124,7 +1124,7 @@ TopoDS_Shape PRCModelG_ShapeBuilder::BuildBrep(const PRCSchema_BaseEntity& entit
   return fixed.IsNull() ? result : fixed;
 }
 
-TopoDS_Shape PRCModelG_ShapeBuilder::BuildWireBody(const PRCSchema_BaseEntity& entity)
+TopoDS_Shape PRCExact_ShapeBuilder::BuildWireBody(const PRCSchema_BaseEntity& entity)
 {
   const auto& body = static_cast<const PRCSchema_TOPO_SingleWireBody&>(entity);
   BRep_Builder builder;
@@ -1140,10 +1140,10 @@ TopoDS_Shape PRCModelG_ShapeBuilder::BuildWireBody(const PRCSchema_BaseEntity& e
   if (wire->has_curve_trim_interval && trim) {
     t0 = trim->min_value;
     t1 = trim->max_value;
-  } else if (!PRCModelG_CurveInterval(curve, t0, t1)) {
+  } else if (!PRCExact_CurveInterval(curve, t0, t1)) {
     return compound;
   }
-  Handle(Geom_Curve) c = PRCModelG_MakeCurve(curve, t0, t1, first, last);
+  Handle(Geom_Curve) c = PRCExact_MakeCurve(curve, t0, t1, first, last);
   if (c.IsNull() || !PlausibleRange(c, first, last)) {
     return compound;
   }
