@@ -12,9 +12,14 @@ from conftest import DATA, PREFIX, SAMPLES, make_pdf, run_tool
 
 
 @pytest.fixture(scope="module")
-def client():
+def client(tmp_path_factory):
     with distributed.LocalCluster(
-        n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1", dashboard_address=None
+        n_workers=2,
+        threads_per_worker=1,
+        processes=True,
+        host="127.0.0.1",
+        dashboard_address=None,
+        local_directory=tmp_path_factory.mktemp("dask"),
     ) as cluster, distributed.Client(cluster) as client:
         yield client
 
