@@ -165,8 +165,8 @@ Opened Open(const std::string& path, const std::string& shown, std::size_t strea
                         (opened.streams.size() == 1 ? " PRC stream" : " PRC streams") + " (1 to " + count + ")",
                     shown);
     }
-    QuarnTool_Stream kept = opened.streams[stream - 1];
-    opened.streams.assign(1, std::move(kept));
+    std::vector<QuarnTool_Stream> kept{std::move(opened.streams[stream - 1])};
+    opened.streams = std::move(kept);
   }
   return opened;
 }

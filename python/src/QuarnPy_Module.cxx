@@ -4,6 +4,10 @@
 // Every object given out holds the document it belongs to, so the model (and the plug-ins' code that
 // fed it, which the engine's session keeps for the process) lives as long as any of them. An array's
 // base is the Mesh object it came from: the array keeps the mesh, which keeps the document.
+//
+// A triangle set keeps its points, indices, normals and colours in one contiguous vector each (the host
+// allocator's std::vector). Nothing changes a model after its read: the figures made there have every
+// provider feed its meshes, and nothing here adds to a set, so the buffers stay where the views see them.
 
 #include <QuarnPy_Engine.hxx>
 #include <QuarnPy_Placements.hxx>
@@ -18,8 +22,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
