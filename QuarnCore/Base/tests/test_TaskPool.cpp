@@ -389,7 +389,9 @@ TEST(TaskPool, ThreadCountsResolveAndTheDefaultPoolGrowsToWhatIsAsked)
   small.Reserve(2);
   EXPECT_EQ(small.Threads(), 5u);
 
-  // As many workers as groups ask for start, not the whole pool.
+  // As many workers as groups ask for start, not the whole pool. A sanitizer's runtime starts a
+  // thread of its own with the process's second: have that done first.
+  std::thread([] {}).join();
   const int before = ProcessThreads();
   Base_TaskPool large(12);
   Base_TaskGroup two(large, 3);
