@@ -21,6 +21,9 @@ public:
   void SetUnitScale(double scale) { myImpl->SetUnitScale(scale); }
   bool ReadHiddenElements() const { return myImpl->ReadHiddenElements(); }
   void SetReadHiddenElements(bool read) { myImpl->SetReadHiddenElements(read); }
+  // 0: every core; 1: the calling thread only (see Base_ReaderParametersImpl).
+  unsigned Threads() const { return myImpl->Threads(); }
+  void SetThreads(unsigned threads) { myImpl->SetThreads(threads); }
 
   // Never null.
   Base_ReaderParametersImpl& Impl() const noexcept { return *myImpl; }
