@@ -26,8 +26,9 @@ public:
   // `tolerance` is the context's, in file units; `scale` the context's factor for its bodies (1 when none).
   explicit PRCExact_ShapeBuilder(double tolerance, double scale = 1);
 
-  // A compound of solids or shells for a B-rep body (154), an edge or empty compound for a single
-  // wire body (153), a null shape for anything else. Never throws.
+  // A compound of solids or shells for a B-rep body (154), of shells for a compressed one (156), an
+  // edge or empty compound for a single wire body (153), an edge for a compressed one (155), a null
+  // shape for anything else or what cannot be built. Never throws.
   TopoDS_Shape Build(const PRCSchema_Handle& body);
 
   const PRCModelG_ShapeCounts& Counts() const { return myCounts; }
