@@ -339,7 +339,7 @@ TopoDS_Face PRCExact_CompressedTopology::IsoNurbsFace(const PRCRM_CompressedFace
     }
   }
   if (allBoundaries || atCorners) {
-    const TopoDS_Face whole = PRCExact_BoundedFace(surface, PRCExact_UVBounds(), myTolerance);
+    TopoDS_Face whole = PRCExact_BoundedFace(surface, PRCExact_UVBounds(), myTolerance);
     if (whole.IsNull()) {
       return {};
     }
