@@ -65,7 +65,7 @@ bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
   const PRCSchema_TOPO_Context* context = myExact && entity.body ? myExact->ContextOf(entity.body.get()) : nullptr;
   if (context) {
     auto body = std::make_shared<PRCModelG_ExactBody>(entity.body, *context, *myScale, current_provider->placement,
-                                                      myExact->Options());
+                                                      myExact->Options(), &entity);
     current_provider->exact = body;
     current_provider->prefer_exact = myExact->Options().prefer_exact;
     if (myBRep && !myOpenItems.empty() && !myOpenItems.back().hidden) {
