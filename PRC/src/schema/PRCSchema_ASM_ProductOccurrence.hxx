@@ -7,7 +7,7 @@ namespace quarn::internal {
 
 // A node of the product structure: shows at most one part definition, holds son occurrences and a
 // placement. `part` and `sons` are set by link resolution, after the whole file is read.
-class QUARN_EXPORT PRCSchema_ASM_ProductOccurrence : public PRCSchema_BaseEntity
+class PRCSchema_ASM_ProductOccurrence : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 310;
