@@ -1,8 +1,8 @@
 #pragma once
 // Loads converter plug-ins: shared libraries exporting CreateConverterFactory with C linkage.
 
-#include <Base_ConverterExportedFactory.hxx>
-#include <Base_Macros.hxx>
+#include "Base_ConverterExportedFactory.hxx"
+#include "Base_Macros.hxx"
 
 #include <memory>
 #include <stdexcept>
