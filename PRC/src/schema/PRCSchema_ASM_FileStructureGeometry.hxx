@@ -4,7 +4,7 @@
 
 namespace quarn::internal {
 
-// The geometry section (not read by the parser): topological contexts.
+// The geometry section (read by the parser only when exact geometry is asked for): topological contexts.
 
 class PRCSchema_ASM_FileStructureGeometry : public PRCSchema_BaseEntity
 {

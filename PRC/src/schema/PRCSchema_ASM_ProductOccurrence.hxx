@@ -30,7 +30,7 @@ public:
   PRCSchema_Handle external_data;
   std::uint8_t product_behaviour = 0;
   bool unit_from_cad_file = false;
-  double unit = 0; // used as the scale of what lies below the occurrence
+  double unit = 0; // mm per unit of the CAD file it came from; kept on its instance, it scales nothing
   std::uint8_t product_information_flags = 0;
   std::int32_t product_load_status = 0;
   bool has_location = false;
