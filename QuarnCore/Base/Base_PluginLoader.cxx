@@ -40,8 +40,7 @@ class ProbedFile
 public:
   explicit ProbedFile(const std::string& path) : myFd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
   {
-    struct stat status {
-    };
+    struct stat status {};
     if (myFd >= 0 && fstat(myFd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
       mySize = static_cast<std::uint64_t>(status.st_size);
     }
@@ -195,26 +194,13 @@ bool FactoryFromDynamicSegment(const ProbedFile& file, const Elf64_Ehdr& header)
       break;
     }
     switch (entry.d_tag) {
-    case DT_SYMTAB:
-      symbolTable = entry.d_un.d_ptr;
-      break;
-    case DT_STRTAB:
-      stringTable = entry.d_un.d_ptr;
-      break;
-    case DT_STRSZ:
-      stringBytes = entry.d_un.d_val;
-      break;
-    case DT_SYMENT:
-      symbolEntry = entry.d_un.d_val;
-      break;
-    case DT_GNU_HASH:
-      gnuHash = entry.d_un.d_ptr;
-      break;
-    case DT_HASH:
-      hash = entry.d_un.d_ptr;
-      break;
-    default:
-      break;
+    case DT_SYMTAB: symbolTable = entry.d_un.d_ptr; break;
+    case DT_STRTAB: stringTable = entry.d_un.d_ptr; break;
+    case DT_STRSZ: stringBytes = entry.d_un.d_val; break;
+    case DT_SYMENT: symbolEntry = entry.d_un.d_val; break;
+    case DT_GNU_HASH: gnuHash = entry.d_un.d_ptr; break;
+    case DT_HASH: hash = entry.d_un.d_ptr; break;
+    default: break;
     }
   }
   if (symbolTable == 0 || stringTable == 0 || symbolEntry != sizeof(Elf64_Sym) || (gnuHash == 0 && hash == 0)) {
