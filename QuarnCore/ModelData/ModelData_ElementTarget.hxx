@@ -2,7 +2,7 @@
 // Common base of the elements of a document model (assemblies, instances, parts): a named transient held
 // through Open CASCADE handles.
 
-#include <ModelData_Base.hxx>
+#include "ModelData_Base.hxx"
 
 #include <TCollection_ExtendedString.hxx>
 

@@ -5,7 +5,7 @@
 // Invariants: every stored index addresses a stored point; the index list holds whole triangles; every
 // stored colour index addresses a stored colour. Copies share their data (see ModelData_PolyVertexSet).
 
-#include <ModelData_PolyVertexSet.hxx>
+#include "ModelData_PolyVertexSet.hxx"
 
 #include <gp_XYZ.hxx>
 

@@ -4,11 +4,11 @@
 // ModelData_PolyRepresentation::Get). The walk bounds the work a model read from an untrusted file can
 // ask for: a product structure that reuses assemblies can place exponentially many occurrences.
 
-#include <Base_Exception.hxx>
-#include <ModelData_Color.hxx>
-#include <ModelData_Model.hxx>
-#include <ModelData_Part.hxx>
-#include <ModelData_PolyVertexSet.hxx>
+#include "Base_Exception.hxx"
+#include "ModelData_Color.hxx"
+#include "ModelData_Model.hxx"
+#include "ModelData_Part.hxx"
+#include "ModelData_PolyVertexSet.hxx"
 
 #include <array>
 #include <cstddef>

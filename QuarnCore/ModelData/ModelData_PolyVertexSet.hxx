@@ -2,8 +2,8 @@
 // Base of the meshes of a poly representation. A vertex set is a light value that shares its data with
 // its copies, as a handle does: changes made through one copy are seen through every other.
 
-#include <ModelData_Appearance.hxx>
-#include <ModelData_Base.hxx>
+#include "ModelData_Appearance.hxx"
+#include "ModelData_Base.hxx"
 
 #include <optional>
 

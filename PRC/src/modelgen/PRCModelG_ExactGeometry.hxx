@@ -37,7 +37,7 @@ struct PRCModelG_ExactGeometryOptions {
   std::shared_ptr<std::atomic<bool>> unavailable_reported;
 };
 
-class QUARN_EXPORT PRCModelG_ExactGeometry
+class PRCModelG_ExactGeometry
 {
 public:
   PRCModelG_ExactGeometry(const PRCBase_Model& model, const PRCModelG_ExactGeometryOptions& options);
@@ -55,7 +55,7 @@ private:
 };
 
 // One item's body. Holds the body's entity until the shape is built.
-class QUARN_EXPORT PRCModelG_ExactBody
+class PRCModelG_ExactBody
 {
 public:
   // `scale` and `placement` as for the item's tessellation: the placement takes body coordinates into
@@ -91,7 +91,7 @@ private:
 };
 
 // Feeds the exact body of one item, with the item's appearance, to a part's B-rep representation.
-class QUARN_EXPORT PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
+class PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
 {
 public:
   PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body, const PRCSchema_Handle& style);

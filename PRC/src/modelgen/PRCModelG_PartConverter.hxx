@@ -21,7 +21,7 @@ class PRCModelG_ExactGeometry;
 class PRCModelG_PolyRepresentationProvider;
 class PRCSchema_ASM_FileStructureGlobals;
 
-class QUARN_EXPORT PartConverter : public PRCBase_VoidEntityVisitor<1>
+class PartConverter : public PRCBase_VoidEntityVisitor<1>
 {
 public:
   // `scale` must outlive the converter. `globals` are those of the file structure the part definition

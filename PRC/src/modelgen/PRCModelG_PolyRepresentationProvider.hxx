@@ -17,7 +17,7 @@ namespace quarn::internal {
 class PRCSchema_GRAPH_Style;
 class PRCModelG_ExactBody;
 
-class QUARN_EXPORT PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
+class PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
 {
 public:
   explicit PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector);

@@ -34,7 +34,7 @@ struct PRCModelG_OccurrenceContent {
 // it: locations are replaced along the chain, never composed. What the chain lacks of part and sons
 // comes from the first external-data occurrence met on it (and that one's prototypes). A cycle, or a
 // chain longer than MaxPrototypeChain, ends the search.
-QUARN_EXPORT PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence);
+PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence);
 constexpr std::size_t MaxPrototypeChain = 64;
 
 class QUARN_EXPORT PRCModelG_ProductStructureConverter : public ModelG_ModelBuilder
