@@ -1,9 +1,11 @@
-// Polyline sets and point sets, and the names and construction marks of vertex sets.
+// Polyline sets and point sets, the names and construction marks of vertex sets, and which way closed
+// triangle sets face and turning them outward.
 
 #include <Base_Exception.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_PointSet.hxx>
 #include <ModelData_PolylineSet.hxx>
+#include <ModelData_ShellOrientation.hxx>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,125 @@ TEST(ModelDataPolyVertexSet, CarriesANameAndAConstructionMark)
   EXPECT_TRUE(copy.IsConstruction());
   EXPECT_THROW(ModelData_PolyVertexSet().Name(), Base_Exception);
   EXPECT_THROW(ModelData_PolyVertexSet().SetConstruction(true), Base_Exception);
+}
+
+// The unit cube's twelve triangles wound to face out, over eight shared points.
+struct Cube {
+  std::vector<double> points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+  std::vector<std::int32_t> triangles = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                         1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+
+  Cube& Inward()
+  {
+    for (std::size_t t = 0; t < triangles.size(); t += 3) {
+      std::swap(triangles[t + 1], triangles[t + 2]);
+    }
+    return *this;
+  }
+  // Every triangle gets points of its own, as sets with normals split at every corner have.
+  Cube& Split()
+  {
+    std::vector<double> own;
+    for (std::int32_t& index : triangles) {
+      own.insert(own.end(), points.begin() + 3 * index, points.begin() + 3 * index + 3);
+      index = static_cast<std::int32_t>(own.size() / 3 - 1);
+    }
+    points = own;
+    return *this;
+  }
+  Cube& Moved(double dx)
+  {
+    for (std::size_t i = 0; i < points.size(); i += 3) {
+      points[i] += dx;
+    }
+    return *this;
+  }
+  Cube& Scaled(double factor)
+  {
+    for (double& value : points) {
+      value = (value - 0.5) * factor + 0.5;
+    }
+    return *this;
+  }
+};
+
+ModelData_IndexedTriangleSet SetOf(const std::vector<Cube>& cubes)
+{
+  ModelData_IndexedTriangleSet set;
+  for (const Cube& cube : cubes) {
+    set.AddCoordinates(cube.points.data(), cube.points.size() / 3, cube.triangles.data(), cube.triangles.size());
+  }
+  return set;
+}
+
+TEST(ModelDataShellOrientation, ClosedSetsFacingInwardAreTurnedAndOthersStay)
+{
+  Cube open = Cube().Inward();
+  open.triangles.resize(30); // the top left open
+  Cube twisted;
+  std::swap(twisted.triangles[1], twisted.triangles[2]); // one triangle wound against its neighbours
+  struct Case {
+    const char* what;
+    std::vector<Cube> cubes;
+    ModelData_ShellFacing facing;
+  };
+  const Case cases[] = {
+      {"cube facing out", {Cube()}, ModelData_ShellFacing::Outward},
+      {"cube facing in", {Cube().Inward()}, ModelData_ShellFacing::Inward},
+      {"far from the origin, facing in", {Cube().Inward().Moved(1e6)}, ModelData_ShellFacing::Inward},
+      {"split points, facing in", {Cube().Inward().Split()}, ModelData_ShellFacing::Inward},
+      {"two cubes facing in", {Cube().Inward(), Cube().Inward().Moved(3)}, ModelData_ShellFacing::Inward},
+      // The cavity's triangles face into the cavity, out of the solid: the whole set faces out.
+      {"hollow cube", {Cube().Scaled(3), Cube().Inward()}, ModelData_ShellFacing::Outward},
+      {"open, facing in", {open}, ModelData_ShellFacing::Open},
+      {"inconsistent winding", {twisted}, ModelData_ShellFacing::Open},
+      {"one outward and one inward cube", {Cube(), Cube().Inward().Moved(3)}, ModelData_ShellFacing::Outward},
+      {"no triangle", {}, ModelData_ShellFacing::Open},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelData_IndexedTriangleSet set = SetOf(c.cubes);
+    EXPECT_EQ(ModelData_ShellFacingOf(set), c.facing);
+    const Base_Vector<std::int32_t> before = set.Indices();
+    EXPECT_EQ(ModelData_TurnShellOutward(set), c.facing == ModelData_ShellFacing::Inward);
+    EXPECT_EQ(set.IsReversed(), c.facing == ModelData_ShellFacing::Inward);
+    if (c.facing == ModelData_ShellFacing::Inward) {
+      EXPECT_EQ(ModelData_ShellFacingOf(set), ModelData_ShellFacing::Outward);
+      EXPECT_FALSE(ModelData_TurnShellOutward(set)); // once is enough
+    } else {
+      EXPECT_EQ(set.Indices(), before);
+    }
+  }
+}
+
+TEST(ModelDataShellOrientation, ReversingCarriesCornerColoursAndNegatesNormals)
+{
+  ModelData_IndexedTriangleSet set;
+  const double points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::int32_t triangle[] = {0, 1, 2};
+  set.AddCoordinates(points, 3, triangle, 3);
+  const ModelData_Color colors[] = {ModelData_Color(1, 0, 0), ModelData_Color(0, 1, 0), ModelData_Color(0, 0, 1)};
+  const std::int32_t colorIndices[] = {0, 1, 2};
+  set.AddColors(colors, 3, colorIndices, 3);
+  const double normals[] = {0, 0, 1, 0, 0.6, 0.8};
+  const std::int32_t normalIndices[] = {0, 0, 1};
+  set.AddNormals(normals, 2, normalIndices, 3);
+
+  set.Reverse();
+  EXPECT_TRUE(set.IsReversed());
+  EXPECT_EQ(set.Indices(), (Base_Vector<std::int32_t>{0, 2, 1}));
+  // Each corner keeps its point's colour and normal, the normal turned round.
+  ModelData_Color color;
+  ASSERT_TRUE(set.CornerColor(1, color));
+  EXPECT_EQ(color, ModelData_Color(0, 0, 1));
+  gp_XYZ normal;
+  ASSERT_TRUE(set.CornerNormal(1, normal));
+  EXPECT_TRUE(normal.IsEqual(gp_XYZ(0, -0.6, -0.8), 0));
+  ASSERT_TRUE(set.CornerNormal(0, normal));
+  EXPECT_TRUE(normal.IsEqual(gp_XYZ(0, 0, -1), 0));
+  set.Reverse();
+  EXPECT_FALSE(set.IsReversed());
+  EXPECT_EQ(set.Indices(), (Base_Vector<std::int32_t>{0, 1, 2}));
 }
 
 } // namespace
