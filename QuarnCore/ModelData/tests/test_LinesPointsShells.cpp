@@ -1,9 +1,14 @@
-// Polyline sets and point sets, the names and construction marks of vertex sets, and which way closed
-// triangle sets face and turning them outward.
+// Polyline sets and point sets, the names and construction marks of vertex sets, which way closed
+// triangle sets face and turning them outward, and the summary's counts of all of these.
 
 #include <Base_Exception.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_ModelSummary.hxx>
+#include <ModelData_Part.hxx>
 #include <ModelData_PointSet.hxx>
+#include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_PolylineSet.hxx>
 #include <ModelData_ShellOrientation.hxx>
 
@@ -275,6 +280,59 @@ TEST(ModelDataShellOrientation, ReversingCarriesCornerColoursAndNegatesNormals)
   set.Reverse();
   EXPECT_FALSE(set.IsReversed());
   EXPECT_EQ(set.Indices(), (Base_Vector<std::int32_t>{0, 1, 2}));
+}
+
+TEST(ModelDataModelSummary, CountsPolylinesPointsTurnedShellsAndConstructionApartFromMeshes)
+{
+  ModelData_PolyRepresentation representation;
+  ModelData_IndexedTriangleSet cube = SetOf({Cube().Inward()});
+  ModelData_TurnShellOutward(cube);
+  representation.Add(cube);
+  ModelData_PolylineSet lines;
+  const double far[] = {0, 0, 0, 50, 0, 0, 50, 50, 0};
+  lines.AddPoints(far, 3);
+  const std::int32_t path[] = {0, 1, 2};
+  lines.AddPolyline(path, 3);
+  lines.AddPolyline(path, 2);
+  const ModelData_Color green(0, 1, 0);
+  lines.AddColors(&green, 1);
+  lines.SetConstruction(true);
+  representation.Add(lines);
+  ModelData_PointSet points;
+  points.AddPoints(far, 2);
+  representation.Add(points);
+  Handle(ModelData_Part) part = new ModelData_Part("p");
+  part->AddRepresentation(representation);
+  Handle(ModelData_Instance) instance = new ModelData_Instance("i");
+  instance->SetReference(part);
+  ModelData_Model model;
+  model.AddRoot(instance);
+
+  const ModelData_ModelSummary summary = ModelData_ModelSummary::Of(model);
+  EXPECT_EQ(summary.meshes, 1u);
+  EXPECT_EQ(summary.triangles, 12u);
+  EXPECT_EQ(summary.points, 8u);
+  EXPECT_EQ(summary.polyline_sets, 1u);
+  EXPECT_EQ(summary.polylines, 2u);
+  EXPECT_EQ(summary.polyline_points, 3u);
+  EXPECT_EQ(summary.point_sets, 1u);
+  EXPECT_EQ(summary.point_set_points, 2u);
+  EXPECT_EQ(summary.reversed_triangle_sets, 1u);
+  EXPECT_EQ(summary.construction_sets, 1u);
+  ASSERT_EQ(summary.distinct_part_meshes.size(), 1u);
+  EXPECT_EQ(summary.distinct_part_meshes[0].size(), 1u);
+  ASSERT_EQ(summary.distinct_part_line_sets.size(), 1u);
+  const auto& lineSets = summary.distinct_part_line_sets[0];
+  ASSERT_EQ(lineSets.size(), 2u);
+  EXPECT_FALSE(lineSets[0].is_point_set);
+  EXPECT_EQ(lineSets[0].polylines, 2u);
+  EXPECT_EQ(lineSets[0].color, green);
+  EXPECT_TRUE(lineSets[1].is_point_set);
+  EXPECT_EQ(lineSets[1].points, 2u);
+  EXPECT_FALSE(lineSets[1].color);
+  // The box is that of the triangle sets.
+  ASSERT_TRUE(summary.has_box);
+  EXPECT_EQ(summary.box, (std::array<double, 6>{0, 0, 0, 1, 1, 1}));
 }
 
 } // namespace
