@@ -1,6 +1,7 @@
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 
 #include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_ShellOrientation.hxx>
 #include <PRCModelG_Appearance.hxx>
 #include <PRCModelG_ExactGeometry.hxx>
 #include <PRCModelG_LinesAndPoints.hxx>
@@ -385,6 +386,7 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
             PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
       set.SetAppearance(*appearance);
     }
+    ModelData_TurnShellOutward(set);
     Add(representation, set);
   } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
@@ -419,6 +421,7 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
       set.SetAppearance(*appearance);
     }
+    ModelData_TurnShellOutward(set);
     Add(representation, set);
   } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
     // The colour rules of plain tessellations, with the first triangle's style as the first face's.
@@ -433,6 +436,7 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
       set.SetAppearance(*appearance);
     }
+    ModelData_TurnShellOutward(set);
     Add(representation, set);
   } else if (const auto* wire = PRCSchema_As<PRCSchema_TESS_3D_Wire>(wire_tessellation)) {
     // Lines have no faces: the imposed style, the item's or the one above; vertex colours are kept.

@@ -29,9 +29,10 @@ public:
   // Whether that set is meshed from the exact geometry rather than taken from a tessellation.
   bool MeshesExact() const { return exact && (prefer_exact || (!tessellation && !compressed_tessellation)); }
 
-  // Adds one set: a triangle set when a tessellation (plain or compressed) or exact geometry is set, else
-  // a polyline set for a wire tessellation, else a point set for a point-set item; nothing when none is.
-  // The set carries the item's name and construction mark.
+  // Adds one set: a triangle set when a tessellation (plain or compressed) or exact geometry is set (a
+  // closed one that faces inward turned to face out, ModelData_TurnShellOutward), else a polyline set for
+  // a wire tessellation, else a point set for a point-set item; nothing when none is. The set carries the
+  // item's name and construction mark.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
   // The set's appearance: an imposed style's; else the item's, or the first face's when both give

@@ -1,5 +1,6 @@
 // Wire tessellations and point-set items transferred as polyline and point sets; every item's mesh named,
-// planes and coordinate systems marked as construction geometry; parts of lines and points alone.
+// planes and coordinate systems marked as construction geometry; closed tessellations that face inward
+// turned outward; parts of lines and points alone.
 
 #include "ModelGenTest_Entities.hxx"
 
@@ -11,6 +12,7 @@
 #include <ModelData_Part.hxx>
 #include <ModelData_PointSet.hxx>
 #include <ModelData_PolylineSet.hxx>
+#include <ModelData_ShellOrientation.hxx>
 #include <ModelG_ReaderHelper.hxx>
 #include <PRCModelG_GraphicsState.hxx>
 #include <PRCModelG_LinesAndPoints.hxx>
@@ -328,6 +330,44 @@ TEST(ModelGenLines, PartsOfLinesAndPointsAloneAreKeptWhenAsked)
     EXPECT_EQ(summary.point_sets, keep ? 2u : 1u);
     EXPECT_EQ(summary.meshes, 1u);
   }
+}
+
+// The unit cube as one tessellation of its first `triangles` triangles, wound to face in, its indices in
+// doubles.
+PRCSchema_Handle InwardCube(std::size_t triangles = 12)
+{
+  const std::vector<double> points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+  const std::vector<std::uint32_t> outward = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                              1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+  std::vector<std::uint32_t> indexes;
+  for (std::size_t t = 0; t < 3 * triangles; t += 3) {
+    for (const std::size_t k : {t, t + 2, t + 1}) {
+      indexes.push_back(outward[k] * 3);
+    }
+  }
+  return Tess(points, indexes, {Face({Face_::KindTriangles, 0, {static_cast<std::uint32_t>(triangles)}})}, true);
+}
+
+TEST(ModelGenShells, ClosedTessellationsFacingInwardAreTurnedAtTransfer)
+{
+  const auto root = Occurrence("r", PartDefinition("p", {PolyBrep(InwardCube()), PolyBrep(InwardCube(10))}));
+  const ModelData_Model model = Transfer(ModelOf(root));
+  const ModelData_PolyShapeList& shapes = OnlyPart(model)->Representations().at(0).Get();
+  ASSERT_EQ(shapes.Size(), 2u);
+  const ModelData_IndexedTriangleSet cube(shapes[0]);
+  EXPECT_EQ(cube.NumberOfTriangles(), 12u);
+  EXPECT_TRUE(cube.IsReversed());
+  EXPECT_EQ(ModelData_ShellFacingOf(cube), ModelData_ShellFacing::Outward);
+  // Normals computed from the stored winding are turned with it: the bottom faces down.
+  gp_XYZ normal;
+  ASSERT_TRUE(cube.CornerNormal(0, normal));
+  EXPECT_TRUE(normal.IsEqual(gp_XYZ(0, 0, -1), 1e-12));
+  // Without its left side the box is open, and stays as stored.
+  const ModelData_IndexedTriangleSet box(shapes[1]);
+  EXPECT_EQ(box.NumberOfTriangles(), 10u);
+  EXPECT_FALSE(box.IsReversed());
+  EXPECT_EQ(ModelData_ShellFacingOf(box), ModelData_ShellFacing::Open);
+  EXPECT_EQ(ModelData_ModelSummary::Of(model).reversed_triangle_sets, 1u);
 }
 
 } // namespace
