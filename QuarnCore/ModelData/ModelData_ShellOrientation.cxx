@@ -9,6 +9,22 @@
 namespace quarn {
 namespace {
 
+// A 64-bit finaliser: every bit of the value moves every bit of the result.
+std::uint64_t Mix(std::uint64_t value)
+{
+  value ^= value >> 33;
+  value *= 0xff51afd7ed558ccdULL;
+  value ^= value >> 33;
+  value *= 0xc4ceb9fe1a85ec53ULL;
+  value ^= value >> 33;
+  return value;
+}
+
+std::uint64_t RotateLeft(std::uint64_t value, int bits)
+{
+  return value << bits | value >> (64 - bits);
+}
+
 // The bits of a coordinate, with -0 and +0 as one.
 std::uint64_t Bits(double value)
 {
@@ -30,20 +46,27 @@ std::size_t TableSize(std::size_t count)
   return size;
 }
 
-// For each point, the first point at the same place (bit for bit, signed zeros aside).
-Base_Vector<std::int32_t> WeldedPoints(const Base_Vector<double>& xyz)
+// For each point, the first point at the same place (bit for bit, signed zeros aside), in `welded`. False
+// when the points collide in the table far more than points do by chance (coordinates made to), which
+// bounds the work at a few probes a point: the set is then taken as open.
+bool WeldPoints(const Base_Vector<double>& xyz, Base_Vector<std::int32_t>& welded)
 {
   const std::size_t points = xyz.size() / 3;
-  Base_Vector<std::int32_t> welded(points);
+  welded.resize(points);
   const std::size_t size = TableSize(points);
   Base_Vector<std::int32_t> table(size, -1);
+  std::size_t probes = 16 * points + 1024;
   for (std::size_t p = 0; p < points; ++p) {
     const std::uint64_t x = Bits(xyz[3 * p]);
     const std::uint64_t y = Bits(xyz[3 * p + 1]);
     const std::uint64_t z = Bits(xyz[3 * p + 2]);
-    const std::uint64_t hash = x * 0x9E3779B97F4A7C15ULL ^ y * 0xC2B2AE3D27D4EB4FULL ^ z * 0x165667B19E3779F9ULL;
-    std::size_t slot = (hash ^ (hash >> 29)) & (size - 1);
+    // Coordinates on a grid differ in their top bits only (sign, exponent, leading mantissa): the rotations
+    // keep those of x, y and z apart, and the finaliser carries them down to the bits that pick the slot.
+    std::size_t slot = Mix(x ^ RotateLeft(y, 21) ^ RotateLeft(z, 42)) & (size - 1);
     for (;; slot = (slot + 1) & (size - 1)) {
+      if (probes-- == 0) {
+        return false;
+      }
       const std::int32_t held = table[slot];
       if (held < 0) {
         table[slot] = static_cast<std::int32_t>(p);
@@ -57,12 +80,9 @@ Base_Vector<std::int32_t> WeldedPoints(const Base_Vector<double>& xyz)
       }
     }
   }
-  return welded;
+  return true;
 }
 
-// Whether every edge is run once each way. The edges leaving each point are gathered in one list (counting
-// sort by point) and each point's are sorted, so that an edge run twice shows as a repeat and the edge back
-// is found by a binary search among the few edges of its end point.
 // Whether every edge might be run once each way: the sum over the edges of a hash of the edge regardless of
 // direction, signed by direction, is zero for a closed set (each edge once each way). A set that passes is
 // not yet known to be closed (an edge run twice each way passes too); one that fails is open, which is what
@@ -92,10 +112,13 @@ bool MayBeClosed(const Base_Vector<std::int32_t>& welded, const Base_Vector<std:
   return sum == 0;
 }
 
+// Whether every edge is run once each way. The edges leaving each point are gathered in one list (counting
+// sort by point) and each point's are sorted, so that an edge run twice shows as a repeat and the edge back
+// is found by a binary search among the few edges of its end point.
 bool IsClosed(const Base_Vector<double>& xyz, const Base_Vector<std::int32_t>& indices)
 {
-  const Base_Vector<std::int32_t> welded = WeldedPoints(xyz);
-  if (!MayBeClosed(welded, indices)) {
+  Base_Vector<std::int32_t> welded;
+  if (!WeldPoints(xyz, welded) || !MayBeClosed(welded, indices)) {
     return false;
   }
   const std::size_t points = welded.size();

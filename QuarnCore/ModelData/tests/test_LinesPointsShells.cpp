@@ -252,6 +252,53 @@ TEST(ModelDataShellOrientation, ClosedSetsFacingInwardAreTurnedAndOthersStay)
   }
 }
 
+// A box of side `n` on the integer grid, each side its own n × n squares with points of its own (as
+// files store faces), wound to face in.
+ModelData_IndexedTriangleSet InwardGridBox(int n)
+{
+  ModelData_IndexedTriangleSet set;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const int side : {0, n}) {
+      std::vector<double> points;
+      std::vector<std::int32_t> triangles;
+      for (int i = 0; i <= n; ++i) {
+        for (int j = 0; j <= n; ++j) {
+          double p[3];
+          p[axis] = side;
+          p[(axis + 1) % 3] = i;
+          p[(axis + 2) % 3] = j;
+          points.insert(points.end(), p, p + 3);
+        }
+      }
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          const std::int32_t a = i * (n + 1) + j;
+          const std::int32_t b = a + n + 1;
+          // (i, j) to (i + 1, j) to (i, j + 1) turns about the axis: outward on the far side.
+          if (side == 0) {
+            triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+          } else {
+            triangles.insert(triangles.end(), {a, a + 1, b, a + 1, b + 1, b});
+          }
+        }
+      }
+      set.AddCoordinates(points.data(), points.size() / 3, triangles.data(), triangles.size());
+    }
+  }
+  return set;
+}
+
+TEST(ModelDataShellOrientation, PointsOnAGridAreWeldedAcrossSides)
+{
+  // Grid coordinates differ only in their top bits, which a weak hash of the points would pile into one
+  // slot of the table.
+  ModelData_IndexedTriangleSet box = InwardGridBox(60);
+  EXPECT_EQ(box.NumberOfTriangles(), 6u * 60 * 60 * 2);
+  EXPECT_EQ(ModelData_ShellFacingOf(box), ModelData_ShellFacing::Inward);
+  box.Reverse();
+  EXPECT_EQ(ModelData_ShellFacingOf(box), ModelData_ShellFacing::Outward);
+}
+
 TEST(ModelDataShellOrientation, ReversingCarriesCornerColoursAndNegatesNormals)
 {
   ModelData_IndexedTriangleSet set;
