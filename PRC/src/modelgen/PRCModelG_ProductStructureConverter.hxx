@@ -55,7 +55,8 @@ public:
                        const Handle(ModelData_ElementTarget) & instance, bool isFirstVisit);
   // Leaves what EnterOccurrence entered.
   void LeaveOccurrence();
-  // A part with a poly representation of the definition's meshes, or null when it has no shape.
+  // A part with a poly representation of the definition's meshes, or null when it has no shape (nor exact
+  // geometry to mesh), or holds only polyline and point sets while such parts are not kept.
   Handle(ModelData_ElementTarget) ConvertPartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition);
 
   // Converts the file's lengths into the host model's (the reader parameters' unit scale): points
@@ -63,6 +64,10 @@ public:
   void SetLengthFactor(double factor) { myLengthFactor = factor; }
   // The exact geometry to give parts (must outlive the converter); none by default.
   void SetExactGeometry(const PRCModelG_ExactGeometry* exact) { myExact = exact; }
+
+  // Keeps parts whose items give only polyline and point sets. Off by default: the tool's summaries and
+  // writers show triangle sets alone, and would list such parts as empty ones.
+  void SetKeepLineAndPointParts(bool keep) { myKeepLineAndPointParts = keep; }
 
   // Leaves out occurrences and items that are hidden or removed (the reader parameters' hidden elements).
   void SetSkipHidden(bool skip) { mySkipHidden = skip; }
@@ -103,6 +108,7 @@ private:
   Base_Vector<PRCModelG_GraphicsState> myGraphics;
   double myLengthFactor = 1;
   bool mySkipHidden = false;
+  bool myKeepLineAndPointParts = false;
   const PRCModelG_ExactGeometry* myExact = nullptr;
   bool myGlobalsIndexed = false;
 };
