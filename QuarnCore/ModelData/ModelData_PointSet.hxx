@@ -4,7 +4,7 @@
 //
 // Invariant: there are no more colours than points. Copies share their data (see ModelData_PolyVertexSet).
 
-#include <ModelData_PolyVertexSet.hxx>
+#include "ModelData_PolyVertexSet.hxx"
 
 #include <gp_XYZ.hxx>
 

@@ -11,7 +11,7 @@
 // Invariants: every stored index addresses a stored point; every polyline has at least two vertices; there
 // are no more colours than points. Copies share their data (see ModelData_PolyVertexSet).
 
-#include <ModelData_PolyVertexSet.hxx>
+#include "ModelData_PolyVertexSet.hxx"
 
 #include <gp_XYZ.hxx>
 

@@ -11,7 +11,7 @@
 //
 // Both run in time linear in the set's size (the points and edges are hashed).
 
-#include <ModelData_IndexedTriangleSet.hxx>
+#include "ModelData_IndexedTriangleSet.hxx"
 
 namespace quarn {
 
