@@ -331,7 +331,35 @@ TEST(FrequentDoubles, ListedEntries)
       }
     }
     EXPECT_TRUE(found) << want.length << "/" << want.code;
+    // The code decodes to the listed value: a positive sign and no mantissa after it.
+    BitWriter w;
+    w.Bits(want.code, static_cast<int>(want.length)).Bits(0, 2);
+    Stream s(w);
+    double d = 42;
+    PRCRM_AtomicDecompressor::ReadValue(s.view, d);
+    EXPECT_EQ(PatternOf(d), want.value) << want.length << "/" << want.code;
+    EXPECT_EQ(s.view.BitOffset(), want.length + want.kind) << want.length << "/" << want.code;
   }
+}
+
+// The table is written from its table file at build time. A digest of every field of every entry, in
+// order, pins it bit for bit: an edit of the file that changes any value fails here.
+TEST(FrequentDoubles, GeneratedTableIsTheDecodersTableToTheBit)
+{
+  std::uint64_t digest = 1469598103934665603ull;
+  const auto mix = [&](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      digest = (digest ^ ((value >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    }
+  };
+  for (const PRCRM_FrequentDouble& e : PRCRM_FrequentDoubles) {
+    mix(e.kind, 4);
+    mix(e.code_length, 4);
+    mix(e.code, 4);
+    mix(e.value, 8);
+  }
+  EXPECT_EQ(PRCRM_FrequentDoubleCount, 2077);
+  EXPECT_EQ(digest, 11740779227186959009ull);
 }
 
 TEST(FrequentDoubles, CodesFormACompletePrefixCode)
