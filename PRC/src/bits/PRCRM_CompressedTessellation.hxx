@@ -4,7 +4,7 @@
 // The fields are read in stream order with every count checked against the bits that remain; the
 // rebuild then replays the writer's traversal over them. The rebuild reproduces the writer's floating
 // point arithmetic operation for operation (single-precision squared lengths refined by Newton steps,
-// Taylor sine and cosine): its source is compiled without contraction and without fast-math, because a
+// Taylor sine and cosine): its sources are compiled without contraction and without fast-math, because a
 // single rounding difference flips the winding of a near-degenerate triangle and derails the traversal.
 
 #include <Base_Memory.hxx>
