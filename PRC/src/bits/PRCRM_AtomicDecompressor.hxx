@@ -10,6 +10,11 @@
 
 namespace quarn::internal {
 
+// What a sign-and-magnitude field of width 1 holds. Formats differ there, and a reader that takes the
+// other choice loses step with its stream: the compressed arrays of the interface store nothing for it,
+// the compressed tessellation and the compressed B-rep store its sign bit.
+enum class PRCRM_WidthOne { Empty, SignBit };
+
 class QUARN_EXPORT PRCRM_AtomicDecompressor
 {
 public:
@@ -74,7 +79,34 @@ public:
   // Fixed width: `width` bits as a number; nothing for width <= 0.
   static void Read(PRCRM_BitView& view, std::uint32_t& value, int width);
   // Sign and magnitude in `width` bits; nothing for width < 2.
-  static void Read(PRCRM_BitView& view, std::int32_t& value, int width);
+  static void Read(PRCRM_BitView& view, std::int32_t& value, int width)
+  {
+    value = ReadSignMagnitude(view, width, PRCRM_WidthOne::Empty);
+  }
+
+  // A sign bit (1: negative), then width - 1 bits of magnitude, most significant first, of which the
+  // low 32 are kept. A width of 0 or less reads nothing and gives 0; so does a width of 1 when
+  // `widthOne` says it is empty.
+  static std::int32_t ReadSignMagnitude(PRCRM_BitView& view, int width, PRCRM_WidthOne widthOne)
+  {
+    if (width < (widthOne == PRCRM_WidthOne::SignBit ? 1 : 2)) {
+      return 0;
+    }
+    bool negative;
+    std::uint32_t magnitude;
+    if (width <= PRCRM_BitView::WindowBits && static_cast<std::uint64_t>(width) <= view.BitsLeft()) {
+      const std::uint64_t bits = view.Window() >> (64 - width);
+      view.Advance(static_cast<std::uint64_t>(width));
+      negative = (bits >> (width - 1)) != 0;
+      magnitude = static_cast<std::uint32_t>(bits & ((std::uint64_t(1) << (width - 1)) - 1));
+    } else {
+      // Wider than a window, or cut short by the end of the data: the sign and the magnitude read
+      // apart (a field the data cuts short fails on the first of them that does not fit).
+      negative = view.ReadBits(1) != 0;
+      magnitude = static_cast<std::uint32_t>(view.ReadBits(width - 1));
+    }
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  }
 
   // Compressed arrays (Huffman-coded bytes and shorts, bit-width coded integers and indices).
   static void ReadCompressedCharArray(PRCRM_BitView& view, Base_Vector<char>& values, int symbolWidth);

@@ -7,6 +7,7 @@
 #include <Base_ByteView.hxx>
 #include <Base_Macros.hxx>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -41,8 +42,8 @@ public:
   }
 
   // Decoders' fast path: the bits from the current position, the next one most significant. The
-  // first WindowBits of them are the stream's when BitsLeft() >= WindowBits; the rest is
-  // unspecified. Advance moves on without a check: `count` must not exceed BitsLeft().
+  // first WindowBits of them (all BitsLeft() of them when fewer remain) are the stream's; the rest
+  // is unspecified. Advance moves on without a check: `count` must not exceed BitsLeft().
   static constexpr int WindowBits = 57;
   std::uint64_t Window() const
   {
@@ -77,6 +78,10 @@ public:
   void PrintNextBits(std::uint64_t count) const;
   void Find(std::uint64_t pattern, std::uint64_t width, bool skip);
   void Find(std::uint32_t value, bool skip);
+
+  // Ends the data `bits` bits after its start, when it ended later and not before the current
+  // position: the bytes after that stay readable as padding.
+  void EndDataAt(std::uint64_t bits) { myDataBits = std::max(myPosition, std::min(myDataBits, bits)); }
 
   // Data bits not yet consumed.
   std::uint64_t BitsLeft() const { return myDataBits - myPosition; }

@@ -90,8 +90,6 @@ public:
   static void ReadIntegerArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values, const char* field);
   static void ReadIndexArray(PRCRM_BitView& view, bool compressed, Base_Vector<std::int32_t>& values,
                              const char* field);
-  // Sign bit then width - 1 bits of magnitude; width 0 reads nothing.
-  static std::int32_t ReadSignedField(PRCRM_BitView& view, int width, const char* field);
 
   // The writer's vector length: the squared length rounded to single precision, then Newton steps in
   // double precision from a halved-exponent start; -1 when it does not converge or cannot be formed.

@@ -310,26 +310,7 @@ void CheckFieldBits(const PRCRM_BitView& view, std::size_t count, WidthAt widthA
   }
 }
 
-inline std::int32_t SignedField(PRCRM_BitView& view, std::uint32_t width)
-{
-  if (width == 0) {
-    return 0;
-  }
-  const std::uint64_t bits = view.ReadBits(static_cast<int>(width));
-  const auto magnitude = static_cast<std::uint32_t>(bits & ((1ull << (width - 1)) - 1));
-  const bool negative = (bits >> (width - 1)) != 0;
-  return negative ? static_cast<std::int32_t>(0u - magnitude) : static_cast<std::int32_t>(magnitude);
-}
-
 } // namespace
-
-std::int32_t PRCRM_CompressedTessellationDecoder::ReadSignedField(PRCRM_BitView& view, int width, const char* field)
-{
-  if (width < 0 || width > 32) {
-    Fail(view, field, "field width " + std::to_string(width) + " outside 0 to 32");
-  }
-  return SignedField(view, static_cast<std::uint32_t>(width));
-}
 
 void PRCRM_CompressedTessellationDecoder::ReadCharArray(PRCRM_BitView& view, int symbolWidth, bool compressed,
                                                         Base_Vector<std::uint8_t>& values, const char* field)
@@ -353,7 +334,7 @@ void PRCRM_CompressedTessellationDecoder::ReadIntegerArray(PRCRM_BitView& view, 
       view, widths.size(), [&](std::size_t i) { return std::uint32_t(widths[i]); }, field);
   values.resize(widths.size());
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    values[i] = SignedField(view, widths[i]);
+    values[i] = PRCRM_AtomicDecompressor::ReadSignMagnitude(view, widths[i], PRCRM_WidthOne::SignBit);
   }
 }
 
@@ -376,7 +357,8 @@ void PRCRM_CompressedTessellationDecoder::ReadIndexArray(PRCRM_BitView& view, bo
   values.resize(widths.size());
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    value += static_cast<std::uint32_t>(SignedField(view, widths[i]));
+    value += static_cast<std::uint32_t>(
+        PRCRM_AtomicDecompressor::ReadSignMagnitude(view, widths[i], PRCRM_WidthOne::SignBit));
     values[i] = static_cast<std::int32_t>(value);
   }
 }

@@ -171,17 +171,6 @@ TEST(CompressedTessellation, ArrayFormsDecodeTheWorkedExamples)
     EXPECT_EQ(r.Consumed(), 85u);
   }
   {
-    SCOPED_TRACE("signed fields: SF(4) 1011 is -3, SF(1) takes its sign bit, SF(0) nothing");
-    BitWriter w;
-    w.Bits(0b1011, 4).Bits(1, 1).Bits(0b0110, 4);
-    StreamReader r(w);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), -3);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 1, "test"), 0);
-    EXPECT_EQ(r.Consumed(), 5u);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 0, "test"), 0);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), 6);
-  }
-  {
     SCOPED_TRACE("index array: differences 2 0 0 0 0, values 0 0 +1 0 0 give 0 0 1 1 1");
     BitWriter w;
     w.Boolean(false).Unsigned(5);
