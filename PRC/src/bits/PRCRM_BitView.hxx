@@ -69,7 +69,13 @@ public:
   std::size_t ReadUnsignedRun(std::uint32_t* values, std::size_t count);
 
   // The next `count` bits (at most 64) without moving; bits past the data read as 0.
-  std::uint64_t PeekBits(int count) const;
+  std::uint64_t PeekBits(int count) const
+  {
+    if (count > 0 && count <= WindowBits && static_cast<std::uint64_t>(count) <= BitsLeft()) {
+      return Window() >> (64 - count);
+    }
+    return PeekLong(count);
+  }
   bool CheckBits(int count, std::uint64_t expected) const;
   void SkipBits(std::uint64_t count);
   // A copy at the current position (same end); this view then moves `count` bits on.
@@ -104,6 +110,8 @@ private:
   // The big-endian word at `byte` when fewer than eight bytes remain: missing bytes read as 0.
   std::uint64_t TailWord(std::uint64_t byte) const;
   std::uint64_t ReadLong(int count);
+  // PeekBits beyond one window or past the data.
+  std::uint64_t PeekLong(int count) const;
 
   const std::uint8_t* myData; // the first byte
   const std::uint8_t* myEnd;  // past the last readable byte (padding included)

@@ -82,15 +82,6 @@ public:
   // reference to a point not decoded yet, or an edge whose two ends coincide.
   static void Rebuild(const PRCRM_CompressedTessellationFields& fields, PRCRM_CompressedMesh& mesh);
 
-  // The compressed array forms, for tests. `field` names the field in error messages.
-  static void ReadCharArray(PRCRM_BitView& view, int symbolWidth, bool compressed, Base_Vector<std::uint8_t>& values,
-                            const char* field);
-  static void ReadShortArray(PRCRM_BitView& view, int symbolWidth, bool compressed, Base_Vector<std::uint16_t>& values,
-                             const char* field);
-  static void ReadIntegerArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values, const char* field);
-  static void ReadIndexArray(PRCRM_BitView& view, bool compressed, Base_Vector<std::int32_t>& values,
-                             const char* field);
-
   // The writer's vector length: the squared length rounded to single precision, then Newton steps in
   // double precision from a halved-exponent start; -1 when it does not converge or cannot be formed.
   static double Length(double x, double y, double z);
