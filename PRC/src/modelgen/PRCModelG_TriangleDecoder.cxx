@@ -16,11 +16,24 @@ constexpr std::uint32_t kDecodableKinds = Face::KindTriangles | Face::KindFans |
                                           Face::KindTrianglesTextured | Face::KindFansTextured |
                                           Face::KindStripsTextured;
 
+constexpr std::int32_t NoTexture = -1;
+constexpr std::int32_t BadTexture = -2;
+
 struct Vertex {
-  std::int32_t point = -1;  // -1: past the points
-  std::int64_t color = -1;  // -1: none
-  std::int32_t normal = -1; // -1: none or past the normals
+  std::int32_t point = -1;          // -1: past the points
+  std::int64_t color = -1;          // -1: none
+  std::int32_t normal = -1;         // -1: none or past the normals
+  std::int32_t texture = NoTexture; // a pair of the texture coordinates, NoTexture or BadTexture
 };
+
+// A texture index as a pair number: the index is the position of u, v follows it.
+std::int32_t TextureOf(std::uint32_t entry, std::size_t valueCount)
+{
+  if (entry % 2 != 0 || std::uint64_t(entry) + 1 >= valueCount) {
+    return BadTexture;
+  }
+  return static_cast<std::int32_t>(entry / 2);
+}
 
 // A normal entry as a normal number, or -1 past the normals.
 std::int32_t NormalOf(std::uint32_t entry, std::size_t normalLimit)
@@ -72,6 +85,21 @@ public:
     if (a.point < 0 || b.point < 0 || c.point < 0) {
       ++myResult.dropped_triangles;
       return;
+    }
+    if (a.texture != NoTexture || b.texture != NoTexture || c.texture != NoTexture) {
+      // As with colours: earlier corners without a texture get -1 here, later ones in Finish.
+      Flush();
+      Base_Vector<std::int32_t>& textures = myResult.corner_textures;
+      if (textures.empty()) {
+        textures.reserve(myResult.indices.capacity());
+      }
+      textures.resize(myResult.indices.size(), NoTexture);
+      for (const Vertex* v : {&a, &b, &c}) {
+        if (v->texture == BadTexture) {
+          ++myResult.bad_texture_corners;
+        }
+        textures.push_back(v->texture == BadTexture ? NoTexture : v->texture);
+      }
     }
     if (a.color >= 0 || b.color >= 0 || c.color >= 0) {
       // The corners kept before without a colour of their own get -1: here, or in Finish for those after
@@ -143,6 +171,9 @@ public:
     if (!myResult.corner_colors.empty()) {
       myResult.corner_colors.resize(myResult.indices.size(), -1);
     }
+    if (!myResult.corner_textures.empty()) {
+      myResult.corner_textures.resize(myResult.indices.size(), NoTexture);
+    }
   }
 
 private:
@@ -201,12 +232,14 @@ class FaceReader
 public:
   FaceReader(const PRCSchema_TESS_3D& tessellation, const Face& face, std::size_t pointLimit)
       : myIndexes(tessellation.triangulated_indexes), myFace(face), myPointLimit(pointLimit),
-        myNormalLimit(NormalLimit(tessellation)), myPosition(face.start_triangulated),
-        myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
+        myNormalLimit(NormalLimit(tessellation)), myTextureValues(tessellation.texture_coordinates.size()),
+        myPosition(face.start_triangulated), myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
   {
   }
 
   void SetTextured(bool textured) { myTextured = textured; }
+  // Whether the vertices from here on carry texture indices, of which the first is kept.
+  bool Textured() const { return myTextured && myFace.number_of_texture_coordinate_indexes > 0; }
 
   // False when the face's data runs past the index list; the face ends there.
   bool Next(Vertex& vertex)
@@ -218,6 +251,7 @@ public:
     }
     vertex.point = PointOf(myIndexes[myPosition + stride - 1], myPointLimit);
     vertex.normal = myNormalEntries != 0 ? NormalOf(myIndexes[myPosition], myNormalLimit) : -1;
+    vertex.texture = Textured() ? TextureOf(myIndexes[myPosition + myNormalEntries], myTextureValues) : NoTexture;
     myPosition += stride;
     vertex.color = -1;
     if (myOrdinal < myFace.vertex_colors.size()) {
@@ -263,6 +297,7 @@ private:
   const Face& myFace;
   std::size_t myPointLimit;
   std::size_t myNormalLimit;
+  std::size_t myTextureValues;
   std::uint64_t myPosition;
   std::uint64_t myNormalEntries;
   bool myTextured = false;
@@ -296,7 +331,7 @@ bool DecodeTriangles(FaceReader& reader, SizeReader& sizes, Output& out)
   if (!sizes.Next(count)) {
     return false;
   }
-  if (reader.Uncolored()) {
+  if (reader.Uncolored() && !reader.Textured()) {
     return reader.PlainTriangles(count, out);
   }
   for (std::uint64_t i = 0; i < count; ++i) {

@@ -29,6 +29,12 @@ struct QUARN_EXPORT PRCModelG_DecodedTriangles {
   // coordinates, divided by 3), or -1 when its entry names no whole normal. Filled when the vertices
   // carry normal entries (the tessellation's normals are not to be recalculated) and some are stored.
   Base_Vector<std::int32_t> corner_normals;
+  // Empty, or one entry per index: the texture coordinate of that corner (its first texture index, a
+  // position in the texture coordinates, divided by 2), or -1 when its face is not textured or the
+  // index names no whole (u, v) pair. Filled when some kept corner belongs to a textured face.
+  Base_Vector<std::int32_t> corner_textures;
+  // Kept corners of textured faces whose texture index names no whole pair: odd, or with v past the list.
+  std::size_t bad_texture_corners = 0;
   bool by_face_descriptors = false;
   // Triangles refused for an index past the points.
   std::size_t dropped_triangles = 0;

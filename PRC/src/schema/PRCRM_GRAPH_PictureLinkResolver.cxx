@@ -11,6 +11,7 @@ void PRCRM_GRAPH_PictureLinkResolver::Resolve()
   if (!picture || !record) {
     return;
   }
+  picture->file_structure = static_cast<std::uint32_t>(file_structure_index);
   using Status = PRCSchema_GRAPH_Picture::FileStatus;
   const std::uint32_t number = picture->uncompressed_file_index;
   if (number == 0 || number > record->announced_uncompressed_files) {

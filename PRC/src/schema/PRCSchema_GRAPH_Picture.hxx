@@ -43,6 +43,7 @@ public:
   // Linked after the parse; shared with the file structure's record.
   std::shared_ptr<const Base_Vector<std::uint8_t>> data;
   FileStatus file_status = FileStatus::Unlinked;
+  std::uint32_t file_structure = 0; // where it was read, for messages
 };
 
 } // namespace quarn::internal
