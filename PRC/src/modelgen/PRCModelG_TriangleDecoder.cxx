@@ -230,10 +230,11 @@ void StridedTriangles(Output& out, const std::uint32_t* at, std::uint64_t count,
 class FaceReader
 {
 public:
-  FaceReader(const PRCSchema_TESS_3D& tessellation, const Face& face, std::size_t pointLimit)
+  // `start`: where the face's data starts in the triangle data (see FaceStarts).
+  FaceReader(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t start, std::size_t pointLimit)
       : myIndexes(tessellation.triangulated_indexes), myFace(face), myPointLimit(pointLimit),
         myNormalLimit(NormalLimit(tessellation)), myTextureValues(tessellation.texture_coordinates.size()),
-        myPosition(face.start_triangulated), myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
+        myPosition(start), myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
   {
   }
 
@@ -385,12 +386,12 @@ bool DecodeFansOrStrips(FaceReader& reader, SizeReader& sizes, Output& out, bool
 
 // The corners a face gives at most: what its sizes say, cut where its sizes or its data end, as the
 // decoding below cuts them. Only triangles dropped for their points make it more than what is kept.
-std::uint64_t FaceCorners(const PRCSchema_TESS_3D& tessellation, const Face& face)
+std::uint64_t FaceCorners(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t start)
 {
   const std::size_t n = tessellation.triangulated_indexes.size();
   const std::uint64_t normalEntries = tessellation.must_recalculate_normals ? 0 : 1;
   SizeReader sizes(face.sizes_triangulated);
-  std::uint64_t position = face.start_triangulated;
+  std::uint64_t position = start;
   std::uint64_t corners = 0;
   for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
     if ((face.used_entities_flag & kind) == 0) {
@@ -430,10 +431,89 @@ std::uint64_t FaceCorners(const PRCSchema_TESS_3D& tessellation, const Face& fac
   return corners;
 }
 
-bool DecodeFace(const PRCSchema_TESS_3D& tessellation, const Face& face, std::size_t pointLimit, Output& out)
+// The entries of the triangle data that a face's kinds and sizes take; false when its sizes end
+// before its kinds do, or when the count passes `limit`.
+bool FaceEntries(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t limit, std::uint64_t& entries)
 {
-  out.Reserve(static_cast<std::size_t>(FaceCorners(tessellation, face)));
-  FaceReader reader(tessellation, face, pointLimit);
+  const std::uint64_t normalEntries = tessellation.must_recalculate_normals ? 0 : 1;
+  SizeReader sizes(face.sizes_triangulated);
+  entries = 0;
+  for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
+    if ((face.used_entities_flag & kind) == 0) {
+      continue;
+    }
+    const bool textured = kind >= Face::KindPolyfaceTextured;
+    const std::uint64_t stride =
+        normalEntries + (textured ? std::uint64_t(face.number_of_texture_coordinate_indexes) : 0) + 1;
+    std::uint64_t count = 0;
+    if (!sizes.Next(count)) {
+      return false;
+    }
+    // Every sum and product is checked against `limit` before it could wrap.
+    std::uint64_t vertices = 0;
+    if (kind == Face::KindTriangles || kind == Face::KindTrianglesTextured) {
+      vertices = 3 * count;
+    } else {
+      for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t size = 0;
+        if (!sizes.Next(size)) {
+          return false;
+        }
+        vertices += size;
+        if (vertices > limit) {
+          return false;
+        }
+      }
+    }
+    if (vertices != 0 && stride > (limit - entries) / vertices) {
+      return false;
+    }
+    entries += vertices * stride;
+  }
+  return true;
+}
+
+// Where each face's data starts. Faces start where their descriptors say, except in one writer's
+// files: the starts of its textured faces without normal entries count 3 entries a vertex while the
+// vertices hold 2, which puts every face after the first too far. So when some face's data would run
+// past the list from its stated start while the faces, packed one after the other from the first
+// one's start, fill it exactly, they are read packed.
+Base_Vector<std::uint64_t> FaceStarts(const PRCSchema_TESS_3D& tessellation)
+{
+  const auto& faces = tessellation.face_tessellations;
+  const std::uint64_t n = tessellation.triangulated_indexes.size();
+  Base_Vector<std::uint64_t> stated;
+  stated.reserve(faces.size());
+  for (const PRCSchema_Handle& handle : faces) {
+    stated.push_back(PRCSchema_As<Face>(handle)->start_triangulated);
+  }
+  if (faces.size() < 2) {
+    return stated;
+  }
+  Base_Vector<std::uint64_t> packed;
+  packed.reserve(faces.size());
+  bool statedFits = true;
+  std::uint64_t next = stated.front();
+  for (std::size_t k = 0; k < faces.size(); ++k) {
+    std::uint64_t entries = 0;
+    if (!FaceEntries(tessellation, *PRCSchema_As<Face>(faces[k]), n, entries)) {
+      return stated;
+    }
+    statedFits = statedFits && stated[k] <= n && entries <= n - stated[k];
+    packed.push_back(next);
+    if (next > n || entries > n - next) {
+      return stated;
+    }
+    next += entries;
+  }
+  return !statedFits && next == n ? packed : stated;
+}
+
+bool DecodeFace(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t start, std::size_t pointLimit,
+                Output& out)
+{
+  out.Reserve(static_cast<std::size_t>(FaceCorners(tessellation, face, start)));
+  FaceReader reader(tessellation, face, start, pointLimit);
   SizeReader sizes(face.sizes_triangulated);
   for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
     if ((face.used_entities_flag & kind) == 0) {
@@ -519,8 +599,10 @@ PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& te
                                      : std::numeric_limits<std::int32_t>::max();
   if (byFaces) {
     result.by_face_descriptors = true;
-    for (const PRCSchema_Handle& handle : tessellation.face_tessellations) {
-      if (!DecodeFace(tessellation, *PRCSchema_As<Face>(handle), pointLimit, out)) {
+    const Base_Vector<std::uint64_t> starts = FaceStarts(tessellation);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      if (!DecodeFace(tessellation, *PRCSchema_As<Face>(tessellation.face_tessellations[k]), starts[k], pointLimit,
+                      out)) {
         ++result.truncated_faces;
       }
     }

@@ -2,12 +2,14 @@
 // Turns the triangle data of a 3D tessellation into point-index triangles.
 //
 // With face descriptors whose kinds are all triangles, fans or strips (plain or textured), each face is
-// decoded by its own descriptor: vertices start at its `start_triangulated` and are, in turn, a normal
-// index (absent when the tessellation's normals are to be recalculated), the face's texture indices
-// (textured kinds only) and the point index (a position in the coordinate list, times 3). Otherwise the
-// layout is guessed from the first entries of `triangulated_indexes` and every three chosen values are
-// one triangle. Either way every index is checked: a triangle that names a point past the coordinates,
-// or whose data runs past the list, is dropped.
+// decoded by its own descriptor: vertices start at its `start_triangulated` (or where the faces packed
+// one after the other put it, when the stated starts run past the data and the packed ones fill it
+// exactly) and are, in turn, a normal index (absent when the tessellation's normals are to be
+// recalculated), the face's texture indices (textured kinds only) and the point index (a position in
+// the coordinate list, times 3). Otherwise the layout is guessed from the first entries of
+// `triangulated_indexes` and every three chosen values are one triangle. Either way every index is
+// checked: a triangle that names a point past the coordinates, or whose data runs past the list, is
+// dropped.
 
 #include <Base_Memory.hxx>
 #include <PRCSchema_VertexColors.hxx>

@@ -464,6 +464,41 @@ TEST(ModelGenTriangles, TexturedFacesGiveEachCornerTheCoordinateOfItsFirstTextur
   }
 }
 
+TEST(ModelGenTriangles, TexturedFacesWithoutNormalsAreReadPackedWhenTheirStartsCountThreeEntriesAVertex)
+{
+  // Two textured faces of one triangle each, vertices of (texture index, point): the second's data
+  // stands at 6, its descriptor says 9.
+  const std::vector<std::uint32_t> indexes = {0, 0, 2, 3, 4, 6, 0, 0, 4, 6, 6, 9};
+  struct Case {
+    const char* what;
+    std::uint32_t second_start;
+    std::size_t extra_entries; // after the faces' data
+    Indices expected_points;
+    std::size_t truncated;
+  };
+  const Case cases[] = {
+      {"stated starts that fit are kept", 6, 0, {0, 1, 2, 0, 2, 3}, 0},
+      {"starts of 3 entries a vertex", 9, 0, {0, 1, 2, 0, 2, 3}, 0},
+      {"packed faces that do not fill the data: as stated", 9, 1, {0, 1, 2}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint32_t> data = indexes;
+    data.resize(data.size() + c.extra_entries, 0);
+    const PRCSchema_Handle tess = Tess(
+        FivePoints(), data,
+        {Face({Face_::KindTrianglesTextured, 0, {1}, 1}), Face({Face_::KindTrianglesTextured, c.second_start, {1}, 1})},
+        true);
+    Mut<PRCSchema_TESS_3D>(tess).texture_coordinates.assign(8, 0.25);
+    const PRCModelG_DecodedTriangles result = PRCModelG_DecodeTriangles(Mut<PRCSchema_TESS_3D>(tess), 5);
+    EXPECT_EQ(Indices(result.indices.begin(), result.indices.end()), c.expected_points);
+    EXPECT_EQ(result.truncated_faces, c.truncated);
+    if (c.truncated == 0) {
+      EXPECT_EQ(Indices(result.corner_textures.begin(), result.corner_textures.end()), (Indices{0, 1, 2, 0, 2, 3}));
+    }
+  }
+}
+
 // A unit square of two textured triangles without normals, its u running along x and v along y.
 PRCSchema_Handle TexturedSquare(std::vector<std::uint32_t> textureIndexes = {0, 2, 4, 0, 4, 6})
 {
