@@ -60,6 +60,30 @@ template <class Bytes> bool AnyOneFrom(const Bytes& bytes, std::size_t dataBytes
   return false;
 }
 
+// The uncompressed files after the 43 bytes of a file-structure header: a count, then for each file
+// its size and its bytes (little-endian words). Files that the header does not hold whole are left
+// out, so that their pictures, not the file, fail; every file read takes at least its size word, so a
+// hostile count ends where the header does.
+void ReadUncompressedFiles(const Base_ByteView& header, PRCBase_FileStructureRecord& record)
+{
+  constexpr std::size_t Fixed = 43;
+  if (header.Size() < Fixed + 4) {
+    return;
+  }
+  const std::uint8_t* at = header.begin + Fixed;
+  record.announced_uncompressed_files = LittleEndianWord(at);
+  at += 4;
+  for (std::uint32_t k = 0; k < record.announced_uncompressed_files && header.end - at >= 4; ++k) {
+    const std::uint32_t size = LittleEndianWord(at);
+    at += 4;
+    if (size > static_cast<std::size_t>(header.end - at)) {
+      break;
+    }
+    record.uncompressed_files.push_back(Base_MakeShared<Base_Vector<std::uint8_t>>(at, at + size));
+    at += size;
+  }
+}
+
 } // namespace
 
 void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
@@ -213,6 +237,15 @@ bool PRCRM_Parser::ReadFileStructures()
         continue;
       }
       PRCBase_FileStructureRecord& record = myModel->file_structures[i];
+      {
+        // The header runs up to the globals section (or the end of the file when there is none).
+        const auto available = static_cast<std::uint64_t>(fileEnd - header.begin);
+        std::uint64_t extent = available;
+        if (offsets.size() > 1 && offsets[1] > offsets[0]) {
+          extent = std::min<std::uint64_t>(extent, offsets[1] - offsets[0]);
+        }
+        ReadUncompressedFiles(Base_ByteView(header.begin, static_cast<std::size_t>(extent)), record);
+      }
       const std::uint8_t* word = header.begin + 3;
       record.minimal_version_for_read = LittleEndianWord(word);
       record.authoring_version = LittleEndianWord(word + 4);

@@ -196,6 +196,7 @@ std::optional<ModelData_Transformation> PartConverter::LocalCoordinateSystem(con
 void PartConverter::StartItem(const PRCSchema_Handle& content)
 {
   auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(*myScale);
+  provider->textures = myTextures;
   const auto* block = PRCSchema_As<PRCSchema_RepresentationItemContent>(content);
   const PRCSchema_Handle base = block ? block->base : PRCSchema_Handle();
   if (const auto* graphics = PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(base)) {

@@ -8,6 +8,7 @@
 #include <ModelData_PolylineSet.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCModelG_PartConverter.hxx>
+#include <PRCModelG_Texture.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
 #include <PRCSchema_ASM_PartDefinition.hxx>
@@ -147,7 +148,8 @@ PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_Prod
 PRCModelG_ProductStructureConverter::PRCModelG_ProductStructureConverter(ModelData_Model& model,
                                                                          Base_ProgressStatus& status,
                                                                          PRCBase_Model& prcModel)
-    : ModelG_ModelBuilder(model), myScope(status, -1), myPRCModel(prcModel)
+    : ModelG_ModelBuilder(model), myScope(status, -1), myPRCModel(prcModel),
+      myTextures(Base_MakeShared<PRCModelG_Textures>())
 {
   myScope.SetRange(0, PartDefinitionCount(prcModel));
 }
@@ -251,6 +253,7 @@ Handle(ModelData_ElementTarget)
                             GlobalsOf(partDefinition),
                             PRCModelG_GraphicsState::Enter(CurrentGraphics(), partDefinition.base), mySkipHidden);
     converter.SetExactGeometry(myExact, &brep);
+    converter.SetTextures(myTextures);
     partDefinition.Accept(converter);
     exactItems = converter.ExactItems();
   }

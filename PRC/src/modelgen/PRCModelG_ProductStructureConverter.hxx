@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace quarn::internal {
@@ -19,6 +20,7 @@ namespace quarn::internal {
 class PRCBase_Model;
 class PRCSchema_ASM_FileStructureGlobals;
 class PRCModelG_ExactGeometry;
+class PRCModelG_Textures;
 class PRCSchema_ASM_PartDefinition;
 class PRCSchema_ASM_ProductOccurrence;
 
@@ -110,6 +112,8 @@ private:
   bool mySkipHidden = false;
   bool myKeepLineAndPointParts = false;
   const PRCModelG_ExactGeometry* myExact = nullptr;
+  // Shared by every mesh of the transfer, so that each picture is converted and warned about once.
+  std::shared_ptr<PRCModelG_Textures> myTextures;
   bool myGlobalsIndexed = false;
 };
 
