@@ -5,6 +5,7 @@
 #include <ModelData_Part.hxx>
 #include <ModelData_PolyRepresentation.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCModelG_AnnotationConverter.hxx>
 #include <PRCModelG_PartConverter.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
@@ -199,7 +200,11 @@ bool PRCModelG_ProductStructureConverter::EnterOccurrence(const PRCSchema_ASM_Pr
   if (!isFirstVisit) {
     return false;
   }
-  VisitEnterAssembly(CreateAssembly(HostName(occurrence.Name())), true);
+  const Handle(ModelData_ElementTarget) assembly = CreateAssembly(HostName(occurrence.Name()));
+  if (myAnnotations) {
+    myAnnotations->ConvertOccurrence(occurrence, instance, assembly);
+  }
+  VisitEnterAssembly(assembly, true);
   return true;
 }
 
@@ -263,9 +268,23 @@ Handle(ModelData_ElementTarget)
   }
   // Meshes of exact geometry are made when first asked for, not here.
   if (part.IsNull() || representation.IsNull() || (exactItems == 0 && representation.Get().Size() == 0)) {
+    if (myAnnotations) {
+      myAnnotations->ConvertPartDefinition(partDefinition, Handle(ModelData_ElementTarget)());
+    }
     return Handle(ModelData_ElementTarget)();
   }
+  if (myAnnotations) {
+    myAnnotations->ConvertPartDefinition(partDefinition, element);
+  }
   return element;
+}
+
+void PRCModelG_ProductStructureConverter::AttachPartDefinitionAnnotations(
+    const PRCSchema_ASM_PartDefinition& partDefinition)
+{
+  if (myAnnotations && IsCurrentAssembly()) {
+    myAnnotations->AttachPartDefinition(partDefinition, CurrentElement());
+  }
 }
 
 } // namespace quarn::internal

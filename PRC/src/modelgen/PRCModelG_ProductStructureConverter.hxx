@@ -17,6 +17,7 @@
 namespace quarn::internal {
 
 class PRCBase_Model;
+class PRCModelG_AnnotationConverter;
 class PRCSchema_ASM_FileStructureGlobals;
 class PRCModelG_ExactGeometry;
 class PRCSchema_ASM_PartDefinition;
@@ -64,6 +65,12 @@ public:
   // The exact geometry to give parts (must outlive the converter); none by default.
   void SetExactGeometry(const PRCModelG_ExactGeometry* exact) { myExact = exact; }
 
+  // Where occurrences and part definitions give their attributes, annotations and views (must outlive the
+  // converter); none by default.
+  void SetAnnotations(PRCModelG_AnnotationConverter* annotations) { myAnnotations = annotations; }
+  // A part definition converted to no part stands in the current assembly: its annotations go there.
+  void AttachPartDefinitionAnnotations(const PRCSchema_ASM_PartDefinition& partDefinition);
+
   // Leaves out occurrences and items that are hidden or removed (the reader parameters' hidden elements).
   void SetSkipHidden(bool skip) { mySkipHidden = skip; }
   bool SkipHidden() const { return mySkipHidden; }
@@ -104,6 +111,7 @@ private:
   double myLengthFactor = 1;
   bool mySkipHidden = false;
   const PRCModelG_ExactGeometry* myExact = nullptr;
+  PRCModelG_AnnotationConverter* myAnnotations = nullptr;
   bool myGlobalsIndexed = false;
 };
 

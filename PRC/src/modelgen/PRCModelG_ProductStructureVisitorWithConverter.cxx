@@ -85,6 +85,9 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
   } else {
     part = found->second;
   }
+  if (part.IsNull()) {
+    myConverter->AttachPartDefinitionAnnotations(partDefinition);
+  }
   myConverter->VisitEnterPart(part, isFirstVisit);
   myConverter->VisitLeavePart();
   return false;
