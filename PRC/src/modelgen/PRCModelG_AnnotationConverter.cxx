@@ -44,6 +44,8 @@ namespace quarn::internal {
 namespace {
 
 using Reference = ModelData_AnnotationReference;
+using PointerSet =
+    std::unordered_set<const void*, std::hash<const void*>, std::equal_to<const void*>, Base_Allocator<const void*>>;
 
 constexpr std::uint32_t OccurrenceCode = 310;
 constexpr std::uint32_t PartCode = 311;
@@ -365,7 +367,7 @@ void PRCModelG_AnnotationConverter::Draw(std::uint32_t index, std::size_t record
   PRCModelG_MarkupNotes notes;
   try {
     PRCModelG_DecodeMarkupTessellation(*tessellation, Resources(record), StartColor(base), myLengthFactor, decoded,
-                                       notes);
+                                       notes, myBudget);
   } catch (const Base_Exception& error) {
     // PRCBase_Exception from the walk, or the drawing refusing more points than it can index.
     ++myFigures.failed_tessellations;
@@ -427,7 +429,7 @@ Handle(ModelData_Annotation) PRCModelG_AnnotationConverter::ConvertMarkup(const 
   return annotation;
 }
 
-Handle(ModelData_View) PRCModelG_AnnotationConverter::ConvertView(const PRCSchema_MKP_View& source, std::size_t)
+Handle(ModelData_View) PRCModelG_AnnotationConverter::ConvertView(const PRCSchema_MKP_View& source)
 {
   Handle(ModelData_View) view = new ModelData_View(NameOf(source.base));
   view->SetDefault(source.view_flag_2);
@@ -499,7 +501,7 @@ PRCModelG_AnnotationConverter::Holder& PRCModelG_AnnotationConverter::Convert(co
   if (const auto* data = PRCSchema_As<PRCSchema_MarkupData>(markups)) {
     // Leaders reached so far, with the annotation they belong to: a markup names its leaders, and a
     // leader may name the next one of a chain, which then belongs to the same markup.
-    std::unordered_set<const PRCSchema_BaseEntity*> reached;
+    PointerSet reached;
     Base_Vector<std::pair<const PRCSchema_MKP_Leader*, ModelData_Annotation*>> chain;
     auto addLeader = [&](const Reference& named, ModelData_Annotation& annotation) {
       const std::optional<std::size_t> at = RecordOf(named, holder.record);
@@ -549,7 +551,7 @@ PRCModelG_AnnotationConverter::Holder& PRCModelG_AnnotationConverter::Convert(co
   }
   for (const PRCSchema_Handle& handle : views) {
     if (const auto* view = PRCSchema_As<PRCSchema_MKP_View>(handle)) {
-      holder.views.push_back(ConvertView(*view, holder.record));
+      holder.views.push_back(ConvertView(*view));
       holder.sources.push_back(view);
     }
   }
@@ -611,8 +613,8 @@ void PRCModelG_AnnotationConverter::ResolveView(ModelData_View& view, const PRCS
 {
   // The annotations named, expanded: a set gives its members, an item its markup, a reference what it
   // names. Sets can name sets: every entity is expanded once.
-  std::unordered_set<const PRCSchema_BaseEntity*> expanded;
-  std::unordered_set<const ModelData_Annotation*> shown;
+  PointerSet expanded;
+  PointerSet shown;
   Base_Vector<const PRCSchema_BaseEntity*> pending;
   auto named = [&](const PRCSchema_Handle& handle) {
     const Reference reference = ReferenceOf(handle);

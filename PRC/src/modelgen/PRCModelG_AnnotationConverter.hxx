@@ -107,7 +107,7 @@ private:
                   const PRCSchema_HandleList& views);
   Handle(ModelData_Annotation) ConvertMarkup(const PRCSchema_MKP_Markup& markup, std::size_t record);
   ModelData_AnnotationLeader ConvertLeader(const PRCSchema_MKP_Leader& leader, std::size_t record);
-  Handle(ModelData_View) ConvertView(const PRCSchema_MKP_View& view, std::size_t record);
+  Handle(ModelData_View) ConvertView(const PRCSchema_MKP_View& view);
   // Decodes tessellation `index` (1-based) of the record's tessellation section into `drawing`; on failure
   // the drawing stays empty.
   void Draw(std::uint32_t index, std::size_t record, const PRCSchema_Handle& base,
@@ -135,6 +135,7 @@ private:
   Base_Vector<Base_UniquePtr<UidMap>> myIndexes;                      // per record, made on first use
   PRCModelG_AnnotationFigures myFigures;
   PRCModelG_MarkupNotes myNotes;
+  PRCModelG_MarkupBudget myBudget;
   std::string myFirstFailure;
 };
 

@@ -179,9 +179,10 @@ class Walker
 {
 public:
   Walker(const PRCSchema_TESS_Markup& tessellation, const PRCModelG_MarkupResources& resources, double lengthFactor,
-         ModelData_AnnotationDrawing& drawing, PRCModelG_MarkupNotes& notes, bool allowSymbols)
+         ModelData_AnnotationDrawing& drawing, PRCModelG_MarkupNotes& notes, PRCModelG_MarkupBudget& budget,
+         bool allowSymbols)
       : myTessellation(tessellation), myResources(resources), myFactor(lengthFactor), myDrawing(drawing),
-        myNotes(notes), myAllowSymbols(allowSymbols)
+        myNotes(notes), myBudget(budget), myAllowSymbols(allowSymbols)
   {
     const auto* content = PRCSchema_As<PRCSchema_ContentBaseTessData>(tessellation.content);
     if (content) {
@@ -456,6 +457,7 @@ private:
       ++myNotes.odd_counts;
       return;
     }
+    Spend(static_cast<std::size_t>(ConeSides) * 12);
     Base_Vector<double> corners;
     auto corner = [&](double radius, int side, double z) {
       const double angle = 2 * Pi * side / ConeSides;
@@ -483,6 +485,17 @@ private:
       }
     }
     Triangles(corners.data(), corners.size() / 3);
+  }
+
+  // Points drawn beyond those the stream stores (cones, symbols' pictures) come out of the budget.
+  void Spend(std::size_t points)
+  {
+    if (points > myBudget.generated_points) {
+      throw PRCBase_Exception("PRC markup tessellation: cones and symbols draw more than " +
+                              std::to_string(PRCModelG_MarkupBudget().generated_points) +
+                              " points of their own in one transfer");
+    }
+    myBudget.generated_points -= points;
   }
 
   void Text(std::uint32_t index, const double* at, std::size_t n)
@@ -527,8 +540,11 @@ private:
     }
     const std::uint32_t block = myDrawing.AddBlock(BlockKind::Symbol, Place(at[0], at[1], at[2]), myStyle.block);
     // A picture's own symbols are not drawn: a pattern naming a pattern could loop.
-    Walker inner(*picture, myResources, 1.0, myDrawing, myNotes, false);
+    const std::size_t before = myDrawing.NumberOfPoints();
+    Walker inner(*picture, myResources, 1.0, myDrawing, myNotes, myBudget, false);
     inner.Walk(myStyle.color, myStyle.line_width, block);
+    // Checked after the picture: it draws no more than its own stream holds, so the overshoot is bounded.
+    Spend(myDrawing.NumberOfPoints() - before);
   }
 
   void ExtraData(std::uint32_t kind, std::uint32_t n, std::uint32_t innerCode, std::size_t k)
@@ -644,6 +660,7 @@ private:
   double myFactor;
   ModelData_AnnotationDrawing& myDrawing;
   PRCModelG_MarkupNotes& myNotes;
+  PRCModelG_MarkupBudget& myBudget;
   bool myAllowSymbols;
 
   std::size_t myP = 0;
@@ -705,9 +722,9 @@ bool PRCModelG_MarkupNotes::Any() const
 void PRCModelG_DecodeMarkupTessellation(const PRCSchema_TESS_Markup& tessellation,
                                         const PRCModelG_MarkupResources& resources, const ModelData_Color& color,
                                         double lengthFactor, ModelData_AnnotationDrawing& drawing,
-                                        PRCModelG_MarkupNotes& notes)
+                                        PRCModelG_MarkupNotes& notes, PRCModelG_MarkupBudget& budget)
 {
-  Walker walker(tessellation, resources, lengthFactor, drawing, notes, true);
+  Walker walker(tessellation, resources, lengthFactor, drawing, notes, budget, true);
   walker.Walk(color, 0, ModelData_AnnotationBlock::None);
 }
 

@@ -59,17 +59,25 @@ struct QUARN_EXPORT PRCModelG_MarkupNotes {
   bool Any() const;
 };
 
+// What the streams of one transfer may draw beyond the points they store: a cone entry's 3 doubles draw
+// up to 192 points and a symbol entry draws its whole picture, so without a bound a small hostile stream
+// asks for gigabytes. The corpus draws a few thousand such points per file.
+struct PRCModelG_MarkupBudget {
+  std::size_t generated_points = std::size_t(1) << 20;
+};
+
 // Decodes `tessellation` and appends what it draws to `drawing`, starting with colour `color` and the
 // default line width. Points of the holder's frame are multiplied by `lengthFactor`; content inside a
 // block stays in the block's units. A stream that cannot be walked (an entry past the end of the codes
 // or the doubles, a kind that means nothing, a closing entry that matches no open block, blocks nested
-// deeper than MaxBlockDepth, a matrix that is not finite) raises PRCBase_Exception; `drawing` may then
-// hold part of the stream, so callers decode into a drawing of their own.
+// deeper than MaxBlockDepth, a matrix that is not finite, cones and symbols past `budget`) raises
+// PRCBase_Exception; `drawing` may then hold part of the stream, so callers decode into a drawing of
+// their own.
 QUARN_EXPORT void PRCModelG_DecodeMarkupTessellation(const PRCSchema_TESS_Markup& tessellation,
                                                      const PRCModelG_MarkupResources& resources,
                                                      const ModelData_Color& color, double lengthFactor,
-                                                     ModelData_AnnotationDrawing& drawing,
-                                                     PRCModelG_MarkupNotes& notes);
+                                                     ModelData_AnnotationDrawing& drawing, PRCModelG_MarkupNotes& notes,
+                                                     PRCModelG_MarkupBudget& budget);
 constexpr std::size_t MaxBlockDepth = 16;
 
 // Markup strings are bytes: read as UTF-8 and, when they are not well-formed UTF-8, as Latin-1. The

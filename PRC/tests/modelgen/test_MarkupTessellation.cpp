@@ -74,8 +74,9 @@ struct Decoded {
 Decoded Decode(const PRCSchema_Handle& stream, const PRCModelG_MarkupResources& resources = {}, double factor = 1)
 {
   Decoded result;
+  PRCModelG_MarkupBudget budget;
   PRCModelG_DecodeMarkupTessellation(Mut<PRCSchema_TESS_Markup>(stream), resources, ModelData_Color(0, 0, 0), factor,
-                                     result.drawing, result.notes);
+                                     result.drawing, result.notes, budget);
   return result;
 }
 
@@ -372,6 +373,32 @@ TEST(MarkupTessellation, StreamsThatCannotBeWalkedAreRefused)
     EXPECT_NE(std::string(error.what()).find("asks for 9 doubles where 2 remain (code 2)"), std::string::npos)
         << error.what();
   }
+}
+
+TEST(MarkupTessellation, ConesAndSymbolsDrawNoMoreThanTheBudgetOfTheTransfer)
+{
+  // Three doubles draw a cone of up to 192 points, a symbol its whole picture: what one transfer draws
+  // that way is bounded, across its tessellations.
+  PRCSchema_Handle pattern = PRCSchema_New<PRCSchema_GRAPH_VpicturePattern>();
+  Mut<PRCSchema_GRAPH_VpicturePattern>(pattern).picture = Stream({Extra(16), 9}, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+  PRCSchema_HandleList patterns = {pattern};
+  PRCModelG_MarkupResources resources;
+  resources.fill_patterns = &patterns;
+  const auto cones = Stream({Extra(10), 3, Extra(10), 3}, {1, 0, 1, 1, 0, 1});
+  const auto symbols = Stream({Symbol, 3, 0, Symbol, 3, 0}, {0, 0, 0, 5, 5, 5});
+
+  PRCModelG_MarkupBudget budget;
+  budget.generated_points = 2 * 192 + 3;
+  ModelData_AnnotationDrawing drawing;
+  PRCModelG_MarkupNotes notes;
+  const auto decode = [&](const PRCSchema_Handle& stream) {
+    PRCModelG_DecodeMarkupTessellation(Mut<PRCSchema_TESS_Markup>(stream), resources, ModelData_Color(), 1, drawing,
+                                       notes, budget);
+  };
+  decode(cones);
+  EXPECT_EQ(budget.generated_points, 3u);
+  EXPECT_THROW(decode(symbols), PRCBase_Exception); // the second picture's points are past the budget
+  EXPECT_THROW(decode(cones), PRCBase_Exception);
 }
 
 TEST(MarkupTessellation, StringsAreUtf8OrElseLatin1)
