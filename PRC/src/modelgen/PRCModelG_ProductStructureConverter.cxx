@@ -216,6 +216,21 @@ void PRCModelG_ProductStructureConverter::LeaveOccurrence()
   }
 }
 
+void PRCModelG_ProductStructureConverter::AnnotatePartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition,
+                                                                 const Handle(ModelData_ElementTarget) & part,
+                                                                 bool isFirstVisit)
+{
+  if (!myAnnotations) {
+    return;
+  }
+  if (isFirstVisit) {
+    myAnnotations->ConvertPartDefinition(partDefinition, part);
+  }
+  if (part.IsNull() && IsCurrentAssembly()) {
+    myAnnotations->AttachPartDefinition(partDefinition, CurrentElement());
+  }
+}
+
 const PRCSchema_ASM_FileStructureGlobals*
 PRCModelG_ProductStructureConverter::GlobalsOf(const PRCSchema_ASM_PartDefinition& partDefinition)
 {
@@ -268,23 +283,9 @@ Handle(ModelData_ElementTarget)
   }
   // Meshes of exact geometry are made when first asked for, not here.
   if (part.IsNull() || representation.IsNull() || (exactItems == 0 && representation.Get().Size() == 0)) {
-    if (myAnnotations) {
-      myAnnotations->ConvertPartDefinition(partDefinition, Handle(ModelData_ElementTarget)());
-    }
     return Handle(ModelData_ElementTarget)();
   }
-  if (myAnnotations) {
-    myAnnotations->ConvertPartDefinition(partDefinition, element);
-  }
   return element;
-}
-
-void PRCModelG_ProductStructureConverter::AttachPartDefinitionAnnotations(
-    const PRCSchema_ASM_PartDefinition& partDefinition)
-{
-  if (myAnnotations && IsCurrentAssembly()) {
-    myAnnotations->AttachPartDefinition(partDefinition, CurrentElement());
-  }
 }
 
 } // namespace quarn::internal

@@ -85,9 +85,7 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
   } else {
     part = found->second;
   }
-  if (part.IsNull()) {
-    myConverter->AttachPartDefinitionAnnotations(partDefinition);
-  }
+  myConverter->AnnotatePartDefinition(partDefinition, part, isFirstVisit);
   myConverter->VisitEnterPart(part, isFirstVisit);
   myConverter->VisitLeavePart();
   return false;
