@@ -2,11 +2,11 @@
 
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
-#include <QuarnTool_Html.hxx>
+#include <QuarnTool_FormatWords.hxx>
+#include <QuarnTool_Formats.hxx>
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
-#include <QuarnTool_Step.hxx>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,16 +30,18 @@ constexpr int ExitOk = 0;
 constexpr int ExitRefused = 1;
 constexpr int ExitUsage = 2;
 
-const char* const GeneralHelp =
+const QuarnTool_FormatWords& Formats = QuarnTool_FormatWords::Get();
+
+const std::string GeneralHelp =
+    std::string() +
     "usage: quarn [OPTIONS] COMMAND [ARGS]\n"
     "\n"
     "Reads 3D files through the reader plug-ins of the host (PRC files, and the PRC streams of the 3D\n"
     "annotations of a PDF).\n"
     "\n"
     "commands:\n"
-    "  info FILE [--json]   the assembly tree, the parts, their triangle sets, totals and bounding box\n"
-    "  convert FILE OUT     writes OUT as glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj), a web page\n"
-    "                       (.html) or STEP (.step)\n"
+    "  info FILE [--json]   the assembly tree, the parts, their triangle sets, totals and bounding box\n" +
+    QuarnTool_Wrapped("  convert FILE OUT     ", "writes OUT as " + QuarnTool_Listed(Formats.titled, ", ", " or ")) +
     "  convert FILE... -o DIR --format FORMAT   converts many files in one run\n"
     "  check FILE           how every section of every file structure was read (for PRC writers)\n"
     "  help [COMMAND]       this help, or a command's\n"
@@ -77,33 +79,33 @@ const char* const InfoHelp =
     "For a PDF, the text report first lists its PRC streams: page, annotation, object, size and whether\n"
     "it reads.\n";
 
-const char* const ConvertHelp =
+const std::string ConvertHelp =
     "usage: quarn convert FILE OUT [OPTIONS]\n"
-    "       quarn convert FILE... -o DIR --format glb|gltf|stl|obj|html [OPTIONS]\n"
+    "       quarn convert FILE... -o DIR --format " +
+    QuarnTool_Listed(Formats.offered, "|", "|") +
+    " [OPTIONS]\n"
     "\n"
-    "Reads FILE and writes its model to OUT, in the format its extension (or --format) names:\n"
-    "  .glb, .gltf   glTF 2.0 (a .gltf comes with a .bin beside it): a node per instance with its\n"
-    "                transformation, one mesh per part shared by its instances, PBR materials, normals;\n"
-    "                in metres with +Y up (a root node scales and turns the model)\n"
-    "  .stl          binary STL, every triangle placed in world space, with facet normals\n"
-    "  .obj          Wavefront OBJ with its .mtl materials: an object per placed part, normals\n"
-    "  .html         one web page that shows the model in any browser, offline, with its assembly tree\n"
-    "  .step, .stp   STEP AP214: the assembly structure with names, placements and colours, each part\n"
-    "                from its exact geometry (B-rep) or, without one, its triangles as faceted shells,\n"
-    "                in the model's length unit\n"
-    "FILE '-' reads standard input; OUT '-' writes GLB (or, with --format stl, STL) to standard output.\n"
+    "Reads FILE and writes its model to OUT, in the format its extension (or --format) names:\n" +
+    QuarnTool_Listed(Formats.described, "", "") +
+    QuarnTool_Wrapped("",
+                      "FILE '-' reads standard input; OUT '-' writes " + Formats.piped_help + " to standard output.") +
     "For a PDF with several PRC streams, OUT holds one root node per stream (named after its page and\n"
     "annotation); a stream that cannot be read is skipped with a warning.\n"
-    "\n"
-    "  --unit mm|cm|m|in|ft   the output's length unit (default: metres for glTF and HTML, the file's\n"
-    "                         own unit for STL and OBJ)\n"
-    "  --up z|y               y: turn the model's +Z up into +Y up (the default for glTF and HTML);\n"
-    "                         z: keep the source axes (the default for STL and OBJ)\n"
+    "\n" +
+    QuarnTool_Wrapped("  --unit mm|cm|m|in|ft   ", "the output's length unit (default: metres for " +
+                                                       QuarnTool_Listed(Formats.metres, ", ", " and ") +
+                                                       ", the file's own unit for " +
+                                                       QuarnTool_Listed(Formats.model, ", ", " and ") + ")") +
+    QuarnTool_Wrapped("  --up z|y               ", "y: turn the model's +Z up into +Y up (the default for " +
+                                                       QuarnTool_Listed(Formats.metres, ", ", " and ") + ");") +
+    QuarnTool_Wrapped(std::string(25, ' '), "z: keep the source axes (the default for " +
+                                                QuarnTool_Listed(Formats.model, ", ", " and ") + ")") +
     "  --no-normals           write no normals\n"
     "  --stream N             of a PDF, convert the N-th PRC stream only\n"
     "  --strict               fail on the first PRC stream of a PDF that cannot be read\n"
-    "  -o, --output DIR       batch: write one file per input into DIR, named after the input\n"
-    "  --format FORMAT        the output format: glb, gltf, stl, obj or html\n"
+    "  -o, --output DIR       batch: write one file per input into DIR, named after the input\n" +
+    QuarnTool_Wrapped("  --format FORMAT        ",
+                      "the output format: " + QuarnTool_Listed(Formats.offered, ", ", " or ")) +
     "\n"
     "Exit status 1 when nothing could be written (a batch: when any file failed).\n";
 
@@ -115,9 +117,9 @@ const char* const CheckHelp =
     "named with the section and the entity where reading ended; whole zero bytes after the entity are\n"
     "reported as padding. Exit status 1 when there is an error.\n";
 
-int Usage(const std::string& message, const char* help)
+int Usage(const std::string& message, const std::string& help)
 {
-  std::fprintf(stderr, "quarn: %s\n\n%s", message.c_str(), help);
+  std::fprintf(stderr, "quarn: %s\n\n%s", message.c_str(), help.c_str());
   return ExitUsage;
 }
 
@@ -172,8 +174,9 @@ bool ConvertOption(int argc, char** argv, int& i, const std::string& argument, A
     }
   } else if (const auto format = OptionValue(argc, argv, i, argument, "--format", status)) {
     arguments.format = QuarnTool_FormatOfName(*format);
-    if (!status && !arguments.format) {
-      status = Usage("--format takes glb, gltf, stl, obj or html, not " + *format, ConvertHelp);
+    if (!status && (!arguments.format || !QuarnTool_FormatInfoOf(*arguments.format).by_format_option)) {
+      status =
+          Usage("--format takes " + QuarnTool_Listed(Formats.offered, ", ", " or ") + ", not " + *format, ConvertHelp);
     }
   } else if (const auto dir =
                  OptionValue(argc, argv, i, argument == "-o" ? "--output" : argument, "--output", status)) {
@@ -375,7 +378,7 @@ struct Converted {
 };
 
 Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, const std::string& inputName,
-                     const std::string& out, QuarnTool_Format format, const Arguments& arguments)
+                     const std::string& out, const QuarnTool_FormatInfo& format, const Arguments& arguments)
 {
   Converted result;
   // The writer makes the figures it needs itself: none are made here.
@@ -402,28 +405,14 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     result.message = "nothing written to " + out + ": no PRC stream could be read";
     return result;
   }
-  if (QuarnTool_IsStepPath(out)) {
-    try {
-      const QuarnTool_StepFigures written = QuarnTool_WriteStep(models, out);
-      result.ok = true;
-      result.message = "wrote " + out + ": " + std::to_string(written.parts) + " parts (" +
-                       std::to_string(written.exact_parts) + " from exact geometry, " +
-                       std::to_string(written.faceted_parts) + " faceted), " + std::to_string(written.instances) +
-                       " instances, " + std::to_string(written.faces) + " faces";
-    } catch (const QuarnTool_Error& error) {
-      result.message = error.what();
-    }
-    return result;
-  }
   try {
     QuarnTool_ExportOptions options = arguments.export_options;
     options.title = BaseName(inputName);
-    const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format, options);
+    const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format.format, options);
     result.ok = true;
-    result.message = "wrote " + out + ": " + std::to_string(written.nodes) + " nodes, " +
-                     std::to_string(written.meshes) + " meshes, " + std::to_string(written.materials) + " materials, " +
-                     std::to_string(written.triangles) + " triangles";
-    if (skipped > 0) {
+    result.message = "wrote " + out + ": " + written.summary;
+    // STEP's line leaves the skipped streams to the warnings above it.
+    if (skipped > 0 && format.format != QuarnTool_Format::Step) {
       result.message +=
           " (" + std::to_string(skipped) + " of " + std::to_string(reads.size()) + " PRC streams skipped)";
     }
@@ -442,16 +431,31 @@ std::unique_ptr<QuarnTool_Input> OpenInput(const std::string& path, std::size_t 
   return input;
 }
 
+// The format of a single conversion's output: the one --format names, else for standard output the first
+// that can go there (GLB), else the one its extension names. An extension of a format that --format does
+// not offer (STEP) decides whatever --format says.
+const QuarnTool_FormatInfo* OutputFormat(const Arguments& arguments, const std::string& out)
+{
+  const std::optional<QuarnTool_Format> byPath = QuarnTool_FormatOfPath(out);
+  if (byPath && !QuarnTool_FormatInfoOf(*byPath).by_format_option) {
+    return &QuarnTool_FormatInfoOf(*byPath);
+  }
+  if (arguments.format) {
+    return &QuarnTool_FormatInfoOf(*arguments.format);
+  }
+  if (out == "-") {
+    return &QuarnTool_FormatInfoOf(*QuarnTool_FormatOfName(Formats.piped.front()));
+  }
+  return byPath ? &QuarnTool_FormatInfoOf(*byPath) : nullptr;
+}
+
 int Convert(QuarnTool_Session& session, const Arguments& arguments)
 {
   const std::string& in = arguments.operands[0];
   const std::string& out = arguments.operands[1];
-  const std::optional<QuarnTool_Format> format = arguments.format ? arguments.format
-                                                 : out == "-"     ? QuarnTool_Format::Glb
-                                                                  : QuarnTool_FormatOfPath(out);
   const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
-  // A STEP output has no mesh format: ConvertOne writes it by its extension.
-  const Converted converted = ConvertOne(session, *input, in, out, format.value_or(QuarnTool_Format::Glb), arguments);
+  // CheckConvert has made sure the output has a format.
+  const Converted converted = ConvertOne(session, *input, in, out, *OutputFormat(arguments, out), arguments);
   if (!converted.ok) {
     std::fprintf(stderr, "quarn: %s\n", converted.message.c_str());
     return ExitRefused;
@@ -463,20 +467,20 @@ int Convert(QuarnTool_Session& session, const Arguments& arguments)
 }
 
 // The output file of a batch's input: DIR/NAME.EXT, NAME the input's name without its extension.
-std::string BatchOutput(const std::string& dir, const std::string& in, QuarnTool_Format format)
+std::string BatchOutput(const std::string& dir, const std::string& in, const QuarnTool_FormatInfo& format)
 {
   std::string name = BaseName(in);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) {
     name.resize(dot);
   }
-  return (std::filesystem::path(dir) / (name + QuarnTool_FormatExtension(format))).string();
+  return (std::filesystem::path(dir) / (name + format.extensions[0])).string();
 }
 
 // Converts every input into the directory; one bar over the whole batch, one result line per file.
 int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
 {
-  const QuarnTool_Format format = *arguments.format;
+  const QuarnTool_FormatInfo& format = QuarnTool_FormatInfoOf(*arguments.format);
   std::error_code error;
   std::filesystem::create_directories(arguments.output_dir, error);
   if (error || !std::filesystem::is_directory(arguments.output_dir)) {
@@ -550,7 +554,7 @@ int Check(QuarnTool_Session& session, const QuarnTool_Input& input)
 
 struct Command {
   const char* name;
-  const char* help;
+  std::string help;
   std::size_t operands;
 };
 const Command Commands[] = {{"info", InfoHelp, 1}, {"convert", ConvertHelp, 2}, {"check", CheckHelp, 1}};
@@ -571,7 +575,7 @@ std::optional<int> CheckConvert(Arguments& arguments)
       return Usage("convert -o DIR needs at least one input file", ConvertHelp);
     }
     if (!arguments.format) {
-      return Usage("convert -o DIR needs --format glb|gltf|stl|obj|html", ConvertHelp);
+      return Usage("convert -o DIR needs --format " + QuarnTool_Listed(Formats.offered, "|", "|"), ConvertHelp);
     }
     if (std::count(arguments.operands.begin(), arguments.operands.end(), "-") > 0) {
       return Usage("a batch cannot read standard input: name the files", ConvertHelp);
@@ -582,24 +586,19 @@ std::optional<int> CheckConvert(Arguments& arguments)
     return Usage("convert takes a file and an output (or files, -o DIR and --format)", ConvertHelp);
   }
   const std::string& out = arguments.operands[1];
-  const std::optional<QuarnTool_Format> format = arguments.format ? arguments.format
-                                                 : out == "-"     ? QuarnTool_Format::Glb
-                                                                  : QuarnTool_FormatOfPath(out);
-  if (!format && QuarnTool_IsStepPath(out)) {
-    return std::nullopt; // STEP: written by Open CASCADE's writer, not by the mesh exporters
-  }
+  const QuarnTool_FormatInfo* format = OutputFormat(arguments, out);
   if (!format) {
-    return Usage("cannot write " + out + ": the output's extension must be .glb, .gltf, .stl, .obj, .html or .step " +
-                     "(or name the format with --format)",
+    return Usage("cannot write " + out + ": the output's extension must be " +
+                     QuarnTool_Listed(Formats.extensions, ", ", " or ") + " (or name the format with --format)",
                  ConvertHelp);
   }
-  if (out == "-" && !QuarnTool_CanWriteToStandardOutput(*format)) {
-    return Usage(std::string("cannot write ") + QuarnTool_FormatName(*format) +
-                     " to standard output: it is more than one file (glb and stl can be)",
+  if (out == "-" && !format->to_standard_output) {
+    return Usage(std::string("cannot write ") + format->name + " to standard output: it is more than one file (" +
+                     QuarnTool_Listed(Formats.piped, ", ", " and ") + " can be)",
                  ConvertHelp);
   }
-  if (*format == QuarnTool_Format::Html && !QuarnTool_HasHtmlViewer()) {
-    return Usage("this quarn was built without the HTML viewer (run scripts/setup, then build again)", ConvertHelp);
+  if (format->available && !format->available()) {
+    return Usage(format->unavailable, ConvertHelp);
   }
   return std::nullopt;
 }
@@ -616,19 +615,19 @@ int Run(int argc, char** argv)
   }
   if (arguments.command == "help") {
     if (arguments.operands.empty()) {
-      std::fputs(GeneralHelp, stdout);
+      std::fputs(GeneralHelp.c_str(), stdout);
       return ExitOk;
     }
     const Command* command = FindCommand(arguments.operands[0]);
     if (!command || arguments.operands.size() > 1) {
       return Usage("help takes one of info, convert, check", GeneralHelp);
     }
-    std::fputs(command->help, stdout);
+    std::fputs(command->help.c_str(), stdout);
     return ExitOk;
   }
   if (arguments.command.empty()) {
     if (arguments.help) {
-      std::fputs(GeneralHelp, stdout);
+      std::fputs(GeneralHelp.c_str(), stdout);
       return ExitOk;
     }
     return Usage("no command given", GeneralHelp);
@@ -638,7 +637,7 @@ int Run(int argc, char** argv)
     return Usage("unknown command " + arguments.command, GeneralHelp);
   }
   if (arguments.help) {
-    std::fputs(command->help, stdout);
+    std::fputs(command->help.c_str(), stdout);
     return ExitOk;
   }
   const bool convert = arguments.command == "convert";

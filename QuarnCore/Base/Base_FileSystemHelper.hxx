@@ -1,8 +1,8 @@
 #pragma once
 // File access of the host.
 
-#include <Base_Macros.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <boost/iostreams/device/mapped_file.hpp>
 

@@ -1,5 +1,7 @@
 #include <Base_Reader.hxx>
 
+#include <Base_Reader_Private.hxx>
+
 #include <stdexcept>
 
 namespace quarn {
@@ -12,6 +14,26 @@ Base_Reader::Base_Reader(Base_UniquePtr<Base_Reader_Private> impl) : myPrivate(s
 }
 
 Base_Reader::~Base_Reader() = default;
+
+float Base_Reader::ReadPhaseWeight() const
+{
+  return myPrivate->ReadPhaseWeight();
+}
+
+Base_Vector<std::uint32_t> Base_Reader::FormatIdentifiers() const
+{
+  return myPrivate->FormatIdentifiers();
+}
+
+Base_ProgressStatus& Base_Reader::ProgressStatus() noexcept
+{
+  return myPrivate->ProgressStatus();
+}
+
+const Base_ProgressStatus& Base_Reader::ProgressStatus() const noexcept
+{
+  return myPrivate->ProgressStatus();
+}
 
 bool Base_Reader::Record(bool read)
 {

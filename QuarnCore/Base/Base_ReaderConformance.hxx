@@ -4,9 +4,9 @@
 // its private object from this class; the host finds it with Base_ReaderConformance::Of, without knowing
 // the reader's classes.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include <Base_ReaderParametersImpl.hxx>
 
+#include <Base_TaskPool.hxx>
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -89,16 +91,42 @@ void Base_ReaderParametersImpl::SetUnitScale(double scale)
   myUnitScale = scale;
 }
 
+bool Base_ReaderParametersImpl::IsValidThreads(std::uint32_t threads) noexcept
+{
+  return threads <= Base_TaskPool::MaxThreads;
+}
+
+void Base_ReaderParametersImpl::SetThreads(unsigned threads)
+{
+  if (!IsValidThreads(threads)) {
+    throw std::invalid_argument("reader parameters: at most " + std::to_string(Base_TaskPool::MaxThreads) +
+                                " threads, not " + std::to_string(threads));
+  }
+  myThreads = threads;
+}
+
 Base_Vector<Base_ReaderParametersImpl::Setting> Base_ReaderParametersImpl::Settings() const
 {
   Base_Vector<Setting> settings;
   settings.emplace_back("unit_scale", DoubleText(myUnitScale));
   settings.emplace_back("read_hidden_elements", myReadHiddenElements ? "true" : "false");
+  settings.emplace_back("threads", std::to_string(myThreads));
   return settings;
 }
 
 bool Base_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value)
 {
+  if (name == Base_UTF16String("threads")) {
+    const std::string text = value.ToUTF8();
+    unsigned threads = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), threads);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !IsValidThreads(threads)) {
+      return false;
+    }
+    myThreads = threads;
+    return true;
+  }
   if (name != Base_UTF16String("read_hidden_elements") ||
       (value != Base_UTF16String("true") && value != Base_UTF16String("false"))) {
     return false;
@@ -110,7 +138,7 @@ bool Base_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const
 bool Base_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) const
 {
   return typeid(*this) == typeid(other) && myUnitScale == other.myUnitScale &&
-         myReadHiddenElements == other.myReadHiddenElements;
+         myReadHiddenElements == other.myReadHiddenElements && myThreads == other.myThreads;
 }
 
 } // namespace quarn

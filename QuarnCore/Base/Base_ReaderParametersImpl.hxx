@@ -9,8 +9,10 @@
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/access.hpp>
+#include <boost/serialization/version.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace quarn {
@@ -61,11 +63,17 @@ public:
   bool ReadHiddenElements() const noexcept { return myReadHiddenElements; }
   void SetReadHiddenElements(bool read) noexcept { myReadHiddenElements = read; }
 
+  // Threads a read may use at once, the calling thread included (Base_TaskGroup's count): 0 (default)
+  // takes every core, 1 reads on the calling thread alone and starts no thread. Above
+  // Base_TaskPool::MaxThreads raises std::invalid_argument. The model read is the same for every count.
+  unsigned Threads() const noexcept { return myThreads; }
+  void SetThreads(unsigned threads);
+
   // Every setting as name and text, for analytics and diagnostics; readers add their own.
   virtual Base_Vector<Setting> Settings() const;
   // Sets the setting that Settings() names `name` from its text; false, changing nothing, for a name
   // these parameters do not have or a text they refuse. The host's: read_hidden_elements ("true",
-  // "false"). Readers add their own and pass other names on.
+  // "false"), threads (a count, 0 for every core). Readers add their own and pass other names on.
   virtual bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value);
 
   // Equal when of the same class and with the same settings (readers compare their own too).
@@ -79,34 +87,46 @@ public:
     return !a.IsEqual(b);
   }
 
-  // The flag is stored as a byte 0 or 1. Loading refuses values the setters would refuse with
-  // boost::archive::archive_exception, and then changes nothing.
-  template <class Archive> void serialize(Archive& archive, unsigned int /*version*/)
+  // Class version 1; version-0 archives (saved before the thread count) load with threads at 0. The
+  // flag is stored as a byte 0 or 1, the thread count as 32 bits. Loading refuses values the setters
+  // would refuse with boost::archive::archive_exception, and then changes nothing.
+  template <class Archive> void serialize(Archive& archive, unsigned int version)
   {
     if constexpr (Archive::is_saving::value) {
       unsigned char hidden = myReadHiddenElements ? 1 : 0;
+      std::uint32_t threads = myThreads;
       archive& myUnitScale;
       archive& hidden;
+      archive& threads;
     } else {
       double scale = 0;
       unsigned char hidden = 0;
+      std::uint32_t threads = 0;
       archive& scale;
       archive& hidden;
-      if (!IsValidUnitScale(scale) || hidden > 1) {
+      if (version >= 1) {
+        archive& threads;
+      }
+      if (!IsValidUnitScale(scale) || hidden > 1 || !IsValidThreads(threads)) {
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                 "reader parameters hold an invalid value");
       }
       myUnitScale = scale;
       myReadHiddenElements = hidden != 0;
+      myThreads = threads;
     }
   }
 
 private:
   friend class boost::serialization::access;
   static bool IsValidUnitScale(double scale) noexcept;
+  static bool IsValidThreads(std::uint32_t threads) noexcept;
 
   double myUnitScale = 1.0;
   bool myReadHiddenElements = true;
+  unsigned myThreads = 0;
 };
 
 } // namespace quarn
+
+BOOST_CLASS_VERSION(quarn::Base_ReaderParametersImpl, 1)

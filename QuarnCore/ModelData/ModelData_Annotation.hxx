@@ -4,9 +4,9 @@
 // coordinates it is drawn in (ModelData_ElementTarget::Annotations); one annotation may be held by
 // several elements, and is then drawn at each.
 
-#include <ModelData_AnnotationDrawing.hxx>
-#include <ModelData_Attributes.hxx>
-#include <ModelData_Base.hxx>
+#include "ModelData_AnnotationDrawing.hxx"
+#include "ModelData_Attributes.hxx"
+#include "ModelData_Base.hxx"
 
 #include <TCollection_ExtendedString.hxx>
 

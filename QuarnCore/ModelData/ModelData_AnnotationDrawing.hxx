@@ -11,8 +11,8 @@
 // triangle primitive 3 per triangle; a text primitive names a stored text; a block names an earlier
 // block as its parent, or none.
 
-#include <ModelData_Base.hxx>
-#include <ModelData_Color.hxx>
+#include "ModelData_Base.hxx"
+#include "ModelData_Color.hxx"
 
 #include <TCollection_ExtendedString.hxx>
 #include <gp_XYZ.hxx>

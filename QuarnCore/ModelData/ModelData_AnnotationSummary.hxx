@@ -2,7 +2,7 @@
 // Figures of the annotations, saved views and attributes of a document model, over its distinct
 // elements: an element, annotation or view that stands several times counts once.
 
-#include <ModelData_Model.hxx>
+#include "ModelData_Model.hxx"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
 #pragma once
 // How a vertex set looks: nothing in particular (default), one colour, or a material.
 
-#include <ModelData_Color.hxx>
-#include <ModelData_Material.hxx>
+#include "ModelData_Color.hxx"
+#include "ModelData_Material.hxx"
 
 namespace quarn {
 

@@ -2,7 +2,7 @@
 // Name → value metadata that a source attaches to an element, a shape, an annotation or a view: part
 // numbers, materials, revisions. Entries keep the source's order; names may repeat.
 
-#include <ModelData_Base.hxx>
+#include "ModelData_Base.hxx"
 
 #include <TCollection_ExtendedString.hxx>
 

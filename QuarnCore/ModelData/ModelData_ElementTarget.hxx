@@ -2,10 +2,10 @@
 // Common base of the elements of a document model (assemblies, instances, parts): a named transient held
 // through Open CASCADE handles, with the metadata, annotations and saved views the source gives it.
 
-#include <ModelData_Annotation.hxx>
-#include <ModelData_Attributes.hxx>
-#include <ModelData_Base.hxx>
-#include <ModelData_View.hxx>
+#include "ModelData_Annotation.hxx"
+#include "ModelData_Attributes.hxx"
+#include "ModelData_Base.hxx"
+#include "ModelData_View.hxx"
 
 #include <TCollection_ExtendedString.hxx>
 

@@ -318,4 +318,26 @@ bool ModelData_IndexedTriangleSet::CornerNormal(std::size_t corner, gp_XYZ& norm
   return true;
 }
 
+void ModelData_IndexedTriangleSet::Reverse()
+{
+  auto& data = Data();
+  auto swapCorners = [](Base_Vector<std::int32_t>& values) {
+    for (std::size_t corner = 1; corner + 1 < values.size(); corner += 3) {
+      std::swap(values[corner], values[corner + 1]);
+    }
+  };
+  swapCorners(data.indices);
+  swapCorners(data.color_indices);
+  swapCorners(data.normal_indices);
+  for (double& value : data.normals) {
+    value = -value;
+  }
+  data.reversed = !data.reversed;
+}
+
+bool ModelData_IndexedTriangleSet::IsReversed() const
+{
+  return Data().reversed;
+}
+
 } // namespace quarn

@@ -5,7 +5,7 @@
 // Invariants: every stored index addresses a stored point; the index list holds whole triangles; every
 // stored colour index addresses a stored colour. Copies share their data (see ModelData_PolyVertexSet).
 
-#include <ModelData_PolyVertexSet.hxx>
+#include "ModelData_PolyVertexSet.hxx"
 
 #include <gp_XYZ.hxx>
 
@@ -25,6 +25,7 @@ public:
   Base_Vector<std::int32_t> color_indices;  // per corner (position in `indices`), into `colors`; may be shorter
   Base_Vector<double> normals;              // x, y, z of normal 0, then of normal 1, ...; unit length
   Base_Vector<std::int32_t> normal_indices; // per corner, into the normals; may be shorter
+  bool reversed = false;                    // turned over an odd number of times (Reverse)
 
   DEFINE_STANDARD_RTTIEXT(ModelData_IndexedTriangleSetImpl, ModelData_PolyVertexSetImpl)
 };
@@ -93,6 +94,13 @@ public:
   const Base_Vector<std::int32_t>& NormalIndices() const;
   // The normal of a corner; false when it has none.
   bool CornerNormal(std::size_t corner, gp_XYZ& normal) const;
+
+  // Turns every triangle over: its second and third corners trade places, with their colours and normals,
+  // and every normal is negated, so that the set faces the other way and looks the same. (Where a corner
+  // list ends between the two corners of a triangle, that triangle keeps its corner values as they stand.)
+  void Reverse();
+  // Whether the set was turned over an odd number of times since it was made.
+  bool IsReversed() const;
 
 private:
   ModelData_IndexedTriangleSetImpl& Data() const;

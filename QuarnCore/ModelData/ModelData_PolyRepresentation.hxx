@@ -4,10 +4,10 @@
 // so that what it held is released as soon as its meshes exist. A representation is a light value
 // sharing its data with its copies, as a handle does.
 
-#include <ModelData_Base.hxx>
-#include <ModelData_PolyVertexSet.hxx>
+#include "ModelData_Base.hxx"
+#include "ModelData_PolyVertexSet.hxx"
 
-#include <Base_Progress.hxx>
+#include "Base_Progress.hxx"
 
 #include <cstddef>
 #include <memory>

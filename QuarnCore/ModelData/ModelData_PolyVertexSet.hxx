@@ -2,9 +2,11 @@
 // Base of the meshes of a poly representation. A vertex set is a light value that shares its data with
 // its copies, as a handle does: changes made through one copy are seen through every other.
 
-#include <ModelData_Appearance.hxx>
-#include <ModelData_Attributes.hxx>
-#include <ModelData_Base.hxx>
+#include "ModelData_Appearance.hxx"
+#include "ModelData_Attributes.hxx"
+#include "ModelData_Base.hxx"
+
+#include <TCollection_ExtendedString.hxx>
 
 #include <optional>
 
@@ -21,6 +23,11 @@ public:
 
   // Unset until SetAppearance; a default appearance set explicitly is kept as such.
   std::optional<ModelData_Appearance> appearance;
+  // The name of what the set stands for in the source (a representation item); empty when it has none.
+  TCollection_ExtendedString name;
+  // The set draws construction or reference geometry (coordinate systems, datum planes): kept in the
+  // model, and left out or hidden by writers that are asked to.
+  bool construction = false;
 
   DEFINE_STANDARD_RTTIEXT(ModelData_PolyVertexSetImpl, Standard_Transient)
 };
@@ -41,6 +48,10 @@ public:
   bool HasAppearance() const;
   // The appearance set last; a default appearance when none was set.
   ModelData_Appearance Appearance() const;
+  void SetName(const TCollection_ExtendedString& name);
+  const TCollection_ExtendedString& Name() const;
+  void SetConstruction(bool isConstruction);
+  bool IsConstruction() const;
 
   const Handle(ModelData_PolyVertexSetImpl) & Impl() const { return myImpl; }
 

@@ -3,10 +3,10 @@
 // moved or filtered). Held, as annotations are, by the element in whose coordinates its camera stands
 // (ModelData_ElementTarget::Views).
 
-#include <ModelData_Annotation.hxx>
-#include <ModelData_Attributes.hxx>
-#include <ModelData_Base.hxx>
-#include <ModelData_Transformation.hxx>
+#include "ModelData_Annotation.hxx"
+#include "ModelData_Attributes.hxx"
+#include "ModelData_Base.hxx"
+#include "ModelData_Transformation.hxx"
 
 #include <TCollection_ExtendedString.hxx>
 #include <gp_XYZ.hxx>

@@ -266,8 +266,9 @@ void QuarnTool_Input::SelectStream(std::size_t number)
     throw QuarnTool_Error("--stream " + std::to_string(number) + " names no stream: the input has " + count +
                           (myStreams.size() == 1 ? " PRC stream" : " PRC streams") + " (1 to " + count + ")");
   }
-  QuarnTool_Stream kept = myStreams[number - 1];
-  myStreams.assign(1, std::move(kept));
+  QuarnTool_Stream kept = std::move(myStreams[number - 1]);
+  myStreams.clear();
+  myStreams.push_back(std::move(kept));
 }
 
 QuarnTool_Input::~QuarnTool_Input()

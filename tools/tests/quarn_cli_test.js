@@ -715,7 +715,7 @@ const cases = {
     fs.writeFileSync(path.join(alone, 'QuarnPRCExact.so'), 'not a library');
     const broken = lonely(['info', '--json', data('nurbs_sphere.prc')]);
     assert.equal(broken.status, 0, broken.stderr);
-    assert.equal(reports(broken.stderr, /cannot load the modeling module .*QuarnPRCExact\.so: /), 1, broken.stderr);
+    assert.equal(reports(broken.stderr, /the modeling module .*QuarnPRCExact\.so cannot be loaded: /), 1, broken.stderr);
     assert.deepEqual(JSON.parse(broken.stdout), JSON.parse(sphere.stdout));
   },
 };

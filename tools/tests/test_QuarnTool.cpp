@@ -3,6 +3,8 @@
 
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
+#include <QuarnTool_FormatWords.hxx>
+#include <QuarnTool_Formats.hxx>
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Module.hxx>
 #include <QuarnTool_Pdf.hxx>
@@ -362,10 +364,14 @@ TEST(QuarnToolExport, StlPlacesEveryTriangleAndObjHasMaterials)
 TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
 {
   const fs::path work = WorkDirectory("refusals");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("x.step"), "");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("dir.glb/x"), "");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("X.GLB"), "glb");
-  EXPECT_THROW(QuarnTool_Export({{"m", TwoCubes()}}, (work / "x.step").string()), QuarnTool_Error);
+  try {
+    QuarnTool_Export({{"m", TwoCubes()}}, (work / "x.ply").string());
+    FAIL() << "wrote a format the tool does not know";
+  } catch (const QuarnTool_Error& e) {
+    EXPECT_NE(std::string(e.what()).find("must be .glb, .gltf, .stl, .obj, .html or .step"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(fs::exists(work / "x.ply"));
   EXPECT_THROW(QuarnTool_Export({{"m", ModelData_Model()}}, (work / "empty.glb").string()), QuarnTool_Error);
 
   ModelData_IndexedTriangleSet far;
@@ -403,6 +409,99 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   shallow.max_depth = 20;
   QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), shallow);
   ExpectValidGltf(work / "deep.glb");
+}
+
+// The format table: each row found by its name and its extensions, and what it says it can do.
+TEST(QuarnToolFormats, EachRowIsFoundByNameAndExtension)
+{
+  const struct {
+    const char* path;
+    const char* name; // "" when no format has the extension
+    bool piped;
+  } cases[] = {
+      {"a.glb", "glb", true},    {"a.GLTF", "gltf", false}, {"dir/a.stl", "stl", true}, {"a.b.obj", "obj", false},
+      {"a.html", "html", false}, {"a.step", "step", false}, {"a.STP", "step", false},   {"a.ply", "", false},
+      {".glb", "", false},       {"dir.glb/x", "", false},  {"a.glb.", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuarnTool_ExportFormatOf(c.path), c.name) << c.path;
+    const std::optional<QuarnTool_Format> format = QuarnTool_FormatOfPath(c.path);
+    if (format) {
+      EXPECT_EQ(QuarnTool_FormatOfName(c.name), format) << c.path;
+      EXPECT_EQ(QuarnTool_CanWriteToStandardOutput(*format), c.piped) << c.path;
+    }
+  }
+  for (const QuarnTool_FormatInfo& row : QuarnTool_Formats()) {
+    EXPECT_EQ(QuarnTool_FormatOfName(row.name), row.format) << row.name;
+    EXPECT_EQ(QuarnTool_FormatOfPath(std::string("x") + QuarnTool_FormatExtension(row.format)), row.format);
+    EXPECT_NE(row.write, nullptr) << row.name;
+    // A family's first row describes it; every other row stands right after a row of its family.
+    const bool first = &row == &QuarnTool_Formats().front() || std::string((&row - 1)->family) != row.family;
+    EXPECT_EQ(row.help != nullptr && row.title != nullptr, first) << row.name;
+  }
+  EXPECT_EQ(QuarnTool_FormatOfName("ply"), std::nullopt);
+}
+
+// The help's lists come from the table: its paragraphs are wrapped as the help always was.
+TEST(QuarnToolFormats, HelpWordsComeFromTheTable)
+{
+  const QuarnTool_FormatWords& words = QuarnTool_FormatWords::Get();
+  EXPECT_EQ(QuarnTool_Listed(words.offered, ", ", " or "), "glb, gltf, stl, obj or html");
+  EXPECT_EQ(QuarnTool_Listed(words.extensions, ", ", " or "), ".glb, .gltf, .stl, .obj, .html or .step");
+  EXPECT_EQ(QuarnTool_Listed(words.titled, ", ", " or "),
+            "glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj), a web page (.html) or STEP (.step)");
+  EXPECT_EQ(words.piped_help, "GLB (or, with --format stl, STL)");
+  EXPECT_EQ(QuarnTool_Listed(words.metres, ", ", " and "), "glTF and HTML");
+  EXPECT_EQ(QuarnTool_Listed(words.model, ", ", " and "), "STL and OBJ");
+  ASSERT_EQ(words.described.size(), 5u);
+  EXPECT_EQ(words.described[0],
+            "  .glb, .gltf   glTF 2.0 (a .gltf comes with a .bin beside it): a node per instance with its\n"
+            "                transformation, one mesh per part shared by its instances, PBR materials, normals;\n"
+            "                in metres with +Y up (a root node scales and turns the model)\n");
+  EXPECT_EQ(words.described[1],
+            "  .stl          binary STL, every triangle placed in world space, with facet normals\n");
+  EXPECT_EQ(words.described[4],
+            "  .step, .stp   STEP AP214: the assembly structure with names, placements and colours, each part\n"
+            "                from its exact geometry (B-rep) or, without one, its triangles as faceted shells,\n"
+            "                in the model's length unit\n");
+
+  const struct {
+    const char* lead;
+    std::string text;
+    std::string wrapped;
+  } cases[] = {
+      {"", "", "\n"},
+      {"  -x   ", "one  two", "  -x   one two\n"},
+      // A word that ends at column 99 stays; one past it goes to the next line, under the text.
+      {"ab ", std::string(93, 'a') + " bc", "ab " + std::string(93, 'a') + " bc\n"},
+      {"ab ", std::string(93, 'a') + " bcd", "ab " + std::string(93, 'a') + "\n   bcd\n"},
+      {"", std::string(120, 'z') + " y", std::string(120, 'z') + "\ny\n"}, // a word longer than a line
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuarnTool_Wrapped(c.lead, c.text), c.wrapped) << c.text;
+  }
+}
+
+// QuarnTool_Export through the rows: the line a writer reports, and standard output for the formats that
+// cannot go there. (STEP is written through its row by quarn_cli.convert_others: writing it here would
+// need the leak suppressions of Open CASCADE's registrations in this whole program.)
+TEST(QuarnToolFormats, ExportGoesThroughTheRows)
+{
+  const fs::path work = WorkDirectory("rows");
+  const QuarnTool_ExportFigures glb = QuarnTool_Export({{"cubes", TwoCubes()}}, (work / "cubes.glb").string());
+  EXPECT_EQ(glb.summary, "5 nodes, 3 meshes, 3 materials, 26 triangles");
+  for (const QuarnTool_Format format : {QuarnTool_Format::Obj, QuarnTool_Format::Step}) {
+    try {
+      QuarnTool_Export({{"cubes", TwoCubes()}}, "-", format);
+      FAIL() << QuarnTool_FormatName(format) << " written to standard output";
+    } catch (const QuarnTool_Error& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(std::string("cannot write ") + QuarnTool_FormatName(format) + " to standard output", 0),
+                0u)
+          << message;
+      EXPECT_NE(message.find("(use glb or stl)"), std::string::npos) << message;
+    }
+  }
 }
 
 TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)

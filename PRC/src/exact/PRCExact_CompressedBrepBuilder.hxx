@@ -1,6 +1,6 @@
 #pragma once
 // Open CASCADE shapes of compressed B-rep bodies: each face on its exact surface, bounded by its
-// trim loops, edges and vertices shared through the body's caches.
+// trim loops, edges and vertices shared through the body's caches (PRCExact_CompressedTopology).
 
 #include <Base_Macros.hxx>
 #include <PRCRM_CompressedBrep.hxx>

@@ -102,7 +102,7 @@ void PRCExport_ReaderConformance::Keep(const PRCRM_Parser& parser)
       section.entity_name = EntityName(context.driver_table, section.entity_code);
       report.sections.push_back(std::move(section));
     }
-    // Geometry and any later sections are not read.
+    // Geometry and any later sections are listed as skipped: the report does not check them.
     for (std::size_t s = 4; s < offsets; ++s) {
       Base_SectionConformance section;
       section.file_structure = i;

@@ -2,8 +2,8 @@
 // Parameters of the PRC reader: the host's reader settings and the PRC reader's own. Copies share one
 // implementation object.
 
-#include <Base_Macros.hxx>
-#include <Base_ReaderParameters.hxx>
+#include "Base_Macros.hxx"
+#include "Base_ReaderParameters.hxx"
 
 namespace quarn {
 

@@ -2,7 +2,6 @@
 // Implementation object of the PRC reader's parameters: the host's settings, under a class of its
 // own so that the host can tell PRC parameters from those of other readers.
 
-#include <Base_Macros.hxx>
 #include <Base_ReaderParametersImpl.hxx>
 
 #include <boost/serialization/access.hpp>
@@ -13,7 +12,7 @@ namespace quarn::internal {
 // Made with Base_New (quarn_malloc) and destroyed with Base_Delete (quarn_free). Serialized by
 // run-time type, class version 2, with no export key; version-0 archives (the host's settings only)
 // load with the PRC settings at their defaults, version-1 archives with exact geometry read.
-class QUARN_EXPORT PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
+class PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
 {
 public:
   PRC_ReaderParametersImpl() = default;

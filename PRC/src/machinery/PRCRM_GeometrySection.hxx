@@ -1,7 +1,6 @@
 #pragma once
 // Reading of a file structure's geometry section that keeps what was read before a failure.
 
-#include <Base_Macros.hxx>
 #include <PRCRM_BitView.hxx>
 #include <PRCRM_ParserContext.hxx>
 #include <PRCSchema_BaseEntity.hxx>
@@ -24,7 +23,7 @@ struct PRCRM_GeometryStop {
 // and everything after it are dropped, and `stop` says where and why. A compressed body (156 or
 // 155) with no driver stops the reading the same way. Never throws PRCBase_Exception; `target` is
 // null only when not even the section head could be read.
-QUARN_EXPORT void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& target,
-                                            PRCRM_GeometryStop& stop);
+void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& target,
+                               PRCRM_GeometryStop& stop);
 
 } // namespace quarn::internal

@@ -24,7 +24,7 @@ struct PRCRM_FileStructureDescription {
 
 // Reads a globals section's schema block and applies each entry to the context's driver table, in
 // stream order (the user-data tails are added by the caller afterwards).
-QUARN_EXPORT void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context);
+void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
 class QUARN_EXPORT PRCRM_Parser
 {

@@ -4,8 +4,16 @@
 #include <PRCBase_Model.hxx>
 #include <PRCModelG_Appearance.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
+#include <PRCSchema_ContentPRCRefBase.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
+#include <PRCSchema_RI_BrepModel.hxx>
+#include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
+#include <PRCSchema_RepresentationItemContent.hxx>
+#include <PRCSchema_TOPO_BrepData.hxx>
+#include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
+#include <PRCSchema_TOPO_SingleWireBody.hxx>
+#include <PRCSchema_TOPO_SingleWireBodyCompress.hxx>
 
 #include <cmath>
 #include <string>
@@ -26,6 +34,21 @@ std::array<double, 12> HostMatrix(const std::array<double, 3>& scale,
     }
   }
   return m;
+}
+
+// `B-rep model "Bracket" (compressed B-rep body)`: the item by its kind and name, with its body's kind.
+Base_String DescribeItem(const PRCSchema_RI_BrepModel* item, const PRCSchema_Handle& body)
+{
+  const auto* content = item ? PRCSchema_As<PRCSchema_RepresentationItemContent>(item->content) : nullptr;
+  const auto* graphics = content ? PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(content->base) : nullptr;
+  const auto* names = graphics ? PRCSchema_As<PRCSchema_ContentPRCRefBase>(graphics->content) : nullptr;
+  Base_String text = names && !names->name.empty() ? "B-rep model \"" + names->name + "\"" : "unnamed B-rep model";
+  const char* kind = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(body)         ? "compressed B-rep body"
+                     : PRCSchema_As<PRCSchema_TOPO_BrepData>(body)               ? "B-rep body"
+                     : PRCSchema_As<PRCSchema_TOPO_SingleWireBodyCompress>(body) ? "compressed wire body"
+                     : PRCSchema_As<PRCSchema_TOPO_SingleWireBody>(body)         ? "wire body"
+                                                                                 : "body";
+  return text + " (" + kind + ")";
 }
 
 void LogFaces(const PRCModelG_ShapeCounts& counts)
@@ -94,8 +117,9 @@ const PRCSchema_TOPO_Context* PRCModelG_ExactGeometry::ContextOf(const PRCSchema
 PRCModelG_ExactBody::PRCModelG_ExactBody(const PRCSchema_Handle& body, const PRCSchema_TOPO_Context& context,
                                          const std::array<double, 3>& scale,
                                          const std::optional<ModelData_Transformation>& placement,
-                                         const PRCModelG_ExactGeometryOptions& options)
-    : myBody(body), myTolerance(context.tolerance),
+                                         const PRCModelG_ExactGeometryOptions& options,
+                                         const PRCSchema_RI_BrepModel* item)
+    : myBody(body), myItem(DescribeItem(item, body)), myTolerance(context.tolerance),
       myContextScale(context.have_scale && std::isfinite(context.scale) && context.scale > 0 ? context.scale : 1),
       myScale(scale), myPlacement(placement), myOptions(options)
 {
@@ -110,7 +134,7 @@ const TopoDS_Shape& PRCModelG_ExactBody::Shape()
   if (const PRCModelG_ExactModuleTable* module = Module(myOptions)) {
     // The context's scale takes its bodies' coordinates into the item's (1000 in files whose bodies are
     // in metres and whose tessellations in millimetres).
-    const PRCModelG_ExactShapeRequest request{&myBody,   myTolerance, myContextScale, HostMatrix(myScale, myPlacement),
+    const PRCModelG_ExactShapeRequest request{&myBody,  myTolerance, myContextScale, HostMatrix(myScale, myPlacement),
                                               &myShape, &myCounts,   &myHasEdges};
     module->build(request);
     LogFaces(myCounts);
@@ -132,14 +156,21 @@ void PRCModelG_ExactBody::Mesh(ModelData_IndexedTriangleSet& set)
     Base_Vector<std::int32_t> indices;
     // File units to host units: the scale that applies to the body's lengths.
     const double unit = std::abs(myScale[0]) > 0 ? std::abs(myScale[0]) : 1;
-    const PRCModelG_ExactMeshRequest request{&shape,  myOptions.mesh_deflection, unit,    myTolerance, myContextScale,
-                                             &points, &normals,                  &indices};
+    const PRCModelG_ExactMeshRequest request{
+        &shape, myOptions.mesh_deflection, unit, myTolerance, myContextScale, &points, &normals, &indices};
     if (!module->mesh(request)) {
       return;
     }
     set.AddCoordinates(points.data(), points.size() / 3, indices.data(), indices.size());
     set.AddNormals(normals.data(), normals.size() / 3, indices.data(), indices.size());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    try {
+      const std::string message = "PRC exact geometry: the mesh of " + std::string(myItem.c_str()) +
+                                  " from its exact geometry failed: " + e.what();
+      Base_LogIfAccepted(3, Base_UTF16String(message.c_str()),
+                         Base_LoggerLocationInfo(__FILE__, "PRCModelG_ExactBody::Mesh", __LINE__));
+    } catch (const std::exception&) {
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 namespace quarn::internal {
 
 class PRCBase_Model;
+class PRCSchema_RI_BrepModel;
 class PRCSchema_TOPO_Context;
 
 // Plain values from the reader parameters.
@@ -36,7 +37,7 @@ struct PRCModelG_ExactGeometryOptions {
   std::shared_ptr<std::atomic<bool>> unavailable_reported;
 };
 
-class QUARN_EXPORT PRCModelG_ExactGeometry
+class PRCModelG_ExactGeometry
 {
 public:
   PRCModelG_ExactGeometry(const PRCBase_Model& model, const PRCModelG_ExactGeometryOptions& options);
@@ -54,18 +55,20 @@ private:
 };
 
 // One item's body. Holds the body's entity until the shape is built.
-class QUARN_EXPORT PRCModelG_ExactBody
+class PRCModelG_ExactBody
 {
 public:
   // `scale` and `placement` as for the item's tessellation: the placement takes body coordinates into
-  // part coordinates, then the scale applies.
+  // part coordinates, then the scale applies. `item`, when given, is the item whose body it is, named in
+  // messages.
   PRCModelG_ExactBody(const PRCSchema_Handle& body, const PRCSchema_TOPO_Context& context,
                       const std::array<double, 3>& scale, const std::optional<ModelData_Transformation>& placement,
-                      const PRCModelG_ExactGeometryOptions& options);
+                      const PRCModelG_ExactGeometryOptions& options, const PRCSchema_RI_BrepModel* item = nullptr);
 
   // The shape in the host model's unit; null when nothing could be built. Never throws.
   const TopoDS_Shape& Shape();
-  // The shape's triangles (flat per face, with per-corner normals) appended to `set`. Never throws.
+  // The shape's triangles (flat per face, with per-corner normals) appended to `set`. Never throws: a
+  // failure is logged once, as a warning that names the item.
   void Mesh(ModelData_IndexedTriangleSet& set);
   // What building the shape made of the body's faces (zeros before).
   const PRCModelG_ShapeCounts& Counts() const { return myCounts; }
@@ -75,6 +78,7 @@ public:
 
 private:
   PRCSchema_Handle myBody;
+  Base_String myItem; // for messages: the item's kind and name, the body's kind
   double myTolerance;
   double myContextScale;
   std::array<double, 3> myScale;
@@ -87,7 +91,7 @@ private:
 };
 
 // Feeds the exact body of one item, with the item's appearance, to a part's B-rep representation.
-class QUARN_EXPORT PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
+class PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
 {
 public:
   PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body, const PRCSchema_Handle& style);

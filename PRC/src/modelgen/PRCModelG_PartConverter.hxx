@@ -1,7 +1,10 @@
 #pragma once
 // Walks the representation items of one part definition and registers one mesh provider per set,
-// polygonal B-rep model and B-rep model with the part's poly representation. A tessellation met in the
-// walk belongs to the provider of the nearest enclosing item.
+// polygonal B-rep model, B-rep model, poly-wire, curve, point set, plane and coordinate system with the
+// part's poly representation. A tessellation met in the walk belongs to the provider of the nearest
+// enclosing item; the items whose walk reaches none (wires, curves, planes, coordinate systems) give their
+// own. Planes and coordinate systems are construction geometry. A mesh is named after its item, or after the
+// nearest enclosing set that has a name when its item has none.
 
 #include <Base_Memory.hxx>
 #include <ModelData_BRepRepresentation.hxx>
@@ -21,7 +24,7 @@ class PRCModelG_ExactGeometry;
 class PRCModelG_PolyRepresentationProvider;
 class PRCSchema_ASM_FileStructureGlobals;
 
-class QUARN_EXPORT PartConverter : public PRCBase_VoidEntityVisitor<1>
+class PartConverter : public PRCBase_VoidEntityVisitor<1>
 {
 public:
   // `scale` must outlive the converter. `globals` are those of the file structure the part definition
@@ -46,9 +49,20 @@ public:
   bool VisitEnter(const PRCSchema_RI_Set& entity) override;
   bool VisitEnter(const PRCSchema_RI_PolyBrepModel& entity) override;
   bool VisitEnter(const PRCSchema_RI_BrepModel& entity) override;
+  bool VisitEnter(const PRCSchema_TESS_3D_Wire& entity) override;
+  bool VisitEnter(const PRCSchema_RI_PolyWire& entity) override;
+  bool VisitEnter(const PRCSchema_RI_Curve& entity) override;
+  bool VisitEnter(const PRCSchema_RI_PointSet& entity) override;
+  bool VisitEnter(const PRCSchema_RI_Plane& entity) override;
+  bool VisitEnter(const PRCSchema_RI_CoordinateSystem& entity) override;
   void VisitLeave(const PRCSchema_RI_Set& entity) override;
   void VisitLeave(const PRCSchema_RI_PolyBrepModel& entity) override;
   void VisitLeave(const PRCSchema_RI_BrepModel& entity) override;
+  void VisitLeave(const PRCSchema_RI_PolyWire& entity) override;
+  void VisitLeave(const PRCSchema_RI_Curve& entity) override;
+  void VisitLeave(const PRCSchema_RI_PointSet& entity) override;
+  void VisitLeave(const PRCSchema_RI_Plane& entity) override;
+  void VisitLeave(const PRCSchema_RI_CoordinateSystem& entity) override;
 
 private:
   struct OpenItem {
@@ -57,9 +71,12 @@ private:
     std::optional<ModelData_Transformation> placement;
     PRCModelG_GraphicsState graphics;
     bool hidden = false; // the item, or a set around it, is not shown and hidden items are skipped
+    Base_String name;    // the item's, else the nearest enclosing set's
   };
 
   void StartItem(const PRCSchema_Handle& content);
+  // Starts an item whose walk reaches no tessellation: its content's own is attached here.
+  void StartLeafItem(const PRCSchema_Handle& content, bool construction);
   void FinishItem();
   std::optional<ModelData_Transformation> LocalCoordinateSystem(const PRCSchema_Handle& content) const;
 

@@ -1,13 +1,17 @@
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 
 #include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_ShellOrientation.hxx>
 #include <PRCModelG_Appearance.hxx>
 #include <PRCModelG_ExactGeometry.hxx>
+#include <PRCModelG_LinesAndPoints.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCSchema_ContentBaseTessData.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
+#include <PRCSchema_RI_PointSet.hxx>
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
+#include <PRCSchema_TESS_3D_Wire.hxx>
 #include <PRCSchema_TESS_Face.hxx>
 
 #include <algorithm>
@@ -382,7 +386,8 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
             PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
       set.SetAppearance(*appearance);
     }
-    representation.Add(set);
+    ModelData_TurnShellOutward(set);
+    Add(representation, set);
   } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
@@ -416,7 +421,8 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
       set.SetAppearance(*appearance);
     }
-    representation.Add(set);
+    ModelData_TurnShellOutward(set);
+    Add(representation, set);
   } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
     // The colour rules of plain tessellations, with the first triangle's style as the first face's.
     ModelData_IndexedTriangleSet set;
@@ -430,10 +436,36 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
       set.SetAppearance(*appearance);
     }
-    representation.Add(set);
+    ModelData_TurnShellOutward(set);
+    Add(representation, set);
+  } else if (const auto* wire = PRCSchema_As<PRCSchema_TESS_3D_Wire>(wire_tessellation)) {
+    // Lines have no faces: the imposed style, the item's or the one above; vertex colours are kept.
+    ModelData_PolylineSet set = PRCModelG_PolylinesOf(*wire, placement, scale);
+    if (const std::optional<ModelData_Appearance> appearance = Appearance(
+            PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
+      set.SetAppearance(*appearance);
+    }
+    Add(representation, set);
+  } else if (const auto* points = PRCSchema_As<PRCSchema_RI_PointSet>(point_set)) {
+    ModelData_PointSet set = PRCModelG_PointsOf(*points, placement, scale);
+    if (const std::optional<ModelData_Appearance> appearance = Appearance(
+            PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
+      set.SetAppearance(*appearance);
+    }
+    Add(representation, set);
   }
   Base_ProgressStatus feedStatus = status;
   Base_ProgressScope scope(feedStatus, 1);
+}
+
+void PRCModelG_PolyRepresentationProvider::Add(ModelData_PolyRepresentation& representation,
+                                               ModelData_PolyVertexSet& set) const
+{
+  if (!name.empty()) {
+    set.SetName(PRCModelG_HostString(name));
+  }
+  set.SetConstruction(construction);
+  representation.Add(set);
 }
 
 } // namespace quarn::internal

@@ -1,6 +1,7 @@
 #pragma once
 // The mesh of one representation item: builds a host triangle set from the item's PRC triangle
-// tessellation when the host asks the representation for its shapes. Its entity handles keep the
+// tessellation (or exact geometry), a polyline set from its wire tessellation or a point set from a
+// point-set item, when the host asks the representation for its shapes. Its entity handles keep the
 // tessellation and style alive after the PRC model is released.
 
 #include <ModelData_Appearance.hxx>
@@ -17,19 +18,21 @@ namespace quarn::internal {
 class PRCSchema_GRAPH_Style;
 class PRCModelG_ExactBody;
 
-class QUARN_EXPORT PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
+class PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
 {
 public:
   explicit PRCModelG_PolyRepresentationProvider(const std::array<double, 3>& scaleVector);
   ~PRCModelG_PolyRepresentationProvider() override;
 
-  // Whether FeedMeshes will add a triangle set.
-  bool HasMesh() const { return tessellation || compressed_tessellation || exact; }
+  // Whether FeedMeshes will add a set.
+  bool HasMesh() const { return tessellation || compressed_tessellation || exact || wire_tessellation || point_set; }
   // Whether that set is meshed from the exact geometry rather than taken from a tessellation.
   bool MeshesExact() const { return exact && (prefer_exact || (!tessellation && !compressed_tessellation)); }
 
-  // Adds one triangle set when a tessellation (plain or compressed) or exact geometry is set, nothing
-  // otherwise.
+  // Adds one set: a triangle set when a tessellation (plain or compressed) or exact geometry is set (a
+  // closed one that faces inward turned to face out, ModelData_TurnShellOutward), else a polyline set for
+  // a wire tessellation, else a point set for a point-set item; nothing when none is. The set carries the
+  // item's name and construction mark.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
   // The set's appearance: an imposed style's; else the item's, or the first face's when both give
@@ -41,6 +44,8 @@ public:
 
   PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D
   PRCSchema_Handle compressed_tessellation; // PRCSchema_TESS_3D_Compressed
+  PRCSchema_Handle wire_tessellation;       // PRCSchema_TESS_3D_Wire
+  PRCSchema_Handle point_set;               // PRCSchema_RI_PointSet
   PRCSchema_Handle style;                   // PRCSchema_GRAPH_Style of the item, or null
   // A style imposed on the item from above through the inheritance bits: it is the appearance and
   // the colour of the faces (per-vertex colours are kept). Null: none.
@@ -56,6 +61,11 @@ public:
   // The item's local coordinate system (composed with those of its enclosing sets): takes the
   // tessellation's points into part coordinates before the scale applies. None: identity.
   std::optional<ModelData_Transformation> placement;
+  Base_String name; // UTF-8, as stored
+  bool construction = false;
+
+private:
+  void Add(ModelData_PolyRepresentation& representation, ModelData_PolyVertexSet& set) const;
 };
 
 } // namespace quarn::internal

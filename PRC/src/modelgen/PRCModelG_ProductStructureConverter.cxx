@@ -3,7 +3,9 @@
 #include <Base_UTF16String.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_PointSet.hxx>
 #include <ModelData_PolyRepresentation.hxx>
+#include <ModelData_PolylineSet.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCModelG_AnnotationConverter.hxx>
 #include <PRCModelG_PartConverter.hxx>
@@ -18,6 +20,7 @@
 
 #include <TCollection_ExtendedString.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -282,8 +285,17 @@ Handle(ModelData_ElementTarget)
     Base_ProgressScope partScope(myScope, 1);
   }
   // Meshes of exact geometry are made when first asked for, not here.
-  if (part.IsNull() || representation.IsNull() || (exactItems == 0 && representation.Get().Size() == 0)) {
+  if (part.IsNull() || representation.IsNull()) {
     return Handle(ModelData_ElementTarget)();
+  }
+  if (exactItems == 0) {
+    const ModelData_PolyShapeList& shapes = representation.Get();
+    const bool linesAndPointsOnly = std::all_of(shapes.begin(), shapes.end(), [](const ModelData_PolyVertexSet& set) {
+      return !ModelData_PolylineSet(set).IsNull() || !ModelData_PointSet(set).IsNull();
+    });
+    if (shapes.IsEmpty() || (linesAndPointsOnly && !myKeepLineAndPointParts)) {
+      return Handle(ModelData_ElementTarget)();
+    }
   }
   return element;
 }

@@ -35,7 +35,7 @@ struct PRCModelG_OccurrenceContent {
 // it: locations are replaced along the chain, never composed. What the chain lacks of part and sons
 // comes from the first external-data occurrence met on it (and that one's prototypes). A cycle, or a
 // chain longer than MaxPrototypeChain, ends the search.
-QUARN_EXPORT PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence);
+PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_ProductOccurrence& occurrence);
 constexpr std::size_t MaxPrototypeChain = 64;
 
 class QUARN_EXPORT PRCModelG_ProductStructureConverter : public ModelG_ModelBuilder
@@ -56,7 +56,8 @@ public:
                        const Handle(ModelData_ElementTarget) & instance, bool isFirstVisit);
   // Leaves what EnterOccurrence entered.
   void LeaveOccurrence();
-  // A part with a poly representation of the definition's meshes, or null when it has no shape.
+  // A part with a poly representation of the definition's meshes, or null when it has no shape (nor exact
+  // geometry to mesh), or holds only polyline and point sets while such parts are not kept.
   Handle(ModelData_ElementTarget) ConvertPartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition);
 
   // Converts the file's lengths into the host model's (the reader parameters' unit scale): points
@@ -64,6 +65,10 @@ public:
   void SetLengthFactor(double factor) { myLengthFactor = factor; }
   // The exact geometry to give parts (must outlive the converter); none by default.
   void SetExactGeometry(const PRCModelG_ExactGeometry* exact) { myExact = exact; }
+
+  // Keeps parts whose items give only polyline and point sets. Off by default: the tool's summaries and
+  // writers show triangle sets alone, and would list such parts as empty ones.
+  void SetKeepLineAndPointParts(bool keep) { myKeepLineAndPointParts = keep; }
 
   // Leaves out occurrences and items that are hidden or removed (the reader parameters' hidden elements).
   void SetSkipHidden(bool skip) { mySkipHidden = skip; }
@@ -114,6 +119,7 @@ private:
   Base_Vector<PRCModelG_GraphicsState> myGraphics;
   double myLengthFactor = 1;
   bool mySkipHidden = false;
+  bool myKeepLineAndPointParts = false;
   const PRCModelG_ExactGeometry* myExact = nullptr;
   bool myGlobalsIndexed = false;
 };

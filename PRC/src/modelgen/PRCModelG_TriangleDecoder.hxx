@@ -19,7 +19,7 @@ namespace quarn::internal {
 
 class PRCSchema_TESS_3D;
 
-struct QUARN_EXPORT PRCModelG_DecodedTriangles {
+struct PRCModelG_DecodedTriangles {
   // Three point indices per kept triangle, each below the point count given to the decoder.
   Base_Vector<std::int32_t> indices;
   // Empty, or one entry per index: the vertex colour of that corner (alpha 255 when the face stores
@@ -37,10 +37,9 @@ struct QUARN_EXPORT PRCModelG_DecodedTriangles {
 };
 
 // `pointCount` is the number of whole points of the tessellation's coordinates.
-QUARN_EXPORT PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& tessellation,
-                                                                  std::size_t pointCount);
+PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& tessellation, std::size_t pointCount);
 
 // Whether the face descriptors of `tessellation` describe all of its triangle data (see above).
-QUARN_EXPORT bool PRCModelG_IsDecodableByFaces(const PRCSchema_TESS_3D& tessellation);
+bool PRCModelG_IsDecodableByFaces(const PRCSchema_TESS_3D& tessellation);
 
 } // namespace quarn::internal

@@ -35,7 +35,7 @@ struct PRCBase_FileStructureRecord {
   Base_String geometry_stop;
 };
 
-class QUARN_EXPORT PRCBase_Model
+class PRCBase_Model
 {
 public:
   PRCBase_Model();
@@ -44,7 +44,7 @@ public:
   // Visits the roots the model file names, in its order; when there is no model file, it names no
   // root or one of its roots does not resolve, the root occurrence of each file structure's tree,
   // in file order.
-  void Accept(PRCBase_EntityVisitor& visitor) const;
+  QUARN_EXPORT void Accept(PRCBase_EntityVisitor& visitor) const;
   // The model file's resolved roots, or null when they are not to be walked (see Accept).
   const PRCSchema_HandleList* ModelFileRoots() const;
 

@@ -16,7 +16,7 @@ namespace quarn::internal {
 
 using PRCRM_StoredTable = boost::unordered_map<std::uint32_t, PRCSchema_Handle>;
 
-class QUARN_EXPORT PRCRM_ParserContext
+class PRCRM_ParserContext
 {
 public:
   explicit PRCRM_ParserContext(std::shared_ptr<PRCBase_Model> theModel);

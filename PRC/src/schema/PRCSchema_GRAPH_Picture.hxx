@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // An image of the file's uncompressed files, with its format and size in pixels.
-class QUARN_EXPORT PRCSchema_GRAPH_Picture : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_Picture : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 703;

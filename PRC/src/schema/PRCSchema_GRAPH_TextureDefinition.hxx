@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // How a picture is mapped, blended, alpha-tested and wrapped as a texture.
-class QUARN_EXPORT PRCSchema_GRAPH_TextureDefinition : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_TextureDefinition : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 712;

@@ -8,7 +8,7 @@ namespace quarn::internal {
 // A highly compressed triangle tessellation: its fields and the mesh rebuilt from them when it is read.
 // When the parser context says compressed tessellations are not read, reading one refuses the file.
 
-class QUARN_EXPORT PRCSchema_TESS_3D_Compressed : public PRCSchema_TESS
+class PRCSchema_TESS_3D_Compressed : public PRCSchema_TESS
 {
 public:
   static constexpr std::uint32_t TypeCode = 173;

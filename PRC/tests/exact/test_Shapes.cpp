@@ -8,11 +8,15 @@
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_ContentBaseTessData.hxx>
+#include <PRCSchema_ContentPRCRefBase.hxx>
 #include <PRCSchema_RI_BrepModel.hxx>
+#include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
 #include <PRCSchema_RepresentationItemContent.hxx>
 #include <PRCSchema_TESS_3D.hxx>
+#include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
 #include <PRCTest_Support.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
@@ -219,6 +223,77 @@ TEST(Shapes, MeshedExactGeometryAgreesWithTheFilesOwnTessellation)
     EXPECT_EQ(complete, c.complete);
     std::cout << name << ": " << compared << " items compared, " << complete << " of them complete\n";
   }
+}
+
+// A B-rep model item named `name` whose body is one compressed 10 × 5 rectangle on the plane z = 0.
+PRCSchema_Handle RectangleItem(const char* name)
+{
+  PRCSchema_Handle body = PRCSchema_New<PRCSchema_TOPO_BrepDataCompress>();
+  PRCRM_CompressedBrep& brep = PRCSchema_AsMutable<PRCSchema_TOPO_BrepDataCompress>(body)->body;
+  brep.tolerance = 0.01;
+  brep.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}};
+  const auto line = [](std::int32_t a, std::int32_t b) {
+    PRCRM_CompressedCurve c;
+    c.start = a;
+    c.end = b;
+    return c;
+  };
+  const auto implicit = [](std::uint8_t side) {
+    PRCRM_CompressedCurve c;
+    c.kind = PRCRM_CompressedCurveKind::Implicit;
+    c.face = 0;
+    c.side = side;
+    return c;
+  };
+  brep.curves = {line(0, 1), line(0, 2), implicit(2), implicit(3)};
+  PRCRM_CompressedFace& face = brep.faces.emplace_back();
+  face.code = PRCRM_CFC_IsoPlane;
+  face.orientation_with_shell = true;
+  face.positive_z = true;
+  face.iso_curves = {0, 1, 2, 3};
+  face.corner = 3;
+  brep.connexes.emplace_back().shells = {{0, 1}};
+
+  PRCSchema_Handle names = PRCSchema_New<PRCSchema_ContentPRCRefBase>();
+  PRCSchema_AsMutable<PRCSchema_ContentPRCRefBase>(names)->name = name;
+  PRCSchema_Handle graphics = PRCSchema_New<PRCSchema_ROOT_PRCBaseWithGraphics>();
+  PRCSchema_AsMutable<PRCSchema_ROOT_PRCBaseWithGraphics>(graphics)->content = names;
+  PRCSchema_Handle content = PRCSchema_New<PRCSchema_RepresentationItemContent>();
+  PRCSchema_AsMutable<PRCSchema_RepresentationItemContent>(content)->base = graphics;
+  PRCSchema_Handle item = PRCSchema_New<PRCSchema_RI_BrepModel>();
+  auto* brepModel = PRCSchema_AsMutable<PRCSchema_RI_BrepModel>(item);
+  brepModel->content = content;
+  brepModel->has_brep_data = true;
+  brepModel->body = body;
+  return item;
+}
+
+// A mesh that cannot be added to its set leaves the set as it was and says so once, as a warning that
+// names the item and what failed; a mesh that can be added says nothing.
+TEST(Shapes, AMeshThatFailsIsReportedOnceWithItsItem)
+{
+  const PRCSchema_Handle handle = RectangleItem("Bracket");
+  const auto& item = *PRCSchema_As<PRCSchema_RI_BrepModel>(handle);
+  PRCSchema_Handle context = PRCSchema_New<PRCSchema_TOPO_Context>();
+  PRCSchema_AsMutable<PRCSchema_TOPO_Context>(context)->tolerance = 0.01;
+  const auto& topology = *PRCSchema_As<PRCSchema_TOPO_Context>(context);
+  LogCapture log(3);
+
+  PRCModelG_ExactBody good(item.body, topology, {1, 1, 1}, std::nullopt, PRCModelG_ExactGeometryOptions(), &item);
+  ModelData_IndexedTriangleSet set;
+  good.Mesh(set);
+  EXPECT_NEAR(Measure(set).area, 50, 1e-6);
+  EXPECT_TRUE(log.Records().empty());
+
+  PRCModelG_ExactBody failing(item.body, topology, {1, 1, 1}, std::nullopt, PRCModelG_ExactGeometryOptions(), &item);
+  ModelData_IndexedTriangleSet null{ModelData_PolyVertexSet()};
+  failing.Mesh(null);
+  const std::vector<Base_LogRecord> records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, 3);
+  EXPECT_EQ(records[0].message.ToUTF8(),
+            "PRC exact geometry: the mesh of B-rep model \"Bracket\" (compressed B-rep body) "
+            "from its exact geometry failed: ModelData_PolyVertexSet: the vertex set is null");
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(Plugin, RefusesWhatIsNotAPlugin)
     Base_Plugin::Load("/nonexistent/libNothing.so");
     FAIL() << "loaded a missing library";
   } catch (const Base_PluginError& e) {
-    EXPECT_TRUE(StartsWith(e.what(), "cannot load plug-in /nonexistent/libNothing.so: ")) << e.what();
+    EXPECT_TRUE(StartsWith(e.what(), "plug-in /nonexistent/libNothing.so cannot be loaded: ")) << e.what();
   }
   // The host library is a shared library without the entry point.
   const std::string host = LibraryOf(reinterpret_cast<const void*>(&quarn_malloc));
@@ -101,7 +101,7 @@ TEST(Plugin, RefusesWhatIsNotAPlugin)
     Base_Plugin::Load(host);
     FAIL() << "took the host library for a plug-in";
   } catch (const Base_PluginError& e) {
-    EXPECT_TRUE(EndsWith(e.what(), "is not a converter plug-in: it exports no CreateConverterFactory")) << e.what();
+    EXPECT_EQ(std::string(e.what()), "plug-in " + host + " has no entry CreateConverterFactory");
   }
 }
 

@@ -3,6 +3,8 @@
 #include <PRC_ReaderParameters.hxx>
 #include <PRC_ReaderParametersImpl.hxx>
 
+#include <Base_TaskPool.hxx>
+
 #include <QuarnTest_Helpers.hxx>
 
 #include <boost/archive/archive_exception.hpp>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -60,6 +63,7 @@ TEST(ReaderParameters, DefaultsAndSharingBetweenCopies)
   EXPECT_TRUE(parameters.ReadCompressedTessellations());
   EXPECT_EQ(parameters.MeshDeflection(), 0.0);
   EXPECT_FALSE(parameters.PreferExactGeometry());
+  EXPECT_EQ(parameters.Threads(), 0u) << "every core";
   EXPECT_NE(dynamic_cast<PRC_ReaderParametersImpl*>(&parameters.Impl()), nullptr);
 
   PRC_ReaderParameters copy = parameters;
@@ -81,8 +85,12 @@ TEST(ReaderParameters, SettersRefuseImpossibleValues)
   for (double deflection : {-0.1, std::nan(""), HUGE_VAL}) {
     EXPECT_THROW(parameters.SetMeshDeflection(deflection), std::invalid_argument) << deflection;
   }
+  EXPECT_THROW(parameters.SetThreads(Base_TaskPool::MaxThreads + 1), std::invalid_argument);
   EXPECT_EQ(parameters.UnitScale(), 1.0);
   EXPECT_EQ(parameters.MeshDeflection(), 0.0);
+  EXPECT_EQ(parameters.Threads(), 0u);
+  parameters.SetThreads(Base_TaskPool::MaxThreads);
+  EXPECT_EQ(parameters.Threads(), Base_TaskPool::MaxThreads);
 }
 
 TEST(ReaderParameters, EqualityComparesSettingsAndClass)
@@ -103,6 +111,10 @@ TEST(ReaderParameters, EqualityComparesSettingsAndClass)
   b.SetPreferExactGeometry(true);
   EXPECT_NE(a, b);
   a.SetPreferExactGeometry(true);
+  EXPECT_EQ(a, b);
+  b.SetThreads(1);
+  EXPECT_NE(a, b);
+  a.SetThreads(1);
   EXPECT_EQ(a, b);
   EXPECT_NE(Base_ReaderParameters(PRC_ReaderParameters()), Base_ReaderParameters(OtherParameters()))
       << "same settings, other reader";
@@ -150,9 +162,11 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
   changed.SetMeshDeflection(0.25);
   changed.SetPreferExactGeometry(true);
   changed.SetReadExactGeometry(false);
+  changed.SetThreads(3);
   Load(Save(ImplOf(changed)), ImplOf(loaded));
   EXPECT_EQ(loaded, changed);
   EXPECT_FALSE(loaded.ReadExactGeometry());
+  EXPECT_EQ(loaded.Threads(), 3u);
   EXPECT_EQ(loaded.UnitScale(), 0.001);
   EXPECT_EQ(loaded.MeshDeflection(), 0.25);
 }
@@ -176,6 +190,27 @@ TEST(ReaderParameters, VersionZeroArchivesLoadWithThePRCSettingsAtTheirDefaults)
   EXPECT_EQ(loaded.MeshDeflection(), 0.0);
   EXPECT_FALSE(loaded.PreferExactGeometry());
   EXPECT_TRUE(loaded.ReadExactGeometry());
+  EXPECT_EQ(loaded.Threads(), 0u);
+}
+
+TEST(ReaderParameters, ArchivesSavedBeforeTheThreadCountLoadWithEveryCore)
+{
+  // The host's settings at class version 0, the reader's at 2: unit scale 25.4, hidden elements off,
+  // mesh deflection 0.5, exact geometry not read.
+  const unsigned char version2[] = {0x16, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x73, 0x65, 0x72, 0x69, 0x61,
+                                    0x6c, 0x69, 0x7a, 0x61, 0x74, 0x69, 0x6f, 0x6e, 0x3a, 0x3a, 0x61, 0x72, 0x63,
+                                    0x68, 0x69, 0x76, 0x65, 0x12, 0x00, 0x04, 0x08, 0x04, 0x08, 0x01, 0x00, 0x00,
+                                    0x00, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
+                                    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x39,
+                                    0x40, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xe0, 0x3f, 0x00, 0x00};
+  PRC_ReaderParameters loaded;
+  loaded.SetThreads(5);
+  Load(std::string(reinterpret_cast<const char*>(version2), sizeof version2), ImplOf(loaded));
+  EXPECT_EQ(loaded.Threads(), 0u);
+  EXPECT_EQ(loaded.UnitScale(), 25.4);
+  EXPECT_FALSE(loaded.ReadHiddenElements());
+  EXPECT_EQ(loaded.MeshDeflection(), 0.5);
+  EXPECT_FALSE(loaded.ReadExactGeometry());
 }
 
 TEST(ReaderParameters, SettingsAreSetByTheirNames)
@@ -188,17 +223,25 @@ TEST(ReaderParameters, SettingsAreSetByTheirNames)
   EXPECT_TRUE(p.PreferExactGeometry());
   EXPECT_TRUE(impl.ApplySetting("mesh_deflection", "0.125"));
   EXPECT_EQ(p.MeshDeflection(), 0.125);
+  EXPECT_TRUE(impl.ApplySetting("threads", "8"));
+  EXPECT_EQ(p.Threads(), 8u);
   const PRC_ReaderParameters before = [&] {
     PRC_ReaderParameters copy;
     copy.Impl().ApplySetting("read_exact_geometry", "false");
     copy.Impl().ApplySetting("prefer_exact_geometry", "true");
     copy.Impl().ApplySetting("mesh_deflection", "0.125");
+    copy.Impl().ApplySetting("threads", "8");
     return copy;
   }();
   for (const auto& [name, value] : {std::pair<const char*, const char*>{"mesh_deflection", "-1"},
                                     {"mesh_deflection", "nan"},
                                     {"mesh_deflection", "1x"},
                                     {"prefer_exact_geometry", "yes"},
+                                    {"threads", ""},
+                                    {"threads", "-1"},
+                                    {"threads", "2.5"},
+                                    {"threads", "257"},
+                                    {"threads", "99999999999"},
                                     {"no_such_setting", "true"}}) {
     EXPECT_FALSE(impl.ApplySetting(name, value)) << name << " = " << value;
   }
@@ -264,6 +307,11 @@ TEST(ReaderParameters, BrokenBytesRaiseArchiveErrorsAndChangeNothing)
   std::string flag = bytes;
   flag[at + sizeof two] = 7;
   EXPECT_THROW(Load(flag, ImplOf(target)), boost::archive::archive_exception);
+  // And a thread count above the most a pool has.
+  std::string threads = bytes;
+  const std::uint32_t tooMany = Base_TaskPool::MaxThreads + 1;
+  threads.replace(at + sizeof two + 1, sizeof tooMany, reinterpret_cast<const char*>(&tooMany), sizeof tooMany);
+  EXPECT_THROW(Load(threads, ImplOf(target)), boost::archive::archive_exception);
   EXPECT_EQ(target, PRC_ReaderParameters());
 }
 

@@ -1,11 +1,11 @@
 // Reads PRC files twice: through the linked PRC_Reader, and through the plug-in the host's registry
 // loads from the package's plug-in directory. Prints the figures of each transferred model.
 
-#include <Base_PluginLoader.hxx>
-#include <Base_UTF16String.hxx>
-#include <ModelData_Model.hxx>
-#include <ModelData_ModelSummary.hxx>
-#include <PRC_Reader.hxx>
+#include <quarn/Base_PluginLoader.hxx>
+#include <quarn/Base_UTF16String.hxx>
+#include <quarn/ModelData_Model.hxx>
+#include <quarn/ModelData_ModelSummary.hxx>
+#include <quarn/PRC_Reader.hxx>
 
 #include <filesystem>
 #include <iostream>

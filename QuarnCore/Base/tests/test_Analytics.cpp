@@ -40,17 +40,19 @@ TEST(Analytics, ReaderParametersAreRecordedSettingBySetting)
   parameters.SetReadHiddenElements(false);
   Base_AnalyticsCollector::GlobalInstance().AddReaderParameters(token, parameters);
   const auto params = Base_AnalyticsCollector::GlobalInstance().Params(token);
-  ASSERT_EQ(params.size(), 6u) << "the host's two settings, then the PRC reader's four";
+  ASSERT_EQ(params.size(), 7u) << "the host's three settings, then the PRC reader's four";
   EXPECT_EQ(params[0].first.ToUTF8(), "parameters.unit_scale");
   EXPECT_EQ(params[0].second.ToUTF8(), "0.001");
   EXPECT_EQ(params[1].first.ToUTF8(), "parameters.read_hidden_elements");
   EXPECT_EQ(params[1].second.ToUTF8(), "false");
-  EXPECT_EQ(params[2].first.ToUTF8(), "parameters.read_compressed_tessellations");
-  EXPECT_EQ(params[2].second.ToUTF8(), "true");
-  EXPECT_EQ(params[3].first.ToUTF8(), "parameters.mesh_deflection");
-  EXPECT_EQ(params[4].first.ToUTF8(), "parameters.prefer_exact_geometry");
-  EXPECT_EQ(params[5].first.ToUTF8(), "parameters.read_exact_geometry");
-  EXPECT_EQ(params[5].second.ToUTF8(), "true");
+  EXPECT_EQ(params[2].first.ToUTF8(), "parameters.threads");
+  EXPECT_EQ(params[2].second.ToUTF8(), "0");
+  EXPECT_EQ(params[3].first.ToUTF8(), "parameters.read_compressed_tessellations");
+  EXPECT_EQ(params[3].second.ToUTF8(), "true");
+  EXPECT_EQ(params[4].first.ToUTF8(), "parameters.mesh_deflection");
+  EXPECT_EQ(params[5].first.ToUTF8(), "parameters.prefer_exact_geometry");
+  EXPECT_EQ(params[6].first.ToUTF8(), "parameters.read_exact_geometry");
+  EXPECT_EQ(params[6].second.ToUTF8(), "true");
 }
 
 TEST(Analytics, ForgetsTheOldestEventsBeyondItsBound)

@@ -1,0 +1,233 @@
+#include <PRCExact_FaceRepair.hxx>
+
+#include <PRCExact_GeometryData.hxx>
+#include <PRCExact_Guarded.hxx>
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Poly_Triangulation.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeFix_Wire.hxx>
+#include <TopExp.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarn::internal {
+
+namespace {
+
+// The face on `surface` with `wires` (each reversed when `reversed`), before any repair.
+TopoDS_Face FaceOnWires(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires, double tolerance,
+                        bool reversed)
+{
+  BRep_Builder builder;
+  TopoDS_Face face;
+  builder.MakeFace(face, surface, tolerance);
+  for (const TopoDS_Wire& w : wires) {
+    builder.Add(face, reversed ? TopoDS::Wire(w.Reversed()) : w);
+  }
+  return face;
+}
+
+TopoDS_Face RepairedFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires, double tolerance,
+                         bool reversed)
+{
+  ShapeFix_Face fix(FaceOnWires(surface, wires, tolerance, reversed));
+  PRCExact_SetFaceFixModes(fix, tolerance);
+  // The loops' own orientation flags are not known to mean inner or outer: the repair decides.
+  fix.FixOrientationMode() = reversed ? 0 : 1;
+  fix.Perform();
+  if (!reversed) {
+    fix.FixOrientation();
+  }
+  return fix.Face();
+}
+
+} // namespace
+
+void PRCExact_SetFaceFixModes(ShapeFix_Face& fix, double tolerance)
+{
+  fix.SetPrecision(tolerance);
+  // Crashes in Open CASCADE 7.6 on cone faces whose apex loop is left out; the other repairs cover
+  // the degenerate poles, which are rare.
+  fix.FixPeriodicDegeneratedMode() = 0;
+  // Its search for self-intersecting loops recurses without bound on hostile parameter-space curves
+  // (seconds per face); the file's own loops do not intersect themselves.
+  fix.FixWireTool()->FixSelfIntersectionMode() = 0;
+}
+
+TopoDS_Face PRCExact_BoundedFace(const Handle(Geom_Surface) & surface, const PRCExact_UVBounds& bounds,
+                                 double tolerance)
+{
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  if (bounds.set) {
+    u0 = bounds.u_min;
+    u1 = bounds.u_max;
+    v0 = bounds.v_min;
+    v1 = bounds.v_max;
+  } else {
+    surface->Bounds(u0, u1, v0, v1);
+  }
+  if (!PRCExact_Finite(u0) || !PRCExact_Finite(u1) || !PRCExact_Finite(v0) || !PRCExact_Finite(v1) || !(u1 > u0) ||
+      !(v1 > v0)) {
+    return TopoDS_Face();
+  }
+  BRepBuilderAPI_MakeFace make(surface, u0, u1, v0, v1, tolerance);
+  return make.IsDone() ? make.Face() : TopoDS_Face();
+}
+
+TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
+                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance)
+{
+  return PRCExact_Guarded([&]() -> TopoDS_Face {
+    if (surface.IsNull()) {
+      return TopoDS_Face();
+    }
+    TopoDS_Face face;
+    if (wires.empty()) {
+      face = PRCExact_BoundedFace(surface, bounds, tolerance);
+      if (face.IsNull()) {
+        return TopoDS_Face();
+      }
+    } else {
+      face = FaceOnWires(surface, wires, tolerance, false);
+      // 3D curves for edges that have only a parameter-space curve.
+      BRepLib::BuildCurves3d(face, tolerance);
+      ShapeFix_Face fix(face);
+      PRCExact_SetFaceFixModes(fix, tolerance);
+      fix.SetMaxTolerance(std::max(tolerance * 1000, 1e-3));
+      fix.FixOrientationMode() = 1;
+      fix.FixMissingSeamMode() = 1;
+      fix.Perform();
+      face = fix.Face();
+      if (face.IsNull()) {
+        return TopoDS_Face();
+      }
+    }
+    face.Orientation(orientation);
+    return face;
+  });
+}
+
+// On an open surface the faces bounded by the loops keep within a few times the loops' extent; a
+// region far larger is the rest of the surface, left when the repairs took an inner loop for outer.
+TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
+                                     double tolerance)
+{
+  TopoDS_Face face = RepairedFace(surface, wires, tolerance, false);
+  if (face.IsNull()) {
+    return face;
+  }
+  // Two parallels split a torus into two bands, either of which the loops bound: the face is
+  // taken to be the smaller (blends and fillets), since the loop flags do not say.
+  if (!Handle(Geom_ToroidalSurface)::DownCast(surface).IsNull()) {
+    const TopoDS_Face other = RepairedFace(surface, wires, tolerance, true);
+    return !other.IsNull() && PRCExact_HasArea(other) && PRCExact_FaceArea(other) < PRCExact_FaceArea(face) ? other
+                                                                                                            : face;
+  }
+  if (surface->IsUClosed() && surface->IsVClosed()) {
+    return face;
+  }
+  Bnd_Box box;
+  for (const TopoDS_Wire& w : wires) {
+    BRepBndLib::Add(w, box);
+  }
+  double limit = box.IsVoid() ? 0 : 4 * box.SquareExtent();
+  // A bounded surface: no face on it is larger than the whole of it.
+  if (!Handle(Geom_BSplineSurface)::DownCast(surface).IsNull()) {
+    const TopoDS_Face whole = PRCExact_BoundedFace(surface, PRCExact_UVBounds(), tolerance);
+    limit = whole.IsNull() ? 0 : 1.01 * PRCExact_FaceArea(whole);
+  }
+  const double area = PRCExact_FaceArea(face);
+  if (area > 0 && area <= limit) {
+    return face;
+  }
+  face = RepairedFace(surface, wires, tolerance, true);
+  const double reversedArea = face.IsNull() ? 0 : PRCExact_FaceArea(face);
+  return reversedArea > 0 && reversedArea <= limit ? face : TopoDS_Face();
+}
+
+TopoDS_Wire PRCExact_LoopWire(const std::vector<TopoDS_Edge>& edges, double tolerance)
+{
+  BRep_Builder builder;
+  TopoDS_Wire wire;
+  builder.MakeWire(wire);
+  TopoDS_Vertex previousEnd;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    TopoDS_Edge e = edges[i];
+    TopoDS_Vertex v1, v2;
+    TopExp::Vertices(e, v1, v2, true);
+    if (i == 0) {
+      if (edges.size() > 1) {
+        TopoDS_Vertex n1, n2;
+        TopExp::Vertices(edges[1], n1, n2, true);
+        if (!PRCExact_Touch(v2, n1, tolerance) && !PRCExact_Touch(v2, n2, tolerance)) {
+          e.Reverse();
+        }
+      }
+    } else if (!PRCExact_Touch(v1, previousEnd, tolerance) && PRCExact_Touch(v2, previousEnd, tolerance)) {
+      e.Reverse();
+    }
+    TopExp::Vertices(e, v1, v2, true);
+    previousEnd = v2;
+    builder.Add(wire, e);
+  }
+  return wire;
+}
+
+bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double tolerance)
+{
+  return v.IsSame(w) || BRep_Tool::Pnt(v).Distance(BRep_Tool::Pnt(w)) <= tolerance;
+}
+
+double PRCExact_FaceArea(const TopoDS_Face& face)
+{
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(face, props);
+  return props.Mass();
+}
+
+bool PRCExact_HasArea(const TopoDS_Face& face)
+{
+  const double area = PRCExact_FaceArea(face);
+  return std::isfinite(area) && area > 0;
+}
+
+bool PRCExact_MeshEscapes(const TopoDS_Face& face)
+{
+  Bnd_Box exact;
+  BRepBndLib::AddOptimal(face, exact, false, false);
+  if (exact.IsVoid()) {
+    return true;
+  }
+  const double size = std::sqrt(exact.SquareExtent());
+  bool escapes = false;
+  {
+    BRepMesh_IncrementalMesh mesh(face, 0.02 * size, false, 0.5, false);
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+    if (!triangulation.IsNull()) {
+      exact.Enlarge(0.1 * size);
+      for (int i = 1; i <= triangulation->NbNodes() && !escapes; ++i) {
+        escapes = exact.IsOut(triangulation->Node(i).Transformed(location.Transformation()));
+      }
+    }
+  }
+  BRepTools::Clean(face);
+  return escapes;
+}
+
+} // namespace quarn::internal

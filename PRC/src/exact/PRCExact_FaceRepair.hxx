@@ -1,0 +1,62 @@
+#pragma once
+// Faces on Open CASCADE surfaces from the loops a file gives, and the repairs both body builders
+// apply to them: missing parameter-space curves and seams, loop and edge orientations, and the choice
+// of the side of the loops that is the face. Open CASCADE exceptions never leave PRCExact_MakeFace;
+// the other functions may throw them.
+
+#include <Geom_Surface.hxx>
+#include <TopAbs_Orientation.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <vector>
+
+class ShapeFix_Face;
+
+namespace quarn::internal {
+
+// Bounds of a face without loops, in Open CASCADE parameters.
+struct PRCExact_UVBounds {
+  bool set = false;
+  double u_min = 0, u_max = 0, v_min = 0, v_max = 0;
+};
+
+// One face on `surface` bounded by `wires` (the outer one first, any orientation), or, without
+// wires, the surface over `bounds` (over its own bounds when they are not set and it has finite
+// ones). Repairs: missing parameter-space curves and seams, wire orientations, 3D curves built from
+// parameter-space curves. A null face when it cannot be built; never throws.
+TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
+                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance);
+
+// The surface over `bounds`, or over its own bounds when they are not set; null unless they are
+// finite and not empty.
+TopoDS_Face PRCExact_BoundedFace(const Handle(Geom_Surface) & surface, const PRCExact_UVBounds& bounds,
+                                 double tolerance);
+
+// The repair modes every face takes, with `tolerance` as the repair's precision.
+void PRCExact_SetFaceFixModes(ShapeFix_Face& fix, double tolerance);
+
+// The face on `surface` bounded by `wires` whose side the loops do not say: the repaired face, or
+// the one with every wire reversed where that is the bounded side (the loops' extent, the whole of a
+// bounded surface) or, on a torus, the smaller band. Null when neither is a plausible face.
+TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
+                                     double tolerance);
+
+// Edges in loop order, each turned so that it starts where the previous one ends (ends within
+// `tolerance` meet).
+TopoDS_Wire PRCExact_LoopWire(const std::vector<TopoDS_Edge>& edges, double tolerance);
+
+// Whether two vertices are one or lie within `tolerance`.
+bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double tolerance);
+
+double PRCExact_FaceArea(const TopoDS_Face& face);
+// Whether the face's area is finite and positive.
+bool PRCExact_HasArea(const TopoDS_Face& face);
+
+// Parameter-space curves that do not follow their edges let a mesh run off the face: whether a
+// coarse mesh leaves the face's exact box. The trial mesh is removed again.
+bool PRCExact_MeshEscapes(const TopoDS_Face& face);
+
+} // namespace quarn::internal

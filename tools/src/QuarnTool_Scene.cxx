@@ -1,0 +1,250 @@
+#include <QuarnTool_Scene.hxx>
+
+#include <QuarnTool_Formats.hxx>
+
+#include <ModelData_ModelVisitor.hxx>
+
+#include <optional>
+
+namespace quarn::tool {
+
+namespace {
+
+constexpr std::size_t kNone = std::size_t(-1);
+
+// The colour of a set's corners when all have the same one; none when some differ or some have none.
+std::optional<ModelData_Color> UniformColor(const ModelData_IndexedTriangleSet& set)
+{
+  const auto& indices = set.ColorIndices();
+  if (!set.HasColors() || indices.size() < set.NumberOfCorners() || indices.empty()) {
+    return std::nullopt;
+  }
+  const auto& colors = set.Colors();
+  const ModelData_Color first = colors[std::size_t(indices[0])];
+  for (const std::int32_t index : indices) {
+    if (index != indices[0] && colors[std::size_t(index)] != first) {
+      return std::nullopt;
+    }
+  }
+  return first;
+}
+
+QuarnTool_Look LookOf(const ModelData_IndexedTriangleSet& set, const std::optional<ModelData_Color>& uniform,
+                      bool perVertex)
+{
+  QuarnTool_Look look;
+  const ModelData_Appearance appearance = set.Appearance();
+  if (appearance.HasMaterial()) {
+    const ModelData_Material& material = appearance.Material();
+    look.base = material.DiffuseColor().Values();
+    const auto& emissive = material.EmissiveColor().Values();
+    const auto& specular = material.SpecularColor().Values();
+    look.emissive = {emissive[0], emissive[1], emissive[2]};
+    look.specular = {specular[0], specular[1], specular[2]};
+    look.shininess = material.Shininess();
+    look.is_default = false;
+  } else if (appearance.HasColor()) {
+    look.base = appearance.Color().Values();
+    look.is_default = false;
+  } else if (uniform) {
+    look.base = uniform->Values();
+    look.is_default = false;
+  }
+  if (perVertex) {
+    // Per-vertex colours: glTF multiplies them with the base colour, which then must not tint them.
+    look.base = {1.0f, 1.0f, 1.0f, look.base[3]};
+  }
+  return look;
+}
+
+} // namespace
+
+std::string QuarnTool_Look::Name(std::size_t index) const
+{
+  return is_default ? std::string("default") : "material_" + std::to_string(index);
+}
+
+// A node per instance placed, in the order of the walk; a part at the top gets a node of its own.
+class QuarnTool_Scene::NodeVisitor : public ModelData_ModelVisitor
+{
+public:
+  NodeVisitor(QuarnTool_Scene& scene, std::size_t top) : myScene(scene) { myStack.push_back({top, false}); }
+
+  bool VisitEnter(const Handle(ModelData_Instance) & instance, const ModelData_Transformation&, bool) override
+  {
+    const std::size_t node = myScene.NewNode(QuarnTool_Name(instance->Name()), myStack.back().node);
+    myScene.nodes[node].matrix = instance->Transformation().Matrix();
+    myStack.push_back({node, true});
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Instance) &) override { myStack.pop_back(); }
+
+  bool VisitEnter(const Handle(ModelData_Assembly) & assembly, const ModelData_Transformation&, bool) override
+  {
+    // An instance's node stands for the assembly it places; an assembly at the top gets its own.
+    const bool own = !myStack.back().is_instance;
+    const std::size_t node =
+        own ? myScene.NewNode(QuarnTool_Name(assembly->Name()), myStack.back().node) : myStack.back().node;
+    myStack.push_back({node, false});
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Assembly) &) override { myStack.pop_back(); }
+
+  void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation&, bool) override
+  {
+    const std::size_t node = myStack.back().is_instance
+                                 ? myStack.back().node
+                                 : myScene.NewNode(QuarnTool_Name(part->Name()), myStack.back().node);
+    const auto found = myScene.myPartIndex.find(part.get());
+    if (found != myScene.myPartIndex.end() && !myScene.parts[found->second].sets.empty()) {
+      myScene.nodes[node].part = static_cast<std::ptrdiff_t>(found->second);
+    }
+  }
+
+private:
+  struct Entry {
+    std::size_t node;
+    bool is_instance;
+  };
+  QuarnTool_Scene& myScene;
+  std::vector<Entry> myStack;
+};
+
+QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models, const QuarnTool_FormatInfo& format,
+                                 const QuarnTool_ExportOptions& options)
+{
+  const bool metresYUp = format.frame == QuarnTool_DefaultFrame::MetresYUp;
+  const bool turn = options.y_up.value_or(metresYUp);
+  const double outputUnit = options.unit.value_or(metresYUp        ? 1000.0
+                                                  : models.empty() ? 1.0
+                                                                   : models[0].model.LengthUnit());
+  const std::size_t root = NewNode(models.size() == 1 ? models[0].name : std::string("models"), kNone);
+  for (const QuarnTool_NamedModel& named : models) {
+    const QuarnTool_Figures figures = QuarnTool_Figures::Of(named.model, options.limits);
+    if (figures.depth > options.max_depth) {
+      throw QuarnTool_Error("the assembly tree is " + std::to_string(figures.depth) +
+                            " instances deep; the writer takes at most " + std::to_string(options.max_depth));
+    }
+    AddParts(figures, options.normals && (format.parts & QuarnTool_Normals) != 0);
+    const std::size_t top = models.size() == 1 ? root : NewNode(named.name, root);
+    nodes[top].matrix = QuarnTool_UnitAndAxes(named.model.LengthUnit() / outputUnit, false);
+    NodeVisitor visitor(*this, top);
+    named.model.Accept(visitor);
+  }
+  if (turn) {
+    nodes[root].matrix = QuarnTool_Multiply(QuarnTool_UnitAndAxes(1.0, true), nodes[root].matrix);
+  }
+  if (triangle_sets == 0) {
+    // Nodes alone would make an empty glTF buffer list, which is invalid; nothing is written instead.
+    throw QuarnTool_Error("the model has no triangles: nothing to write");
+  }
+}
+
+QuarnTool_ExportFigures QuarnTool_Scene::Figures() const
+{
+  QuarnTool_ExportFigures figures;
+  figures.nodes = nodes.size();
+  figures.meshes = triangle_sets;
+  figures.materials = materials.size();
+  figures.triangles = triangles;
+  figures.summary = std::to_string(figures.nodes) + " nodes, " + std::to_string(figures.meshes) + " meshes, " +
+                    std::to_string(figures.materials) + " materials, " + std::to_string(figures.triangles) +
+                    " triangles";
+  return figures;
+}
+
+std::size_t QuarnTool_Scene::NewNode(const std::string& name, std::size_t parent)
+{
+  nodes.push_back({name, QuarnTool_Identity, {}, -1});
+  const std::size_t index = nodes.size() - 1;
+  if (parent != kNone) {
+    nodes[parent].children.push_back(index);
+  }
+  return index;
+}
+
+unsigned QuarnTool_Scene::MaterialIndex(const QuarnTool_Look& look)
+{
+  const auto [found, added] = myMaterialIndex.emplace(look.Key(), static_cast<unsigned>(materials.size()));
+  if (added) {
+    materials.push_back(look);
+  }
+  return found->second;
+}
+
+void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals)
+{
+  for (const QuarnTool_PartFigures& part : figures.distinct_parts) {
+    const auto [found, added] = myPartIndex.emplace(part.part.get(), parts.size());
+    if (!added) {
+      continue; // the same part in another model written together
+    }
+    QuarnTool_ScenePart scenePart;
+    scenePart.name = QuarnTool_Name(part.part->Name());
+    for (const QuarnTool_MeshFigures& mesh : part.meshes) {
+      if (!mesh.is_triangle_set || mesh.triangles == 0) {
+        continue;
+      }
+      QuarnTool_SceneSet sceneSet;
+      sceneSet.set = ModelData_IndexedTriangleSet(mesh.set);
+      const std::optional<ModelData_Color> uniform = UniformColor(sceneSet.set);
+      sceneSet.per_vertex_colors = sceneSet.set.HasColors() && !uniform;
+      sceneSet.material = MaterialIndex(LookOf(sceneSet.set, uniform, sceneSet.per_vertex_colors));
+      if (!normals && sceneSet.set.HasNormals()) {
+        // A copy without the normals: the model's own set stays as it is.
+        ModelData_IndexedTriangleSet bare;
+        const auto& xyz = sceneSet.set.Coordinates();
+        const auto& indices = sceneSet.set.Indices();
+        bare.AddCoordinates(xyz.data(), xyz.size() / 3, indices.data(), indices.size());
+        const auto& colors = sceneSet.set.Colors();
+        const auto& colorIndices = sceneSet.set.ColorIndices();
+        if (!colors.empty()) {
+          bare.AddColors(colors.data(), colors.size(), colorIndices.data(), colorIndices.size());
+        }
+        sceneSet.set = bare;
+      }
+      ++triangle_sets;
+      triangles += sceneSet.set.NumberOfTriangles();
+      scenePart.sets.push_back(std::move(sceneSet));
+    }
+    parts.push_back(std::move(scenePart));
+  }
+}
+
+bool QuarnTool_HasCornerNormals(const ModelData_IndexedTriangleSet& set)
+{
+  return set.HasNormals() && set.NormalIndices().size() >= set.NumberOfCorners();
+}
+
+namespace {
+
+// The scene's depth is bounded by the writer's limit.
+void CollectOccurrences(const QuarnTool_Scene& scene, std::size_t node, const QuarnTool_Affine& parent,
+                        const std::string& parentName, std::vector<QuarnTool_Occurrence>& out)
+{
+  const QuarnTool_SceneNode& n = scene.nodes[node];
+  const QuarnTool_Affine world = QuarnTool_Multiply(parent, n.matrix);
+  // An instance without a name takes its parent's: "left" rather than "" for an unnamed leaf.
+  const std::string& name = n.name.empty() ? parentName : n.name;
+  if (n.part >= 0) {
+    const std::string& partName = scene.parts[std::size_t(n.part)].name;
+    out.push_back({std::size_t(n.part), world,
+                   partName.empty() || partName == name ? name
+                   : name.empty()                       ? partName
+                                                        : name + "-" + partName});
+  }
+  for (const std::size_t child : n.children) {
+    CollectOccurrences(scene, child, world, name, out);
+  }
+}
+
+} // namespace
+
+std::vector<QuarnTool_Occurrence> QuarnTool_Occurrences(const QuarnTool_Scene& scene)
+{
+  std::vector<QuarnTool_Occurrence> out;
+  CollectOccurrences(scene, 0, QuarnTool_Identity, std::string(), out);
+  return out;
+}
+
+} // namespace quarn::tool
