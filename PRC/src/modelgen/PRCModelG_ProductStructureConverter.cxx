@@ -7,6 +7,7 @@
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_PolylineSet.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCModelG_AnnotationConverter.hxx>
 #include <PRCModelG_PartConverter.hxx>
 #include <PRCModelG_Texture.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
@@ -204,7 +205,11 @@ bool PRCModelG_ProductStructureConverter::EnterOccurrence(const PRCSchema_ASM_Pr
   if (!isFirstVisit) {
     return false;
   }
-  VisitEnterAssembly(CreateAssembly(HostName(occurrence.Name())), true);
+  const Handle(ModelData_ElementTarget) assembly = CreateAssembly(HostName(occurrence.Name()));
+  if (myAnnotations) {
+    myAnnotations->ConvertOccurrence(occurrence, instance, assembly);
+  }
+  VisitEnterAssembly(assembly, true);
   return true;
 }
 
@@ -213,6 +218,21 @@ void PRCModelG_ProductStructureConverter::LeaveOccurrence()
   VisitLeave();
   if (!IsCurrentAssembly()) {
     VisitLeaveInstance();
+  }
+}
+
+void PRCModelG_ProductStructureConverter::AnnotatePartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition,
+                                                                 const Handle(ModelData_ElementTarget) & part,
+                                                                 bool isFirstVisit)
+{
+  if (!myAnnotations) {
+    return;
+  }
+  if (isFirstVisit) {
+    myAnnotations->ConvertPartDefinition(partDefinition, part);
+  }
+  if (part.IsNull() && IsCurrentAssembly()) {
+    myAnnotations->AttachPartDefinition(partDefinition, CurrentElement());
   }
 }
 

@@ -18,6 +18,7 @@
 namespace quarn::internal {
 
 class PRCBase_Model;
+class PRCModelG_AnnotationConverter;
 class PRCSchema_ASM_FileStructureGlobals;
 class PRCModelG_ExactGeometry;
 class PRCModelG_Textures;
@@ -92,6 +93,15 @@ public:
   // The scale handed to part conversion: the length factor on every axis.
   std::array<double, 3> CurrentScale() const;
 
+  // Where occurrences and part definitions give their attributes, annotations and views (must outlive the
+  // converter); none by default.
+  void SetAnnotations(PRCModelG_AnnotationConverter* annotations) { myAnnotations = annotations; }
+  // Gives the annotations what a part definition holds, on its first visit (`part` is what
+  // ConvertPartDefinition made of it); a definition made into no part stands in the current assembly,
+  // which takes its annotations and views at every visit.
+  void AnnotatePartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition,
+                              const Handle(ModelData_ElementTarget) & part, bool isFirstVisit);
+
   // A general or Cartesian transformation as a host placement; the identity for anything else.
   static ModelData_Transformation ConvertPlacement(const PRCSchema_Handle& location);
 
@@ -107,6 +117,7 @@ private:
   Base_ProgressScope myScope;
   PRCBase_Model& myPRCModel;
   GlobalsMap myGlobalsOfParts; // filled on first use
+  PRCModelG_AnnotationConverter* myAnnotations = nullptr;
   Base_Vector<PRCModelG_GraphicsState> myGraphics;
   double myLengthFactor = 1;
   bool mySkipHidden = false;

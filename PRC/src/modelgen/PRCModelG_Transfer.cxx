@@ -4,6 +4,7 @@
 #include <Base_ReaderParametersImpl.hxx>
 #include <ModelG_ReaderHelper.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCModelG_AnnotationConverter.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
 #include <PRCSchema_ASM_ModelFile.hxx>
@@ -54,8 +55,11 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
   converter.SetSkipHidden(!parameters.ReadHiddenElements());
   const PRCModelG_ExactGeometry geometry(*model, exact);
   converter.SetExactGeometry(&geometry);
+  PRCModelG_AnnotationConverter annotations(*model, parameters.UnitScale());
+  converter.SetAnnotations(&annotations);
   PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
   model->Accept(visitor);
+  annotations.Finish();
   ModelG_ReaderHelper::FinalizeImport(target, &parameters, status);
   return true;
 }
