@@ -508,7 +508,7 @@ PRCSchema_Handle TexturedSquare(std::vector<std::uint32_t> textureIndexes = {0, 
     indexes.push_back(textureIndexes[k]);
     indexes.push_back(points[k]);
   }
-  const PRCSchema_Handle tess = Tess(FivePoints(), indexes, {Face({Face_::KindTrianglesTextured, 0, {2}, 1})}, true);
+  PRCSchema_Handle tess = Tess(FivePoints(), indexes, {Face({Face_::KindTrianglesTextured, 0, {2}, 1})}, true);
   Mut<PRCSchema_TESS_3D>(tess).texture_coordinates = {0, 0, 1, 0, 1, 1, 0, 1};
   return tess;
 }

@@ -112,13 +112,14 @@ TEST(ModelDataPicture, KeepsTheBytesAsStoredAndItsCopiesShareThem)
   const ModelData_Picture picture = ModelData_Picture::FromFile(std::move(bytes), &header);
   ASSERT_FALSE(picture.IsNull());
   EXPECT_TRUE(header.valid);
-  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(bytes.empty()); // NOLINT(bugprone-use-after-move): the picture took the bytes over
   EXPECT_EQ(picture.GetFormat(), ModelData_Picture::Format::PNG);
   EXPECT_EQ(std::string(picture.MimeType()), "image/png");
   EXPECT_EQ(picture.Width(), 16u);
   EXPECT_EQ(picture.Height(), 8u);
   EXPECT_EQ(Bytes(picture.Bytes().begin(), picture.Bytes().end()), png);
-  const ModelData_Picture copy = picture;
+  // The copy is what is checked.
+  const ModelData_Picture copy = picture; // NOLINT(performance-unnecessary-copy-initialization)
   EXPECT_EQ(copy, picture);
   EXPECT_EQ(&copy.Bytes(), &picture.Bytes());
 
@@ -131,7 +132,7 @@ TEST(ModelDataPicture, KeepsTheBytesAsStoredAndItsCopiesShareThem)
   const ModelData_Picture none = ModelData_Picture::FromFile(std::move(refused), &header);
   EXPECT_TRUE(none.IsNull());
   EXPECT_FALSE(header.valid);
-  EXPECT_EQ(refused.size(), gif.size());
+  EXPECT_EQ(refused.size(), gif.size()); // NOLINT(bugprone-use-after-move): a refused picture leaves the bytes
   EXPECT_THROW(none.Width(), Base_Exception);
   EXPECT_EQ(none, ModelData_Picture());
 }
@@ -258,7 +259,7 @@ TEST(ModelDataIndexedTriangleSet, TextureCoordinatesAreCornerValuesThatMayBeMiss
   Base_Vector<double> odd = {0, 0, 1};
   Base_Vector<std::int32_t> oddIndices = {0};
   EXPECT_THROW(other.AddTextureCoordinates(std::move(odd), std::move(oddIndices)), Base_Exception);
-  EXPECT_EQ(odd.size(), 3u);
+  EXPECT_EQ(odd.size(), 3u); // NOLINT(bugprone-use-after-move): a refused call leaves its arguments
   EXPECT_FALSE(other.HasTextureCoordinates());
   EXPECT_TRUE(other.TextureCoordinates().empty());
 
@@ -269,8 +270,8 @@ TEST(ModelDataIndexedTriangleSet, TextureCoordinatesAreCornerValuesThatMayBeMiss
   other.AddTextureCoordinates(std::move(values), std::move(indices));
   EXPECT_EQ(other.TextureCoordinates().data(), storage);
   EXPECT_EQ(other.TextureCoordinateIndices().size(), 9u);
-  EXPECT_TRUE(values.empty());
-  EXPECT_TRUE(indices.empty());
+  EXPECT_TRUE(values.empty());  // NOLINT(bugprone-use-after-move): the set took the storage over
+  EXPECT_TRUE(indices.empty()); // NOLINT(bugprone-use-after-move): likewise
   EXPECT_FALSE(other.CornerTextureCoordinate(7, u, v));
   EXPECT_TRUE(other.CornerTextureCoordinate(6, u, v));
   EXPECT_EQ(u, 2.0);
