@@ -374,15 +374,18 @@ std::string BaseName(const std::string& path)
 // result line.
 struct Converted {
   bool ok = false;
-  std::string message; // the reason, or what was written
+  std::string message;   // the reason, or what was written
+  bool reported = false; // the reason is a refusal already shown on standard error
 };
 
 Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, const std::string& inputName,
                      const std::string& out, const QuarnTool_FormatInfo& format, const Arguments& arguments)
 {
   Converted result;
-  // The writer makes the figures it needs itself: none are made here.
-  std::vector<Read> reads = ReadAll(session, input, true, true, arguments.strict, false);
+  // The writer makes the figures it needs itself: none are made here. A refusal that ends the conversion
+  // is told once, by its result line; one that skips a stream of a PDF is told as it happens.
+  const bool refusalEnds = arguments.strict || !input.IsPdf() || input.Streams().size() == 1;
+  std::vector<Read> reads = ReadAll(session, input, true, !refusalEnds, arguments.strict, false);
   std::vector<QuarnTool_NamedModel> models;
   std::size_t skipped = 0;
   for (std::size_t i = 0; i < reads.size(); ++i) {

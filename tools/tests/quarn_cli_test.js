@@ -216,8 +216,12 @@ const cases = {
   },
 
   refused() {
+    // One sentence says what is wrong with the file, once, wherever it is read; the refusals of each kind
+    // are in the manners case's table.
     const whole = fs.readFileSync(data('groups.prc'));
     fs.writeFileSync(work('truncated.prc'), whole.subarray(0, Math.floor(whole.length / 2)));
+    const sentence = `the file ends at byte ${Math.floor(whole.length / 2)} inside section 3 (tessellation) of file ` +
+                     `structure 0, which should be ${whole.length.toLocaleString('en-US')} bytes`;
     for (const command of [['info'], ['info', '--json'], ['convert'], ['check']]) {
       const argv = [...command, work('truncated.prc')];
       if (command[0] === 'convert') {
@@ -225,11 +229,18 @@ const cases = {
       }
       const result = quarn(argv);
       assert.equal(result.status, 1, `${argv.join(' ')}\n${result.stdout}`);
-      assert.match(result.stderr, /quarn: PRC_Parser: failed to parse the file .*truncated\.prc due to: /);
+      assert.doesNotMatch(result.stderr, /PRC_Parser|warning/);
+      if (command[0] === 'check') {
+        assert.ok(result.stdout.includes(`tessellation:   ERROR: reading failed: ${sentence}\n`), result.stdout);
+        continue;
+      }
+      assert.equal(result.stderr, command[0] === 'convert'
+                                      ? `quarn: nothing written to ${work('truncated.glb')}: ${sentence}\n`
+                                      : `quarn: ${work('truncated.prc')}: refused: ${sentence}\n`);
       if (command[1] === '--json') {
         const summary = JSON.parse(result.stdout);
         assert.equal(summary.ok, false);
-        assert.match(summary.error, /^PRC_Parser: failed to parse the file .*truncated\.prc due to: .+/);
+        assert.equal(summary.error, sentence);
       }
     }
     assert.ok(!fs.existsSync(work('truncated.glb')));
@@ -238,7 +249,7 @@ const cases = {
     const notPrc = quarn(['info', '--json', work('text.prc')]);
     assert.equal(notPrc.status, 1);
     assert.equal(JSON.parse(notPrc.stdout).ok, false);
-    assert.match(notPrc.stderr, /text\.prc: refused: not a file of the reader's format/);
+    assert.match(notPrc.stderr, /text\.prc: refused: the file is not PRC: it does not begin with "PRC"\n$/);
 
     const missing = quarn(['info', work('missing.prc')]);
     assert.equal(missing.status, 1);
@@ -418,7 +429,7 @@ const cases = {
     assert.equal(run(args['make-pdf'], [none, `u3d:${data('wire.prc')}`, 'link']).status, 0);
     const refused = quarn(['info', '--json', none]);
     assert.equal(refused.status, 1);
-    assert.match(refused.stderr, /none\.pdf holds no PRC stream/);
+    assert.match(refused.stderr, /none\.pdf: refused: the PDF's 3D annotations hold no PRC stream/);
     assert.equal(JSON.parse(refused.stdout).ok, false);
 
     const whole = fs.readFileSync(data('groups.prc'));
@@ -430,8 +441,9 @@ const cases = {
     const [good, bad] = JSON.parse(mixed.stdout);
     assert.equal(good.ok, true);
     assert.equal(bad.ok, false);
-    // The reader's message names the stream, not the private temporary file it was read from.
-    assert.match(bad.error, /^PRC_Parser: failed to parse the file .*broken\.pdf, PRC stream 2 \(page 1, object \d+ 0\) due to/);
+    // The refusal names the stream, not the private temporary file it was read from.
+    assert.match(bad.error, /^the file ends at byte \d+ inside section 3 \(tessellation\) of file structure 0/);
+    assert.match(mixed.stderr, /^quarn: .*broken\.pdf, PRC stream 2 \(page 1, object \d+ 0\): refused: the file ends /);
     assert.doesNotMatch(mixed.stderr, /stream-2\.prc/);
   },
 

@@ -617,7 +617,21 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
 
   const fs::path none = work / "none.pdf";
   MakePdf(none, "u3d:" + DataFile("wire.prc") + " link");
-  EXPECT_TRUE(QuarnTool_PrcStreamsOfPdf(none.string()).empty());
+  // A PDF with no PRC stream is refused with the reason: no 3D annotation, or none that holds PRC.
+  const auto refusal = [](const fs::path& file) {
+    try {
+      QuarnTool_PrcStreamsOfPdf(file.string());
+    } catch (const QuarnTool_Error& error) {
+      return std::string(error.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(refusal(none), none.string() + ": refused: the PDF's 3D annotations hold no PRC stream (U3D, or none at "
+                                           "all), and this reader reads PRC only");
+  const fs::path flat = work / "flat.pdf";
+  MakePdf(flat, "link");
+  EXPECT_EQ(refusal(flat),
+            flat.string() + ": refused: the PDF holds no 3D model: none of its pages has a 3D annotation");
 
   EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
   EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(DataFile("groups.prc")), QuarnTool_Error);
