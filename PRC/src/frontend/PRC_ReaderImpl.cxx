@@ -82,7 +82,9 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   try {
     file = Base_FileSystemHelper::MapFileForRead(fileName);
   } catch (const std::exception& error) {
-    SetLastError("cannot read the file " + fileName + ": " + Base_UTF16String(static_cast<const char*>(error.what())));
+    const auto* access = dynamic_cast<const BaseError_FileAccess*>(&error);
+    SetLastError("cannot read the file " + fileName + ": " +
+                 Base_UTF16String(access ? access->Reason().c_str() : static_cast<const char*>(error.what())));
     LogReadError("PRC_Reader: failed to read the file " + fileName +
                      " due to: " + Base_UTF16String(static_cast<const char*>(error.what())),
                  __LINE__);
