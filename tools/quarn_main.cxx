@@ -7,6 +7,7 @@
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
+#include <QuarnTool_Version.hxx>
 
 #include <algorithm>
 #include <cstdio>
@@ -317,8 +318,11 @@ void PrintStreams(std::ostream& out, const QuarnTool_Input& input, const std::ve
   out << "PRC streams: " << input.Streams().size() << "\n";
   for (std::size_t i = 0; i < input.Streams().size(); ++i) {
     const QuarnTool_Stream& stream = input.Streams()[i];
-    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation << ", object "
-        << stream.object << ", " << Bytes(stream.bytes) << ", ";
+    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation;
+    if (!stream.annotation_name.empty()) {
+      out << " \"" << stream.annotation_name << "\"";
+    }
+    out << ", object " << stream.object << ", " << Bytes(stream.bytes) << ", ";
     if (i >= reads.size()) {
       out << "not read\n";
     } else if (reads[i].outcome.ok) {
@@ -613,7 +617,7 @@ int Run(int argc, char** argv)
     return *status;
   }
   if (arguments.version) {
-    std::printf("quarn %s\n", QUARN_VERSION);
+    std::fputs(QuarnTool_VersionText().c_str(), stdout);
     return ExitOk;
   }
   if (arguments.command == "help") {

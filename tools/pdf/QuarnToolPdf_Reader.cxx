@@ -113,6 +113,9 @@ std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::s
         found.page = pageNumber;
         found.annotation = static_cast<std::size_t>(i) + 1;
         found.object = stream.getObjGen().unparse(' ');
+        if (annotation.getKey("/NM").isString()) {
+          found.annotation_name = annotation.getKey("/NM").getUTF8Value();
+        }
         LimitedBuffer buffer(found.data, maxBytes);
         bool filtered = false;
         // A stream whose data ends early decodes to what it holds, with a warning (kept, not shown): that

@@ -316,12 +316,26 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
 {
   json.BeginObject();
   const bool ok = outcome.ok && figures;
+  json.Key("format").String(QuarnTool_SummaryFormat);
   json.Key("ok").Bool(ok);
   json.Key("error");
   if (ok) {
     json.Null();
   } else {
     json.String(outcome.error);
+  }
+  if (outcome.stream.page != 0) {
+    json.Key("stream").BeginObject();
+    json.Key("page").Unsigned(outcome.stream.page);
+    json.Key("annotation").Unsigned(outcome.stream.annotation);
+    json.Key("annotation_name");
+    if (outcome.stream.annotation_name.empty()) {
+      json.Null();
+    } else {
+      json.String(outcome.stream.annotation_name);
+    }
+    json.Key("object").String(outcome.stream.object);
+    json.EndObject();
   }
   if (outcome.has_conformance && outcome.conformance.has_layout) {
     json.Key("file_structures").Unsigned(outcome.conformance.file_structures);

@@ -283,6 +283,7 @@ QuarnTool_Input::QuarnTool_Input(const std::string& given)
     stream.path = file.string();
     stream.page = streams[i].page;
     stream.annotation = streams[i].annotation;
+    stream.annotation_name = streams[i].annotation_name;
     stream.object = streams[i].object;
     stream.bytes = streams[i].data.size();
     streams[i].data = {};
@@ -404,6 +405,7 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
 {
   QuarnTool_Outcome outcome;
   outcome.label = stream.label;
+  outcome.stream = stream;
   const std::shared_ptr<Base_Plugin> plugin = myRegistry.FindReaderFor(stream.path.c_str());
   if (!plugin) {
     outcome.error = NoReaderMessage(stream);

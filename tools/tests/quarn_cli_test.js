@@ -409,7 +409,11 @@ const cases = {
     assert.ok(Array.isArray(summaries));
     assert.equal(summaries.length, 2); // the stream shown twice counts once; U3D is not PRC
     assert.deepEqual(summaries[0].totals, infoJson(data('groups.prc')).totals);
-    assert.deepEqual(summaries[1], infoJson(data('tess_cube.prc')));
+    // A stream of a PDF summarises as the file would, with where it stands.
+    const { stream, ...rest } = summaries[1];
+    assert.deepEqual(rest, infoJson(data('tess_cube.prc')));
+    assert.deepEqual(stream, { page: 2, annotation: 1, annotation_name: null, object: stream.object });
+    assert.match(stream.object, /^\d+ 0$/);
 
     const text = quarn(['info', pdf]);
     assert.equal(text.status, 0);
@@ -580,7 +584,9 @@ const cases = {
 
     const third = quarn(['info', '--json', '--stream', '3', pdf]);
     assert.equal(third.status, 0);
-    assert.deepEqual(JSON.parse(third.stdout), [infoJson(data('tess_cube.prc'))]); // a PDF's: an array
+    const [{ stream, ...rest }] = JSON.parse(third.stdout); // a PDF's: an array
+    assert.deepEqual(rest, infoJson(data('tess_cube.prc')));
+    assert.equal(stream.page, 2);
     const past = quarn(['info', '--stream', '4', pdf]);
     assert.equal(past.status, 1);
     assert.match(past.stderr, /--stream 4 names no stream: the input has 3 PRC streams/);
@@ -630,7 +636,7 @@ const cases = {
   },
 
   manners() {
-    assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+\n$/);
+    assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+ \(QuarnPRC \d+\.\d+\.\d+\)\n/);
     const help = quarn(['help', 'convert']);
     assert.equal(help.status, 0);
     assert.match(help.stdout, /^usage: quarn convert/);

@@ -9,6 +9,7 @@
 //   same       a further 3D annotation showing the previous stream again
 //   link       an annotation of another kind
 //   page       the following annotations go on a new page
+//   nm:TEXT    names the previous annotation (/NM, UTF-8 TEXT)
 
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
@@ -79,6 +80,10 @@ int main(int argc, char** argv)
       const std::string file = item.find(':') == std::string::npos ? "" : item.substr(item.find(':') + 1);
       if (kind == "page") {
         flush();
+        continue;
+      }
+      if (kind == "nm" && !annotations.empty()) {
+        annotations.back().replaceKey("/NM", QPDFObjectHandle::newUnicodeString(file));
         continue;
       }
       if (kind == "link") {

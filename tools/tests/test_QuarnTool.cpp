@@ -144,6 +144,8 @@ json SummaryJson(const ModelData_Model& model)
 TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
 {
   const json summary = SummaryJson(TwoCubes());
+  EXPECT_EQ(summary["format"], "quarn-summary/1");
+  EXPECT_FALSE(summary.contains("stream")) << "a file of its own stands in no PDF";
   EXPECT_EQ(summary["ok"], true);
   EXPECT_TRUE(summary["error"].is_null());
   EXPECT_EQ(summary["file_structures"], 1);
@@ -191,6 +193,8 @@ TEST(QuarnToolSummary, EmptyModelAndRefusal)
   const json parsed = json::parse(text.str());
   EXPECT_EQ(parsed["ok"], false);
   EXPECT_EQ(parsed["error"], "PRC_Parser: failed to parse the file x.prc due to: \xef\xbf\xbd bad");
+  // The layout's version comes first, refusal or not.
+  EXPECT_EQ(text.str().rfind(R"({"format": "quarn-summary/1", "ok": false,)", 0), 0u) << text.str();
   EXPECT_FALSE(parsed.contains("totals"));
 }
 
