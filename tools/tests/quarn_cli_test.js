@@ -278,8 +278,11 @@ const cases = {
       assert.match(lines[3], /^ {4}globals: +ASM_FileStructureGlobals \(303\), \d+ bytes, read to its end/);
       assert.match(lines[4], /^ {4}tree: +ASM_FileStructureTree \(304\), \d+ bytes, read to its end/);
       assert.match(lines[5], /^ {4}tessellation: +ASM_FileStructureTessellation \(305\), \d+ bytes, read to its end/);
-      assert.match(lines[6], /^ {4}geometry: +not read/);
-      assert.match(lines[lines.length - 2], /^result: conforms in what was read \(\d sections not read\)$/);
+      // The geometry is read, counted, to its end; only the extra geometry is not read.
+      assert.match(lines[6], /^ {4}geometry: +ASM_FileStructureGeometry \(306\), \d+ bytes, \d+ contexts?, \d+ bod(y|ies), read to its end/);
+      assert.match(lines[7], /^ {4}extra geometry: +not read/);
+      assert.match(lines[8], /^ {2}model file: +ASM_ModelFile \(301\), \d+ bytes, read to its end/);
+      assert.equal(lines[lines.length - 2], 'result: conforms in what was read (1 section not read)');
     }
     // The writer flushes a zero byte after the tessellation section: padding, not an error.
     assert.match(quarn(['check', data('groups.prc')]).stdout, /padding: 1 zero byte after the entity/);

@@ -565,7 +565,7 @@ TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
             "    tree:           ERROR: reading failed in entity 999: file structure 1, tree section, entity 999, "
             "bit 12: Failed to read the entity\n"
             "    tessellation:   not reached\n"
-            "    geometry:       not read (this reader does not read geometry sections)\n"
+            "    geometry:       not read (exact geometry was not asked for)\n"
             "result: 2 errors\n");
 
   // A feature the reader does not support is not a fault of the file: no error, and said in words.

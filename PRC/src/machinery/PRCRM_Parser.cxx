@@ -253,6 +253,7 @@ bool PRCRM_Parser::ReadFileStructures()
         const Base_ByteView bytes = locate(i, section + 1, offsets[first], size);
         ReadSection(i, section, bytes, *targets[section]);
       }
+      record.geometry_asked = myReadGeometry;
       if (myReadGeometry && offsets.size() > 5) {
         // Exact geometry never fails the file: of a section cut short by the end of the file, the
         // bytes that are there are read (its inflation then stops where they end).
@@ -402,7 +403,8 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     stop.reason = std::string("damaged zlib stream: ") + error.what();
   }
   if (!stop.stopped && dataBytes == 0) {
-    return; // an empty section: the file structure has no exact geometry
+    report.read = true; // an empty section: the file structure has no exact geometry
+    return;
   }
   if (!stop.stopped) {
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
@@ -421,6 +423,7 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   }
   where += ", bit " + std::to_string(stop.bit_offset) + ": exact geometry read up to here (" + stop.reason + ")";
   record.geometry_stop.assign(where.begin(), where.end());
+  record.geometry_stop_unsupported = stop.unsupported;
   Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
                      Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
 }
