@@ -36,6 +36,11 @@ function infoJson(file, options = {}) {
   return JSON.parse(result.stdout);
 }
 
+// A literal string as a regular expression.
+function escape(text) {
+  return text.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+}
+
 function validate(file) {
   const result = run(process.execPath, [args.validator, file]);
   assert.equal(result.status, 0, `${file} is not valid glTF:\n${result.stdout}${result.stderr}`);
@@ -654,6 +659,81 @@ const cases = {
     const text = quarn(['info', data('groups.prc')]).stdout;
     assert.doesNotMatch(text, /e-1[0-9]/);
     assert.match(text, /translation \(0, 0, 0\)|at identity|rotation \[1 0 0; 0 1 0; 0 0 1\]/);
+  },
+
+  // Refusals in a user's words, self-describing output and check's report of what it read: one row per
+  // command line, with its exit status and what must and must not appear on each stream.
+  manners_table() {
+    const whole = fs.readFileSync(data('groups.prc'));
+    const size = whole.length.toLocaleString('en-US');
+    fs.writeFileSync(work('empty.prc'), '');
+    fs.writeFileSync(work('text.prc'), 'solid cube\n');
+    fs.writeFileSync(work('cut.prc'), whole.subarray(0, 500));
+    fs.writeFileSync(work('header.prc'), whole.subarray(0, 30));
+    const pdf = (name, ...items) => {
+      const made = run(args['make-pdf'], [work(name), ...items]);
+      assert.equal(made.status, 0, made.stderr);
+      return work(name);
+    };
+    const flat = pdf('flat.pdf', 'link');
+    const u3d = pdf('u3d.pdf', `u3d:${data('wire.prc')}`);
+    const cutStream = pdf('cut-stream.pdf', `cut:${data('groups.prc')}`);
+    const jpx = pdf('jpx.pdf', `jpx:${data('groups.prc')}`);
+    const named = pdf('named.pdf', `prc:${data('groups.prc')}`, 'nm:Geh\u00e4use \u{1D538}', 'page', `prc:${data('triangles.prc')}`);
+    const refusal = (file, sentence) => new RegExp(`^quarn: ${escape(file)}: refused: ${escape(sentence)}\n$`);
+    const rows = [
+      { argv: ['info', work('empty.prc')], status: 1, stderr: [refusal(work('empty.prc'), 'the file is empty')] },
+      { argv: ['info', work('text.prc')], status: 1,
+        stderr: [refusal(work('text.prc'), 'the file is not PRC: it does not begin with "PRC"')] },
+      { argv: ['info', work('cut.prc')], status: 1,
+        stderr: [refusal(work('cut.prc'), `the file ends at byte 500 inside section 3 (tessellation) of file structure 0, which should be ${size} bytes`)],
+        notStderr: [/warning|PRC_Parser/] },
+      { argv: ['check', work('header.prc')], status: 1, stdout: [/refused: the file ends at byte 30 inside its header/] },
+      { argv: ['info', flat], status: 1,
+        stderr: [refusal(flat, 'the PDF holds no 3D model: none of its pages has a 3D annotation')] },
+      { argv: ['info', u3d], status: 1,
+        stderr: [refusal(u3d, "the PDF's 3D annotations hold no PRC stream (U3D, or none at all), and this reader reads PRC only")] },
+      { argv: ['info', cutStream], status: 1,
+        stderr: [/^quarn: .*cut-stream\.pdf: refused: the PRC stream \d+ 0 \(page 1\) is damaged: its \/FlateDecode data ends early or is corrupt\n$/] },
+      { argv: ['convert', jpx, work('jpx.glb')], status: 1,
+        stderr: [/^quarn: .*jpx\.pdf: refused: the PRC stream \d+ 0 \(page 1\) is encoded with the filter \/JPXDecode, which this reader cannot decode\n$/] },
+      { argv: ['info', '--json', work('empty.prc')], status: 1,
+        stdout: [/^\{"format": "quarn-summary\/1", "ok": false, "error": "the file is empty"/] },
+      { argv: ['info', '--json', data('groups.prc')], status: 0, stdout: [/^\{"format": "quarn-summary\/1", "ok": true,/],
+        notStdout: [/"stream"/], stderr: [/^$/] },
+      { argv: ['info', '--json', named], status: 0,
+        stdout: [/^\[\{"format": "quarn-summary\/1", "ok": true, "error": null, "stream": \{"page": 1, "annotation": 1, "annotation_name": "Geh\u00e4use \u{1D538}", "object": "\d+ 0"\}/u,
+                 /"stream": \{"page": 2, "annotation": 1, "annotation_name": null, "object": "\d+ 0"\}/] },
+      { argv: ['info', named], status: 0,
+        stdout: [/^PRC streams: 2\n {2}1: page 1, annotation 1 "Geh\u00e4use \u{1D538}", object \d+ 0, 1023 bytes, reads\n {2}2: page 2, annotation 1, object/u] },
+      { argv: ['--version'], status: 0,
+        stdout: [/^quarn \d+\.\d+\.\d+ \(QuarnPRC \d+\.\d+\.\d+\)\nbuilt with (GCC|Clang) \S+/, /\nzlib \d+\.\d+/,
+                 /\nlibdeflate \d+\.\d+/, /\nOpen CASCADE \d+\.\d+\.\d+\n/, /\nqpdf \d+\.\d+\.\d+\n/,
+                 /\ntinygltf \d+\.\d+\.\d+\n$/], stderr: [/^$/] },
+      { argv: ['check', data('wire.prc')], status: 0,
+        stdout: [/\n {4}geometry: +ASM_FileStructureGeometry \(306\), \d+ bytes, 2 contexts, 15 bodies, read to its end/,
+                 /\n {2}model file: +ASM_ModelFile \(301\), \d+ bytes, read to its end/],
+        notStdout: [/does not read geometry/] },
+      { argv: ['--geometry', 'tessellation', 'check', data('wire.prc')], status: 0,
+        stdout: [/\n {4}geometry: +not read \(exact geometry was not asked for\)\n/] },
+    ];
+    for (const row of rows) {
+      const result = quarn(row.argv);
+      const shown = `quarn ${row.argv.join(' ')}\nstdout: ${result.stdout}\nstderr: ${result.stderr}`;
+      assert.equal(result.status, row.status, shown);
+      for (const [stream, must, mustNot] of [['stdout', row.stdout, row.notStdout], ['stderr', row.stderr, row.notStderr]]) {
+        for (const pattern of must || []) {
+          assert.match(result[stream], pattern, shown);
+        }
+        for (const pattern of mustNot || []) {
+          assert.doesNotMatch(result[stream], pattern, shown);
+        }
+      }
+    }
+    assert.ok(!fs.existsSync(work('jpx.glb')));
+    // glTF names the program that wrote it.
+    assert.equal(quarn(['convert', data('groups.prc'), work('groups.gltf')]).status, 0);
+    assert.match(JSON.parse(fs.readFileSync(work('groups.gltf'), 'utf8')).asset.generator, /^QuarnPRC \d+\.\d+\.\d+$/);
   },
 
   plugins() {
