@@ -7,6 +7,7 @@
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
+#include <QuarnTool_Version.hxx>
 
 #include <algorithm>
 #include <cstdio>
@@ -317,8 +318,11 @@ void PrintStreams(std::ostream& out, const QuarnTool_Input& input, const std::ve
   out << "PRC streams: " << input.Streams().size() << "\n";
   for (std::size_t i = 0; i < input.Streams().size(); ++i) {
     const QuarnTool_Stream& stream = input.Streams()[i];
-    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation << ", object "
-        << stream.object << ", " << Bytes(stream.bytes) << ", ";
+    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation;
+    if (!stream.annotation_name.empty()) {
+      out << " \"" << stream.annotation_name << "\"";
+    }
+    out << ", object " << stream.object << ", " << Bytes(stream.bytes) << ", ";
     if (i >= reads.size()) {
       out << "not read\n";
     } else if (reads[i].outcome.ok) {
@@ -374,15 +378,18 @@ std::string BaseName(const std::string& path)
 // result line.
 struct Converted {
   bool ok = false;
-  std::string message; // the reason, or what was written
+  std::string message;   // the reason, or what was written
+  bool reported = false; // the reason is a refusal already shown on standard error
 };
 
 Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, const std::string& inputName,
                      const std::string& out, const QuarnTool_FormatInfo& format, const Arguments& arguments)
 {
   Converted result;
-  // The writer makes the figures it needs itself: none are made here.
-  std::vector<Read> reads = ReadAll(session, input, true, true, arguments.strict, false);
+  // The writer makes the figures it needs itself: none are made here. A refusal that ends the conversion
+  // is told once, by its result line; one that skips a stream of a PDF is told as it happens.
+  const bool refusalEnds = arguments.strict || !input.IsPdf() || input.Streams().size() == 1;
+  std::vector<Read> reads = ReadAll(session, input, true, !refusalEnds, arguments.strict, false);
   std::vector<QuarnTool_NamedModel> models;
   std::size_t skipped = 0;
   for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -610,7 +617,7 @@ int Run(int argc, char** argv)
     return *status;
   }
   if (arguments.version) {
-    std::printf("quarn %s\n", QUARN_VERSION);
+    std::fputs(QuarnTool_VersionText().c_str(), stdout);
     return ExitOk;
   }
   if (arguments.command == "help") {

@@ -2,6 +2,7 @@
 
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
+#include <QuarnTool_Version.hxx>
 
 #include <nlohmann/json.hpp>
 
@@ -104,7 +105,7 @@ public:
   GltfBuilder(const QuarnTool_Scene& scene) : myScene(scene)
   {
     myModel.asset.version = "2.0";
-    myModel.asset.generator = "quarn";
+    myModel.asset.generator = QuarnTool_Generator();
     myModel.buffers.emplace_back();
   }
 

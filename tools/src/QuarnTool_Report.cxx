@@ -316,12 +316,26 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
 {
   json.BeginObject();
   const bool ok = outcome.ok && figures;
+  json.Key("format").String(QuarnTool_SummaryFormat);
   json.Key("ok").Bool(ok);
   json.Key("error");
   if (ok) {
     json.Null();
   } else {
     json.String(outcome.error);
+  }
+  if (outcome.stream.page != 0) {
+    json.Key("stream").BeginObject();
+    json.Key("page").Unsigned(outcome.stream.page);
+    json.Key("annotation").Unsigned(outcome.stream.annotation);
+    json.Key("annotation_name");
+    if (outcome.stream.annotation_name.empty()) {
+      json.Null();
+    } else {
+      json.String(outcome.stream.annotation_name);
+    }
+    json.Key("object").String(outcome.stream.object);
+    json.EndObject();
   }
   if (outcome.has_conformance && outcome.conformance.has_layout) {
     json.Key("file_structures").Unsigned(outcome.conformance.file_structures);
@@ -429,7 +443,24 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
     out << (section.file_level ? "  " : "    ") << name << (section.file_level ? "  " : "");
     if (section.skipped) {
       ++notRead;
-      out << "not read (this reader does not read " << section.section << " sections)\n";
+      if (section.section == "geometry") {
+        out << "not read (exact geometry was not asked for)\n";
+      } else if (section.section == "model file") {
+        out << "not read (missing, or it does not read: the file structures' own roots stand in)\n";
+      } else {
+        out << "not read (this reader does not read " << section.section << " sections)\n";
+      }
+      continue;
+    }
+    if (section.stopped) {
+      const std::string kept = section.contents.empty() ? std::string() : "; kept before it: " + section.contents;
+      if (section.unsupported) {
+        ++notRead;
+        out << "not read to its end: " << section.error.ToUTF8() << ", which this reader does not read" << kept << "\n";
+      } else {
+        ++errors;
+        out << "ERROR: reading stopped short: " << section.error.ToUTF8() << kept << "\n";
+      }
       continue;
     }
     if (!section.read) {
@@ -464,7 +495,14 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
     }
     const std::uint64_t entityEnd =
         section.inflated_bytes * 8 - std::min(section.bits_left, section.inflated_bytes * 8);
+    if (section.inflated_bytes == 0) {
+      out << "read, empty\n";
+      continue;
+    }
     out << EntityText(section.entity_code, section.entity_name) << ", " << section.inflated_bytes << " bytes, ";
+    if (!section.contents.empty()) {
+      out << section.contents << ", ";
+    }
     if (section.ones_left) {
       ++errors;
       out << "ERROR: " << section.bits_left << " bits left after the entity hold a 1: the reading went out of step "

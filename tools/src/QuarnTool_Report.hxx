@@ -15,8 +15,13 @@ namespace quarn::tool {
 void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures,
                             bool verbose = false);
 
-// {"ok", "error", "file_structures", "totals", "parts", "roots", "bbox"}; on a refusal only "ok",
-// "error" and, when the reader got as far, "file_structures".
+// The name and version of the summary's layout, the first key of every summary: a reader of the JSON
+// checks it, and it changes (to /2) only when a key changes meaning or goes; new keys keep /1.
+constexpr const char* QuarnTool_SummaryFormat = "quarn-summary/1";
+
+// {"format", "ok", "error", "stream", "file_structures", "unit_mm", "totals", "parts", "roots", "bbox"}; on a
+// refusal only "format", "ok", "error", "stream" and, when the reader got as far, "file_structures".
+// "stream" (page, annotation, annotation_name, object) is there for a stream of a PDF only.
 void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outcome& outcome,
                                 const QuarnTool_Figures* figures);
 

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,9 +43,14 @@ public:
         text.replace(at, myPath.size(), myLabel);
       }
     }
-    // On a terminal, the line first clears what the progress bar drew.
     const bool warning = record.level < 4;
-    std::fprintf(stderr, "%squarn: %s%s\n", myClearLine ? "\r\033[K" : "", warning ? "warning: " : "", text.c_str());
+    if (!myHolding) {
+      Print(text, warning);
+    } else {
+      // Held until the read ends: when the reader says why it refused the file, that sentence is the
+      // one line shown.
+      myHeld.emplace_back(text, warning);
+    }
     if (!warning) {
       myLast = std::move(text);
     }
@@ -57,6 +64,22 @@ public:
     myPath = stream.path;
     myLabel = stream.label;
     myLast.clear();
+    myHeld.clear();
+    myHolding = true;
+  }
+
+  // Ends a read: prints the records held since Begin, or drops them when the refusal is told
+  // otherwise. Later records (of the transfer) are printed as they come.
+  void End(bool print)
+  {
+    const std::lock_guard<std::mutex> lock(myMutex);
+    if (print) {
+      for (const auto& [text, warning] : myHeld) {
+        Print(text, warning);
+      }
+    }
+    myHeld.clear();
+    myHolding = false;
   }
 
   std::string Last() const
@@ -71,6 +94,14 @@ private:
   std::string myPath;
   std::string myLabel;
   std::string myLast;
+  std::vector<std::pair<std::string, bool>> myHeld; // text, warning
+  bool myHolding = false;
+
+  // On a terminal, the line first clears what the progress bar drew.
+  void Print(const std::string& text, bool warning) const
+  {
+    std::fprintf(stderr, "%squarn: %s%s\n", myClearLine ? "\r\033[K" : "", warning ? "warning: " : "", text.c_str());
+  }
 };
 
 // A bar on standard error that follows a progress status, drawn again only when the whole percentage
@@ -252,6 +283,7 @@ QuarnTool_Input::QuarnTool_Input(const std::string& given)
     stream.path = file.string();
     stream.page = streams[i].page;
     stream.annotation = streams[i].annotation;
+    stream.annotation_name = streams[i].annotation_name;
     stream.object = streams[i].object;
     stream.bytes = streams[i].data.size();
     streams[i].data = {};
@@ -373,6 +405,7 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
 {
   QuarnTool_Outcome outcome;
   outcome.label = stream.label;
+  outcome.stream = stream;
   const std::shared_ptr<Base_Plugin> plugin = myRegistry.FindReaderFor(stream.path.c_str());
   if (!plugin) {
     outcome.error = NoReaderMessage(stream);
@@ -410,6 +443,10 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     outcome.conformance = conformance->ConformanceReport();
     AttachFailure(outcome.conformance, outcome.error);
   }
+  if (!read && outcome.error.empty()) {
+    outcome.error = reader->LastError().ToUTF8();
+  }
+  myLog->End(outcome.error.empty());
   if (!read && outcome.error.empty()) {
     outcome.error = myLog->Last();
     outcome.error_logged = !outcome.error.empty();

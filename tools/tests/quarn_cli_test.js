@@ -36,6 +36,11 @@ function infoJson(file, options = {}) {
   return JSON.parse(result.stdout);
 }
 
+// A literal string as a regular expression.
+function escape(text) {
+  return text.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+}
+
 function validate(file) {
   const result = run(process.execPath, [args.validator, file]);
   assert.equal(result.status, 0, `${file} is not valid glTF:\n${result.stdout}${result.stderr}`);
@@ -216,8 +221,12 @@ const cases = {
   },
 
   refused() {
+    // One sentence says what is wrong with the file, once, wherever it is read; the refusals of each kind
+    // are in the manners case's table.
     const whole = fs.readFileSync(data('groups.prc'));
     fs.writeFileSync(work('truncated.prc'), whole.subarray(0, Math.floor(whole.length / 2)));
+    const sentence = `the file ends at byte ${Math.floor(whole.length / 2)} inside section 3 (tessellation) of file ` +
+                     `structure 0, which should be ${whole.length.toLocaleString('en-US')} bytes`;
     for (const command of [['info'], ['info', '--json'], ['convert'], ['check']]) {
       const argv = [...command, work('truncated.prc')];
       if (command[0] === 'convert') {
@@ -225,11 +234,18 @@ const cases = {
       }
       const result = quarn(argv);
       assert.equal(result.status, 1, `${argv.join(' ')}\n${result.stdout}`);
-      assert.match(result.stderr, /quarn: PRC_Parser: failed to parse the file .*truncated\.prc due to: /);
+      assert.doesNotMatch(result.stderr, /PRC_Parser|warning/);
+      if (command[0] === 'check') {
+        assert.ok(result.stdout.includes(`tessellation:   ERROR: reading failed: ${sentence}\n`), result.stdout);
+        continue;
+      }
+      assert.equal(result.stderr, command[0] === 'convert'
+                                      ? `quarn: nothing written to ${work('truncated.glb')}: ${sentence}\n`
+                                      : `quarn: ${work('truncated.prc')}: refused: ${sentence}\n`);
       if (command[1] === '--json') {
         const summary = JSON.parse(result.stdout);
         assert.equal(summary.ok, false);
-        assert.match(summary.error, /^PRC_Parser: failed to parse the file .*truncated\.prc due to: .+/);
+        assert.equal(summary.error, sentence);
       }
     }
     assert.ok(!fs.existsSync(work('truncated.glb')));
@@ -238,7 +254,7 @@ const cases = {
     const notPrc = quarn(['info', '--json', work('text.prc')]);
     assert.equal(notPrc.status, 1);
     assert.equal(JSON.parse(notPrc.stdout).ok, false);
-    assert.match(notPrc.stderr, /text\.prc: refused: not a file of the reader's format/);
+    assert.match(notPrc.stderr, /text\.prc: refused: the file is not PRC: it does not begin with "PRC"\n$/);
 
     const missing = quarn(['info', work('missing.prc')]);
     assert.equal(missing.status, 1);
@@ -267,8 +283,11 @@ const cases = {
       assert.match(lines[3], /^ {4}globals: +ASM_FileStructureGlobals \(303\), \d+ bytes, read to its end/);
       assert.match(lines[4], /^ {4}tree: +ASM_FileStructureTree \(304\), \d+ bytes, read to its end/);
       assert.match(lines[5], /^ {4}tessellation: +ASM_FileStructureTessellation \(305\), \d+ bytes, read to its end/);
-      assert.match(lines[6], /^ {4}geometry: +not read/);
-      assert.match(lines[lines.length - 2], /^result: conforms in what was read \(\d sections not read\)$/);
+      // The geometry is read, counted, to its end; only the extra geometry is not read.
+      assert.match(lines[6], /^ {4}geometry: +ASM_FileStructureGeometry \(306\), \d+ bytes, \d+ contexts?, \d+ bod(y|ies), read to its end/);
+      assert.match(lines[7], /^ {4}extra geometry: +not read/);
+      assert.match(lines[8], /^ {2}model file: +ASM_ModelFile \(301\), \d+ bytes, read to its end/);
+      assert.equal(lines[lines.length - 2], 'result: conforms in what was read (1 section not read)');
     }
     // The writer flushes a zero byte after the tessellation section: padding, not an error.
     assert.match(quarn(['check', data('groups.prc')]).stdout, /padding: 1 zero byte after the entity/);
@@ -398,7 +417,11 @@ const cases = {
     assert.ok(Array.isArray(summaries));
     assert.equal(summaries.length, 2); // the stream shown twice counts once; U3D is not PRC
     assert.deepEqual(summaries[0].totals, infoJson(data('groups.prc')).totals);
-    assert.deepEqual(summaries[1], infoJson(data('tess_cube.prc')));
+    // A stream of a PDF summarises as the file would, with where it stands.
+    const { stream, ...rest } = summaries[1];
+    assert.deepEqual(rest, infoJson(data('tess_cube.prc')));
+    assert.deepEqual(stream, { page: 2, annotation: 1, annotation_name: null, object: stream.object });
+    assert.match(stream.object, /^\d+ 0$/);
 
     const text = quarn(['info', pdf]);
     assert.equal(text.status, 0);
@@ -418,7 +441,7 @@ const cases = {
     assert.equal(run(args['make-pdf'], [none, `u3d:${data('wire.prc')}`, 'link']).status, 0);
     const refused = quarn(['info', '--json', none]);
     assert.equal(refused.status, 1);
-    assert.match(refused.stderr, /none\.pdf holds no PRC stream/);
+    assert.match(refused.stderr, /none\.pdf: refused: the PDF's 3D annotations hold no PRC stream/);
     assert.equal(JSON.parse(refused.stdout).ok, false);
 
     const whole = fs.readFileSync(data('groups.prc'));
@@ -430,8 +453,9 @@ const cases = {
     const [good, bad] = JSON.parse(mixed.stdout);
     assert.equal(good.ok, true);
     assert.equal(bad.ok, false);
-    // The reader's message names the stream, not the private temporary file it was read from.
-    assert.match(bad.error, /^PRC_Parser: failed to parse the file .*broken\.pdf, PRC stream 2 \(page 1, object \d+ 0\) due to/);
+    // The refusal names the stream, not the private temporary file it was read from.
+    assert.match(bad.error, /^the file ends at byte \d+ inside section 3 \(tessellation\) of file structure 0/);
+    assert.match(mixed.stderr, /^quarn: .*broken\.pdf, PRC stream 2 \(page 1, object \d+ 0\): refused: the file ends /);
     assert.doesNotMatch(mixed.stderr, /stream-2\.prc/);
   },
 
@@ -568,7 +592,9 @@ const cases = {
 
     const third = quarn(['info', '--json', '--stream', '3', pdf]);
     assert.equal(third.status, 0);
-    assert.deepEqual(JSON.parse(third.stdout), [infoJson(data('tess_cube.prc'))]); // a PDF's: an array
+    const [{ stream, ...rest }] = JSON.parse(third.stdout); // a PDF's: an array
+    assert.deepEqual(rest, infoJson(data('tess_cube.prc')));
+    assert.equal(stream.page, 2);
     const past = quarn(['info', '--stream', '4', pdf]);
     assert.equal(past.status, 1);
     assert.match(past.stderr, /--stream 4 names no stream: the input has 3 PRC streams/);
@@ -618,7 +644,7 @@ const cases = {
   },
 
   manners() {
-    assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+\n$/);
+    assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+ \(QuarnPRC \d+\.\d+\.\d+\)\n/);
     const help = quarn(['help', 'convert']);
     assert.equal(help.status, 0);
     assert.match(help.stdout, /^usage: quarn convert/);
@@ -633,6 +659,81 @@ const cases = {
     const text = quarn(['info', data('groups.prc')]).stdout;
     assert.doesNotMatch(text, /e-1[0-9]/);
     assert.match(text, /translation \(0, 0, 0\)|at identity|rotation \[1 0 0; 0 1 0; 0 0 1\]/);
+  },
+
+  // Refusals in a user's words, self-describing output and check's report of what it read: one row per
+  // command line, with its exit status and what must and must not appear on each stream.
+  manners_table() {
+    const whole = fs.readFileSync(data('groups.prc'));
+    const size = whole.length.toLocaleString('en-US');
+    fs.writeFileSync(work('empty.prc'), '');
+    fs.writeFileSync(work('text.prc'), 'solid cube\n');
+    fs.writeFileSync(work('cut.prc'), whole.subarray(0, 500));
+    fs.writeFileSync(work('header.prc'), whole.subarray(0, 30));
+    const pdf = (name, ...items) => {
+      const made = run(args['make-pdf'], [work(name), ...items]);
+      assert.equal(made.status, 0, made.stderr);
+      return work(name);
+    };
+    const flat = pdf('flat.pdf', 'link');
+    const u3d = pdf('u3d.pdf', `u3d:${data('wire.prc')}`);
+    const cutStream = pdf('cut-stream.pdf', `cut:${data('groups.prc')}`);
+    const jpx = pdf('jpx.pdf', `jpx:${data('groups.prc')}`);
+    const named = pdf('named.pdf', `prc:${data('groups.prc')}`, 'nm:Geh\u00e4use \u{1D538}', 'page', `prc:${data('triangles.prc')}`);
+    const refusal = (file, sentence) => new RegExp(`^quarn: ${escape(file)}: refused: ${escape(sentence)}\n$`);
+    const rows = [
+      { argv: ['info', work('empty.prc')], status: 1, stderr: [refusal(work('empty.prc'), 'the file is empty')] },
+      { argv: ['info', work('text.prc')], status: 1,
+        stderr: [refusal(work('text.prc'), 'the file is not PRC: it does not begin with "PRC"')] },
+      { argv: ['info', work('cut.prc')], status: 1,
+        stderr: [refusal(work('cut.prc'), `the file ends at byte 500 inside section 3 (tessellation) of file structure 0, which should be ${size} bytes`)],
+        notStderr: [/warning|PRC_Parser/] },
+      { argv: ['check', work('header.prc')], status: 1, stdout: [/refused: the file ends at byte 30 inside its header/] },
+      { argv: ['info', flat], status: 1,
+        stderr: [refusal(flat, 'the PDF holds no 3D model: none of its pages has a 3D annotation')] },
+      { argv: ['info', u3d], status: 1,
+        stderr: [refusal(u3d, "the PDF's 3D annotations hold no PRC stream (U3D, or none at all), and this reader reads PRC only")] },
+      { argv: ['info', cutStream], status: 1,
+        stderr: [/^quarn: .*cut-stream\.pdf: refused: the PRC stream \d+ 0 \(page 1\) is damaged: its \/FlateDecode data ends early or is corrupt\n$/] },
+      { argv: ['convert', jpx, work('jpx.glb')], status: 1,
+        stderr: [/^quarn: .*jpx\.pdf: refused: the PRC stream \d+ 0 \(page 1\) is encoded with the filter \/JPXDecode, which this reader cannot decode\n$/] },
+      { argv: ['info', '--json', work('empty.prc')], status: 1,
+        stdout: [/^\{"format": "quarn-summary\/1", "ok": false, "error": "the file is empty"/] },
+      { argv: ['info', '--json', data('groups.prc')], status: 0, stdout: [/^\{"format": "quarn-summary\/1", "ok": true,/],
+        notStdout: [/"stream"/], stderr: [/^$/] },
+      { argv: ['info', '--json', named], status: 0,
+        stdout: [/^\[\{"format": "quarn-summary\/1", "ok": true, "error": null, "stream": \{"page": 1, "annotation": 1, "annotation_name": "Geh\u00e4use \u{1D538}", "object": "\d+ 0"\}/u,
+                 /"stream": \{"page": 2, "annotation": 1, "annotation_name": null, "object": "\d+ 0"\}/] },
+      { argv: ['info', named], status: 0,
+        stdout: [/^PRC streams: 2\n {2}1: page 1, annotation 1 "Geh\u00e4use \u{1D538}", object \d+ 0, 1023 bytes, reads\n {2}2: page 2, annotation 1, object/u] },
+      { argv: ['--version'], status: 0,
+        stdout: [/^quarn \d+\.\d+\.\d+ \(QuarnPRC \d+\.\d+\.\d+\)\nbuilt with (GCC|Clang) \S+/, /\nzlib \d+\.\d+/,
+                 /\nlibdeflate \d+\.\d+/, /\nOpen CASCADE \d+\.\d+\.\d+\n/, /\nqpdf \d+\.\d+\.\d+\n/,
+                 /\ntinygltf \d+\.\d+\.\d+\n$/], stderr: [/^$/] },
+      { argv: ['check', data('wire.prc')], status: 0,
+        stdout: [/\n {4}geometry: +ASM_FileStructureGeometry \(306\), \d+ bytes, 2 contexts, 15 bodies, read to its end/,
+                 /\n {2}model file: +ASM_ModelFile \(301\), \d+ bytes, read to its end/],
+        notStdout: [/does not read geometry/] },
+      { argv: ['--geometry', 'tessellation', 'check', data('wire.prc')], status: 0,
+        stdout: [/\n {4}geometry: +not read \(exact geometry was not asked for\)\n/] },
+    ];
+    for (const row of rows) {
+      const result = quarn(row.argv);
+      const shown = `quarn ${row.argv.join(' ')}\nstdout: ${result.stdout}\nstderr: ${result.stderr}`;
+      assert.equal(result.status, row.status, shown);
+      for (const [stream, must, mustNot] of [['stdout', row.stdout, row.notStdout], ['stderr', row.stderr, row.notStderr]]) {
+        for (const pattern of must || []) {
+          assert.match(result[stream], pattern, shown);
+        }
+        for (const pattern of mustNot || []) {
+          assert.doesNotMatch(result[stream], pattern, shown);
+        }
+      }
+    }
+    assert.ok(!fs.existsSync(work('jpx.glb')));
+    // glTF names the program that wrote it.
+    assert.equal(quarn(['convert', data('groups.prc'), work('groups.gltf')]).status, 0);
+    assert.match(JSON.parse(fs.readFileSync(work('groups.gltf'), 'utf8')).asset.generator, /^QuarnPRC \d+\.\d+\.\d+$/);
   },
 
   plugins() {

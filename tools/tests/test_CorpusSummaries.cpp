@@ -32,8 +32,9 @@ const std::map<std::string, std::string> NotLandedYet = {};
 
 // Keys of the expected side that the tool does not print ("strict"), and keys the tool prints that the
 // expected summaries do not carry ("unit_mm": the independent decoder prints no unit; sizes in the
-// box are compared in the model's unit all the same).
-const char* const IgnoredKeys[] = {"strict", "unit_mm"};
+// box are compared in the model's unit all the same; "format": the layout's version, which the
+// expected summaries predate).
+const char* const IgnoredKeys[] = {"strict", "unit_mm", "format"};
 
 constexpr double Relative = 1e-6;
 

@@ -144,6 +144,8 @@ json SummaryJson(const ModelData_Model& model)
 TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
 {
   const json summary = SummaryJson(TwoCubes());
+  EXPECT_EQ(summary["format"], "quarn-summary/1");
+  EXPECT_FALSE(summary.contains("stream")) << "a file of its own stands in no PDF";
   EXPECT_EQ(summary["ok"], true);
   EXPECT_TRUE(summary["error"].is_null());
   EXPECT_EQ(summary["file_structures"], 1);
@@ -191,6 +193,8 @@ TEST(QuarnToolSummary, EmptyModelAndRefusal)
   const json parsed = json::parse(text.str());
   EXPECT_EQ(parsed["ok"], false);
   EXPECT_EQ(parsed["error"], "PRC_Parser: failed to parse the file x.prc due to: \xef\xbf\xbd bad");
+  // The layout's version comes first, refusal or not.
+  EXPECT_EQ(text.str().rfind(R"({"format": "quarn-summary/1", "ok": false,)", 0), 0u) << text.str();
   EXPECT_FALSE(parsed.contains("totals"));
 }
 
@@ -561,7 +565,7 @@ TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
             "    tree:           ERROR: reading failed in entity 999: file structure 1, tree section, entity 999, "
             "bit 12: Failed to read the entity\n"
             "    tessellation:   not reached\n"
-            "    geometry:       not read (this reader does not read geometry sections)\n"
+            "    geometry:       not read (exact geometry was not asked for)\n"
             "result: 2 errors\n");
 
   // A feature the reader does not support is not a fault of the file: no error, and said in words.
@@ -617,7 +621,21 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
 
   const fs::path none = work / "none.pdf";
   MakePdf(none, "u3d:" + DataFile("wire.prc") + " link");
-  EXPECT_TRUE(QuarnTool_PrcStreamsOfPdf(none.string()).empty());
+  // A PDF with no PRC stream is refused with the reason: no 3D annotation, or none that holds PRC.
+  const auto refusal = [](const fs::path& file) {
+    try {
+      QuarnTool_PrcStreamsOfPdf(file.string());
+    } catch (const QuarnTool_Error& error) {
+      return std::string(error.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(refusal(none), none.string() + ": refused: the PDF's 3D annotations hold no PRC stream (U3D, or none at "
+                                           "all), and this reader reads PRC only");
+  const fs::path flat = work / "flat.pdf";
+  MakePdf(flat, "link");
+  EXPECT_EQ(refusal(flat),
+            flat.string() + ": refused: the PDF holds no 3D model: none of its pages has a 3D annotation");
 
   EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
   EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(DataFile("groups.prc")), QuarnTool_Error);

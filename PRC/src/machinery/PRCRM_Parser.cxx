@@ -84,6 +84,16 @@ void ReadUncompressedFiles(const Base_ByteView& header, PRCBase_FileStructureRec
   }
 }
 
+// 48113 as "48,113": the sizes and positions a refusal names are read by people.
+std::string Grouped(std::uint64_t value)
+{
+  std::string digits = std::to_string(value);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, ",");
+  }
+  return digits;
+}
+
 } // namespace
 
 void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
@@ -130,8 +140,7 @@ void PRCRM_Parser::ReleaseCompressed(const Base_ByteView& bytes) const
 std::uint32_t PRCRM_Parser::ReadWord()
 {
   if (myInput.Size() < 4) {
-    throw PRCBase_Exception("PRC file header: the file ends at byte " + std::to_string(myInput.begin - myFileBegin) +
-                            ", inside its header");
+    throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) + " inside its header");
   }
   const std::uint32_t word = LittleEndianWord(myInput.begin);
   myInput.begin += 4;
@@ -141,7 +150,7 @@ std::uint32_t PRCRM_Parser::ReadWord()
 void PRCRM_Parser::Skip(std::size_t bytes, const char* what)
 {
   if (myInput.Size() < bytes) {
-    throw PRCBase_Exception(std::string("PRC file header: the file ends inside ") + what);
+    throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) + " inside its header (in " + what + ")");
   }
   myInput.begin += bytes;
 }
@@ -203,12 +212,23 @@ bool PRCRM_Parser::ReadFileStructures()
   const std::uint8_t* const fileEnd = myInput.end;
   // Offsets count from the first offset of the first file structure, which stands right after the
   // header; positions outside the file are refused.
-  auto locate = [&](std::uint32_t offset, std::uint32_t size, const char* what) {
+  // `section` counts the file structure's offsets: 0 its header, 1 to 3 globals, tree and tessellation.
+  auto locate = [&](std::uint32_t fileStructure, int section, std::uint32_t offset, std::uint32_t size) {
     const std::uint64_t start = static_cast<std::uint32_t>(offset - firstOffset);
     const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
     if (start > available || size > available - start) {
-      throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) + " (" +
-                              std::to_string(size) + " bytes) lies outside the file");
+      const char* const name = section == 0 ? "header" : SectionNames[section - 1];
+      const std::string which =
+          "section " + std::to_string(section) + " (" + name + ") of file structure " + std::to_string(fileStructure);
+      if (IsTruncated()) {
+        throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) +
+                                (start < available ? " inside " : ", before ") + which + ", which should be " +
+                                Grouped(DeclaredSize()) + " bytes");
+      }
+      const std::uint64_t base = static_cast<std::uint64_t>(mySectionBase - myFileBegin);
+      throw PRCBase_Exception(which + " lies outside the file: it is said to take bytes " + Grouped(base + start) +
+                              " to " + Grouped(base + start + size) + " of a file of " + Grouped(ActualSize()) +
+                              " bytes");
     }
     return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
   };
@@ -232,7 +252,7 @@ bool PRCRM_Parser::ReadFileStructures()
       if (offsets.empty()) {
         continue;
       }
-      const Base_ByteView header = locate(offsets[0], 43, "file-structure header");
+      const Base_ByteView header = locate(i, 0, offsets[0], 43);
       if (!HasSignature(header.begin, header.end)) {
         continue;
       }
@@ -263,10 +283,10 @@ bool PRCRM_Parser::ReadFileStructures()
           continue; // the file lists no such section
         }
         const std::uint32_t size = offsets[first + 1] - offsets[first];
-        const Base_ByteView bytes =
-            locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str());
+        const Base_ByteView bytes = locate(i, section + 1, offsets[first], size);
         ReadSection(i, section, bytes, *targets[section]);
       }
+      record.geometry_asked = myReadGeometry;
       if (myReadGeometry && offsets.size() > 5) {
         // Exact geometry never fails the file: of a section cut short by the end of the file, the
         // bytes that are there are read (its inflation then stops where they end).
@@ -416,7 +436,8 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     stop.reason = std::string("damaged zlib stream: ") + error.what();
   }
   if (!stop.stopped && dataBytes == 0) {
-    return; // an empty section: the file structure has no exact geometry
+    report.read = true; // an empty section: the file structure has no exact geometry
+    return;
   }
   if (!stop.stopped) {
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
@@ -435,6 +456,7 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   }
   where += ", bit " + std::to_string(stop.bit_offset) + ": exact geometry read up to here (" + stop.reason + ")";
   record.geometry_stop.assign(where.begin(), where.end());
+  record.geometry_stop_unsupported = stop.unsupported;
   Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
                      Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
 }

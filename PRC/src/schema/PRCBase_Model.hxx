@@ -39,6 +39,8 @@ struct PRCBase_FileStructureRecord {
   // The geometry section; `read` false with `geometry_stop` set when its reading stopped short.
   PRCBase_SectionReport geometry_report;
   Base_String geometry_stop;
+  bool geometry_stop_unsupported = false; // it stopped at data this reader does not read
+  bool geometry_asked = false;            // the parser was asked to read the geometry section
 };
 
 class PRCBase_Model
