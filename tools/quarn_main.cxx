@@ -40,7 +40,8 @@ const std::string GeneralHelp =
     "annotations of a PDF).\n"
     "\n"
     "commands:\n"
-    "  info FILE [--json]   the assembly tree, the parts, their triangle sets, totals and bounding box\n" +
+    "  info FILE [--json]   the assembly tree, the parts, their triangle, polyline and point sets, totals\n"
+    "                       and bounding box\n" +
     QuarnTool_Wrapped("  convert FILE OUT     ", "writes OUT as " + QuarnTool_Listed(Formats.titled, ", ", " or ")) +
     "  convert FILE... -o DIR --format FORMAT   converts many files in one run\n"
     "  check FILE           how every section of every file structure was read (for PRC writers)\n"
@@ -58,7 +59,8 @@ const std::string GeneralHelp =
     "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
     "                       and meshes of the exact geometry for parts that have none\n"
     "  -q, --quiet          no progress bar, no warnings and no report of what was written\n"
-    "  -v, --verbose        details: the unit of each instance's source file (info)\n"
+    "  -v, --verbose        details: the unit of each instance's source file (info), the closed triangle\n"
+    "                       sets turned to face out (info, convert)\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
     "  --version            the program's version\n"
@@ -70,7 +72,10 @@ const char* const InfoHelp =
     "\n"
     "Reads FILE, transfers it into a document model and prints its length unit, the assembly tree\n"
     "(instance names and placements), the parts with their triangle sets (triangles, points, colour,\n"
-    "appearance), the totals and the world-space bounding box, in the model's unit.\n"
+    "appearance), polyline and point sets, each with the name of the item it draws and whether it is\n"
+    "construction geometry (coordinate systems, datum planes), the totals and the world-space bounding\n"
+    "box of the triangles, in the model's unit. With --verbose, also each instance's source unit and the\n"
+    "closed triangle sets turned to face out.\n"
     "\n"
     "  --json       print the summary as JSON instead: one object, or for a PDF an array with one object\n"
     "               per PRC stream. A refused file gives {\"ok\": false, \"error\": REASON}.\n"

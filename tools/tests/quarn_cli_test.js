@@ -53,6 +53,9 @@ function rgb(color) {
   return color.slice(0, 3);
 }
 const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0];
+// The totals of a model without lines, points or construction geometry.
+const NO_LINES = { polyline_sets: 0, polylines: 0, polyline_points: 0, point_sets: 0, point_set_points: 0,
+                   construction_sets: 0 };
 
 // The diffuse colour of a material appearance, or the colour of a colour appearance.
 function appearanceColor(appearance) {
@@ -65,7 +68,7 @@ function assertSinglePart(summary, triangles, points) {
   assert.equal(summary.ok, true);
   assert.equal(summary.error, null);
   assert.equal(summary.file_structures, 1);
-  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points });
+  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points, ...NO_LINES });
   assert.equal(summary.parts.length, 1);
   assert.equal(summary.parts[0].meshes.length, 1);
   assert.equal(summary.parts[0].meshes[0].triangles, triangles);
@@ -144,7 +147,8 @@ const cases = {
     const groups = infoJson(data('groups.prc'));
     assert.equal(groups.ok, true);
     assert.equal(groups.file_structures, 1);
-    assert.deepEqual(groups.totals, { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16 });
+    assert.deepEqual(groups.totals,
+                   { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16, ...NO_LINES });
     assert.equal(groups.roots.length, 1);
     const assembly = groups.roots[0];
     assert.equal(assembly.instance, 'assembly');
