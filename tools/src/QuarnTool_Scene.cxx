@@ -134,6 +134,7 @@ QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models
   if (turn) {
     nodes[root].matrix = QuarnTool_Multiply(QuarnTool_UnitAndAxes(1.0, true), nodes[root].matrix);
   }
+  PruneUnnamedLeaves();
   if (triangle_sets == 0) {
     // Nodes alone would make an empty glTF buffer list, which is invalid; nothing is written instead.
     throw QuarnTool_Error("the model has no triangles: nothing to write");
@@ -161,6 +162,40 @@ std::size_t QuarnTool_Scene::NewNode(const std::string& name, std::size_t parent
     nodes[parent].children.push_back(index);
   }
   return index;
+}
+
+void QuarnTool_Scene::PruneUnnamedLeaves()
+{
+  // Children come after their parents: one pass from the last node finds the leaves, and the parents
+  // that only they made non-leaves.
+  std::vector<bool> kept(nodes.size(), true);
+  for (std::size_t i = nodes.size(); i-- > 1;) {
+    QuarnTool_SceneNode& node = nodes[i];
+    node.children.erase(std::remove_if(node.children.begin(), node.children.end(),
+                                       [&kept](std::size_t child) { return !kept[child]; }),
+                        node.children.end());
+    kept[i] = !node.name.empty() || node.part >= 0 || !node.children.empty();
+  }
+  nodes[0].children.erase(std::remove_if(nodes[0].children.begin(), nodes[0].children.end(),
+                                         [&kept](std::size_t child) { return !kept[child]; }),
+                          nodes[0].children.end());
+  std::vector<std::size_t> renumbered(nodes.size(), kNone);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (kept[i]) {
+      renumbered[i] = next;
+      if (next != i) {
+        nodes[next] = std::move(nodes[i]);
+      }
+      ++next;
+    }
+  }
+  nodes.resize(next);
+  for (QuarnTool_SceneNode& node : nodes) {
+    for (std::size_t& child : node.children) {
+      child = renumbered[child];
+    }
+  }
 }
 
 unsigned QuarnTool_Scene::MaterialIndex(const QuarnTool_Look& look)

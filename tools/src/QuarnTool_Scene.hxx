@@ -76,6 +76,9 @@ public:
 private:
   class NodeVisitor;
   std::size_t NewNode(const std::string& name, std::size_t parent);
+  // Takes out the nodes that show nothing and have no name (an unnamed instance of a part that draws
+  // nothing, and what holds only such): glTF would store each as an empty object, which it forbids.
+  void PruneUnnamedLeaves();
   unsigned MaterialIndex(const QuarnTool_Look& look);
   void AddParts(const QuarnTool_Figures& figures, bool normals);
 

@@ -285,6 +285,31 @@ TEST(QuarnToolExport, GltfSharesThePartMeshesAndValidates)
   ExpectValidGltf(work / "cubes.glb");
 }
 
+// An unnamed instance of a part that draws nothing would be a node with nothing in it, which glTF
+// forbids (tinygltf writes it as null): it is left out, and so is an unnamed assembly of only such.
+TEST(QuarnToolExport, NodesThatShowNothingUnnamedAreLeftOut)
+{
+  const fs::path work = WorkDirectory("empty-nodes");
+  ModelData_Model model = TwoCubes();
+  Handle(ModelData_Part) nothing = new ModelData_Part("");
+  Handle(ModelData_Assembly) holder = new ModelData_Assembly("");
+  holder->AddInstance(Place("", nothing, 0));
+  Handle(ModelData_Assembly) top = new ModelData_Assembly("with empties");
+  top->AddInstance(Place("", nothing, 1));
+  top->AddInstance(Place("", holder, 2));
+  top->AddInstance(Place("kept", nothing, 3)); // a name is worth a node
+  model.AddRoot(Place("extra", top, 0));
+  QuarnTool_Export({{"m", model}}, (work / "m.gltf").string());
+  ExpectValidGltf(work / "m.gltf");
+  const json gltf = json::parse(FileText(work / "m.gltf"));
+  std::vector<std::string> names;
+  for (const json& node : gltf["nodes"]) {
+    ASSERT_TRUE(node.is_object());
+    names.push_back(node.value("name", ""));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"m", "root", "left", "right", "left", "extra", "kept"}));
+}
+
 json GlbJson(const fs::path& file)
 {
   const std::string bytes = FileText(file);
