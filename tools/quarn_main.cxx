@@ -106,6 +106,7 @@ const std::string ConvertHelp =
     QuarnTool_Wrapped(std::string(25, ' '), "z: keep the source axes (the default for " +
                                                 QuarnTool_Listed(Formats.model, ", ", " and ") + ")") +
     "  --no-normals           write no normals\n"
+    "  --skip-construction    leave out construction geometry (coordinate systems, datum planes)\n"
     "  --stream N             of a PDF, convert the N-th PRC stream only\n"
     "  --strict               fail on the first PRC stream of a PDF that cannot be read\n"
     "  -o, --output DIR       batch: write one file per input into DIR, named after the input\n" +
@@ -245,6 +246,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.version = true;
     } else if (options && argument == "--no-normals") {
       arguments.export_options.normals = false;
+    } else if (options && argument == "--skip-construction") {
+      arguments.export_options.skip_construction = true;
     } else if (options && argument == "--strict") {
       arguments.strict = true;
     } else if (options && ConvertOption(argc, argv, i, argument, arguments, status)) {
@@ -379,7 +382,8 @@ std::string BaseName(const std::string& path)
 // result line.
 struct Converted {
   bool ok = false;
-  std::string message; // the reason, or what was written
+  std::string message;              // the reason, or what was written
+  std::vector<std::string> details; // --verbose: lines that follow what was written
 };
 
 Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, const std::string& inputName,
@@ -416,6 +420,18 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format.format, options);
     result.ok = true;
     result.message = "wrote " + out + ": " + written.summary;
+    if (!arguments.settings.quiet) {
+      for (const std::string& warning : written.warnings) {
+        std::fprintf(stderr, "quarn: %s: warning: %s %s\n", inputName.c_str(), out == "-" ? "the output" : out.c_str(),
+                     warning.c_str());
+      }
+    }
+    if (arguments.settings.verbose) {
+      const std::size_t turned = written.reversed_triangle_sets;
+      result.details.push_back("turned to face out: " + std::to_string(turned) +
+                               (turned == 1 ? " closed triangle set" : " closed triangle sets") +
+                               " stored facing inward");
+    }
     // STEP's line leaves the skipped streams to the warnings above it.
     if (skipped > 0 && format.format != QuarnTool_Format::Step) {
       result.message +=
@@ -467,6 +483,9 @@ int Convert(QuarnTool_Session& session, const Arguments& arguments)
   }
   if (!arguments.settings.quiet && out != "-") {
     std::cout << converted.message << "\n";
+    for (const std::string& detail : converted.details) {
+      std::cout << "  " << detail << "\n";
+    }
   }
   return ExitOk;
 }
@@ -529,6 +548,9 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
     if (converted.ok) {
       if (!arguments.settings.quiet) {
         std::cout << "ok      " << in << " -> " << converted.message.substr(std::strlen("wrote ")) << "\n";
+        for (const std::string& detail : converted.details) {
+          std::cout << "        " << detail << "\n";
+        }
         std::cout.flush();
       }
     } else {
@@ -653,7 +675,8 @@ int Run(int argc, char** argv)
   } else if (arguments.operands.size() != command->operands) {
     return Usage(arguments.command + " takes one file", command->help);
   } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict || arguments.export_options.unit ||
-             arguments.export_options.y_up || !arguments.export_options.normals) {
+             arguments.export_options.y_up || !arguments.export_options.normals ||
+             arguments.export_options.skip_construction) {
     return Usage("the options of convert go with convert only", command->help);
   }
   if (arguments.json && arguments.command != "info") {

@@ -256,7 +256,7 @@ const cases = {
 
     const empty = quarn(['--geometry', 'tessellation', 'convert', data('wire.prc'), work('wire.glb')]);
     assert.equal(empty.status, 1);
-    assert.match(empty.stderr, /the model has no triangles: nothing to write/);
+    assert.match(empty.stderr, /the model has no triangles, lines or points: nothing to write/);
   },
 
   check() {
