@@ -335,6 +335,8 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   for (const auto& plugin : myRegistry.Plugins()) {
     plugin->Factory().SetReaderSetting("read_exact_geometry", exact ? "true" : "false");
     plugin->Factory().SetReaderSetting("prefer_exact_geometry", settings.geometry == "exact" ? "true" : "false");
+    // The writers draw lines and points: a part of nothing else (a sketch, a wireframe) is kept.
+    plugin->Factory().SetReaderSetting("keep_line_and_point_parts", "true");
   }
   Base_Logger& logger = Base_Logger::GlobalInstance();
   myPreviousLevel = logger.Level();

@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// End-to-end tests of the quarn program on the Asymptote fixtures, run by ctest one case at a time:
-//   node quarn_cli_test.js CASE --quarn BIN --plugin LIB --make-pdf BIN --data DIR --samples DIR --shared DIR
-//                          --validator validate.js --work DIR
-// What each fixture holds is what its script draws (see the fixtures' README): counts, names, colours,
-// and the proportions of the bounding box (the writer scales the picture to its size).
+// End-to-end tests of the quarn program on the Asymptote fixtures, the fixtures quarn_make_fixture writes
+// and, where it is there, the dev corpus; run by ctest one case at a time:
+//   node quarn_cli_test.js CASE --quarn BIN --plugin LIB --make-pdf BIN --make-fixture BIN --data DIR
+//                          --samples DIR --shared DIR --validator validate.js --work DIR
+// What each Asymptote fixture holds is what its script draws (see the fixtures' README): counts, names,
+// colours, and the proportions of the bounding box (the writer scales the picture to its size).
 'use strict';
 
 const assert = require('assert/strict');
@@ -46,6 +47,53 @@ function validate(file) {
   assert.equal(result.status, 0, `${file} is not valid glTF:\n${result.stdout}${result.stderr}`);
 }
 
+// A fixture that quarn_make_fixture writes (see its source for what each holds).
+function fixture(kind) {
+  const file = work(`${kind}.prc`);
+  const made = run(args['make-fixture'], [kind, file]);
+  assert.equal(made.status, 0, made.stderr);
+  return file;
+}
+const corpus = (name) => path.join(args.shared, 'corpus', name);
+
+// The JSON chunk of a GLB file.
+function glbJson(file) {
+  const bytes = fs.readFileSync(file);
+  return JSON.parse(bytes.subarray(20, 20 + bytes.readUInt32LE(12)).toString('utf8'));
+}
+
+// The signed volume of the triangles of a binary STL: positive when they face out.
+function stlVolume(bytes) {
+  let volume = 0;
+  for (let t = 0; t < bytes.readUInt32LE(80); ++t) {
+    const p = [0, 1, 2].map((c) => [0, 1, 2].map((k) => bytes.readFloatLE(84 + 50 * t + 12 + 12 * c + 4 * k)));
+    volume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+               p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) / 6;
+  }
+  return volume;
+}
+
+// The signed volume of the faces of each OBJ object, by its name.
+function objVolumes(text) {
+  const vertices = [];
+  const volumes = new Map();
+  let object = '';
+  for (const line of text.split('\n')) {
+    const [record, ...fields] = line.split(' ');
+    if (record === 'v') {
+      vertices.push(fields.slice(0, 3).map(Number));
+    } else if (record === 'o') {
+      object = fields.join(' ');
+      volumes.set(object, 0);
+    } else if (record === 'f') {
+      const [a, b, c] = fields.map((f) => vertices[Number(f.split('/')[0]) - 1]);
+      volumes.set(object, volumes.get(object) + (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                                                 a[2] * (b[0] * c[1] - b[1] * c[0])) / 6);
+    }
+  }
+  return volumes;
+}
+
 const near = (a, b, tolerance = 1e-6) => Math.abs(a - b) <= tolerance * Math.max(1, Math.abs(a), Math.abs(b));
 function extents(bbox) {
   return [bbox[3] - bbox[0], bbox[4] - bbox[1], bbox[5] - bbox[2]];
@@ -58,6 +106,9 @@ function rgb(color) {
   return color.slice(0, 3);
 }
 const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0];
+// The totals of a model without lines, points or construction geometry.
+const NO_LINES = { polyline_sets: 0, polylines: 0, polyline_points: 0, point_sets: 0, point_set_points: 0,
+                   construction_sets: 0 };
 
 // The diffuse colour of a material appearance, or the colour of a colour appearance.
 function appearanceColor(appearance) {
@@ -70,7 +121,7 @@ function assertSinglePart(summary, triangles, points) {
   assert.equal(summary.ok, true);
   assert.equal(summary.error, null);
   assert.equal(summary.file_structures, 1);
-  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points });
+  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points, ...NO_LINES });
   assert.equal(summary.parts.length, 1);
   assert.equal(summary.parts[0].meshes.length, 1);
   assert.equal(summary.parts[0].meshes[0].triangles, triangles);
@@ -149,7 +200,8 @@ const cases = {
     const groups = infoJson(data('groups.prc'));
     assert.equal(groups.ok, true);
     assert.equal(groups.file_structures, 1);
-    assert.deepEqual(groups.totals, { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16 });
+    assert.deepEqual(groups.totals,
+                   { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16, ...NO_LINES });
     assert.equal(groups.roots.length, 1);
     const assembly = groups.roots[0];
     assert.equal(assembly.instance, 'assembly');
@@ -268,7 +320,7 @@ const cases = {
 
     const empty = quarn(['--geometry', 'tessellation', 'convert', data('wire.prc'), work('wire.glb')]);
     assert.equal(empty.status, 1);
-    assert.match(empty.stderr, /the model has no triangles: nothing to write/);
+    assert.match(empty.stderr, /the model has no triangles, lines or points: nothing to write/);
   },
 
   check() {
@@ -734,6 +786,209 @@ const cases = {
     // glTF names the program that wrote it.
     assert.equal(quarn(['convert', data('groups.prc'), work('groups.gltf')]).status, 0);
     assert.match(JSON.parse(fs.readFileSync(work('groups.gltf'), 'utf8')).asset.generator, /^QuarnPRC \d+\.\d+\.\d+$/);
+  },
+
+  // A file of lines alone: counted by info, written as glTF LINES, OBJ l records and STEP curves; STL
+  // holds triangles only and says so.
+  lines() {
+    const wire = fixture('wire');
+    const summary = infoJson(wire);
+    assert.deepEqual(summary.totals, { instances: 3, assemblies: 2, parts: 1, meshes: 0, triangles: 0, points: 0,
+                                       polyline_sets: 1, polylines: 2, polyline_points: 4, point_sets: 0,
+                                       point_set_points: 0, construction_sets: 0 });
+    assert.deepEqual(summary.parts[0].line_sets, [{ kind: 'polylines', polylines: 2, points: 4, color: null,
+                                                    appearance: { color: [1, 0, 0, 1] }, item: 'sketch',
+                                                    construction: false }]);
+    assert.equal(summary.bbox, null); // the box is that of the triangles
+    assert.match(quarn(['info', wire]).stdout, /2 polylines through 4 points, .*item "sketch"\n/);
+
+    for (const extension of ['.glb', '.gltf']) {
+      const out = work('wire' + extension);
+      const written = quarn(['convert', wire, out]);
+      assert.equal(written.status, 0, written.stderr);
+      assert.match(written.stdout, /0 triangles, 2 polylines$/m);
+      validate(out);
+    }
+    const gltf = glbJson(work('wire.glb'));
+    assert.equal(gltf.meshes.length, 1);
+    assert.equal(gltf.meshes[0].name, 'sketch');
+    const [primitive] = gltf.meshes[0].primitives;
+    assert.equal(primitive.mode, 1); // LINES
+    assert.equal(gltf.accessors[primitive.attributes.POSITION].count, 4);
+    assert.equal(gltf.accessors[primitive.indices].count, 2 * (4 + 1)); // the closed outline and the diagonal
+    const material = gltf.materials[primitive.material];
+    assert.deepEqual(material.pbrMetallicRoughness.baseColorFactor, [1, 0, 0, 1]);
+    assert.ok('KHR_materials_unlit' in material.extensions);
+    assert.deepEqual(gltf.extensionsUsed, ['KHR_materials_unlit']);
+
+    assert.equal(quarn(['convert', wire, work('wire.obj')]).status, 0);
+    const obj = fs.readFileSync(work('wire.obj'), 'utf8').split('\n');
+    assert.deepEqual(obj.filter((l) => /^[ogl] /.test(l)), ['o sketches', 'g sketch', 'l 1 2 3 4 1', 'l 1 3']);
+    assert.match(fs.readFileSync(work('wire.mtl'), 'utf8'), /\nKd 1 0 0\n(.*\n)*illum 0\n/);
+
+    const stl = quarn(['convert', wire, work('wire.stl')]);
+    assert.equal(stl.status, 1);
+    assert.match(stl.stderr, /the model has no triangles, and STL holds triangles only \(2 polylines cannot be written\)/);
+    assert.ok(!fs.existsSync(work('wire.stl')));
+
+    const step = quarn(['convert', wire, work('wire.step')]);
+    assert.equal(step.status, 0, step.stderr);
+    assert.match(step.stdout, /1 of polylines alone\), 3 instances, 0 faces, 2 polylines$/m);
+    // Each polyline a set of its straight pieces, named after the item.
+    const curves = fs.readFileSync(work('wire.step'), 'utf8').match(/GEOMETRIC_CURVE_SET\('sketch',\(#\d+(,#\d+)*\)\)/g);
+    assert.deepEqual(curves.map((c) => c.split('#').length - 1), [4, 1]);
+
+    // A model with triangles and lines: STL writes the triangles and says once what it left out.
+    const ebom = corpus('3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc');
+    if (fs.existsSync(ebom)) {
+      const both = quarn(['convert', ebom, work('ebom.stl')]);
+      assert.equal(both.status, 0, both.stderr);
+      assert.equal(both.stderr, `quarn: ${ebom}: warning: ${work('ebom.stl')} holds triangles only: 19 polylines are left out\n`);
+      assert.equal(quarn(['--quiet', 'convert', ebom, work('ebom.stl')]).stderr, '');
+    }
+  },
+
+  // A datum plane is construction geometry: kept and marked, named after its item, left out when asked.
+  construction() {
+    const plane = fixture('plane');
+    const summary = infoJson(plane);
+    assert.equal(summary.totals.construction_sets, 1);
+    assert.deepEqual(summary.parts[0].meshes.map((m) => [m.item, m.construction, m.triangles]),
+                     [['body', false, 12], ['A(9)', true, 2]]);
+    assert.match(quarn(['info', plane]).stdout, /item "A\(9\)" \(construction\)\n(.*\n)*Construction geometry: 1 set/);
+
+    assert.equal(quarn(['convert', plane, work('plane.glb')]).status, 0);
+    validate(work('plane.glb'));
+    const gltf = glbJson(work('plane.glb'));
+    const byName = (name) => gltf.nodes.find((n) => n.name === name);
+    assert.deepEqual(byName('A(9)').extras, { construction: true });
+    assert.equal(byName('body').extras, undefined);
+    assert.deepEqual(gltf.meshes.map((m) => m.name), ['body', 'A(9)']);
+    assert.deepEqual(gltf.nodes.find((n) => n.name === 'bracket').children.map((i) => gltf.nodes[i].name),
+                     ['body', 'A(9)']);
+
+    const skipped = quarn(['convert', '--skip-construction', plane, work('skipped.glb')]);
+    assert.equal(skipped.status, 0, skipped.stderr);
+    assert.match(skipped.stdout, /12 triangles \(1 construction set left out\)$/m);
+    validate(work('skipped.glb'));
+    assert.ok(!glbJson(work('skipped.glb')).nodes.some((n) => n.name === 'A(9)'));
+
+    const groups = (file) => fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.startsWith('g '));
+    assert.equal(quarn(['convert', plane, work('plane.obj')]).status, 0);
+    assert.deepEqual(groups(work('plane.obj')), ['g body', 'g A(9)']);
+    assert.equal(quarn(['convert', plane, work('skipped.obj'), '--skip-construction']).status, 0);
+    assert.deepEqual(groups(work('skipped.obj')), ['g body']);
+    for (const [options, triangles] of [[[], 14], [['--skip-construction'], 12]]) {
+      const out = work(`plane${options.length}.stl`);
+      assert.equal(quarn(['convert', plane, out, ...options]).status, 0);
+      assert.equal(fs.readFileSync(out).readUInt32LE(80), triangles);
+    }
+    for (const [options, names] of [[[], ['body', 'A(9)']], [['--skip-construction'], ['body']]]) {
+      const out = work(`plane${options.length}.step`);
+      const written = quarn(['convert', plane, out, ...options]);
+      assert.equal(written.status, 0, written.stderr);
+      const shells = fs.readFileSync(out, 'utf8').match(/SHELL_BASED_SURFACE_MODEL\('[^']*'/g);
+      assert.deepEqual(shells.map((s) => s.split("'")[1]), names);
+    }
+    const html = quarn(['convert', plane, work('plane.html')]);
+    assert.equal(html.status, 0, html.stderr);
+
+    const misplaced = quarn(['info', '--skip-construction', plane]);
+    assert.equal(misplaced.status, 2);
+    assert.match(misplaced.stderr, /the options of convert go with convert only/);
+  },
+
+  // Closed shells stored facing inward are written facing out, and --verbose counts them.
+  shells() {
+    const cube = fixture('inward-cube');
+    assert.match(quarn(['--verbose', 'info', cube]).stdout,
+                 /\nTurned to face out: 1 closed triangle set stored facing inward\n/);
+    assert.doesNotMatch(quarn(['info', cube]).stdout, /Turned/);
+    const stl = quarn(['--verbose', 'convert', cube, work('cube.stl')]);
+    assert.equal(stl.status, 0, stl.stderr);
+    assert.match(stl.stdout, /\n {2}turned to face out: 1 closed triangle set stored facing inward\n$/);
+    assert.ok(near(stlVolume(fs.readFileSync(work('cube.stl'))), 1, 1e-6));
+    assert.equal(quarn(['convert', cube, work('cube.obj')]).status, 0);
+    assert.deepEqual([...objVolumes(fs.readFileSync(work('cube.obj'), 'utf8')).values()].map((v) => Math.round(v * 1e6) / 1e6), [1]);
+
+    // The flange's ten meshes are all stored facing inward.
+    const flange = corpus('3D-PDF-Example_FEA_Flange.stream-14.prc');
+    if (fs.existsSync(flange)) {
+      assert.match(quarn(['--verbose', 'info', flange]).stdout, /Turned to face out: 10 closed triangle sets/);
+      const written = quarn(['--verbose', 'convert', flange, work('flange.stl')]);
+      assert.match(written.stdout, /turned to face out: 10 closed triangle sets/);
+      assert.ok(stlVolume(fs.readFileSync(work('flange.stl'))) > 0);
+      assert.equal(quarn(['convert', flange, work('flange.obj')]).status, 0);
+      const volumes = objVolumes(fs.readFileSync(work('flange.obj'), 'utf8'));
+      assert.equal(volumes.size, 10);
+      for (const [object, volume] of volumes) {
+        assert.ok(volume > 0, `${object}: volume ${volume}`);
+      }
+    }
+  },
+
+  // An occurrence's unit is metadata: a cube placed in an inches occurrence under a millimetres one is one
+  // inch wide in a model in inches, where the model file says so.
+  nested_units() {
+    const nested = fixture('nested-units');
+    const summary = infoJson(nested);
+    assert.equal(summary.unit_mm, 25.4);
+    summary.bbox.forEach((v, i) => assert.ok(near(v, [2, 0, 0, 3, 1, 1][i], 1e-9), `${summary.bbox}`));
+    assert.match(quarn(['--verbose', 'info', nested]).stdout, /instance "cube in inches" at translation \(2, 0, 0\) \[source unit in\]/);
+    assert.equal(quarn(['convert', nested, work('nested.glb')]).status, 0);
+    const root = glbJson(work('nested.glb')).nodes[0];
+    assert.ok(near(root.matrix[0], 0.0254, 1e-12), `${root.matrix}`);
+    assert.equal(quarn(['convert', nested, work('nested.stl')]).status, 0);
+    const stl = fs.readFileSync(work('nested.stl'));
+    const xs = [];
+    for (let t = 0; t < stl.readUInt32LE(80); ++t) {
+      for (let c = 0; c < 3; ++c) {
+        xs.push(stl.readFloatLE(84 + 50 * t + 12 + 12 * c));
+      }
+    }
+    assert.deepEqual([Math.min(...xs), Math.max(...xs)], [2, 3]);
+  },
+
+  // Every file of the dev corpus as GLB passes the Khronos validator; the line-bearing and named ones
+  // carry their lines and names into every format.
+  corpus_gltf() {
+    const dir = path.join(args.shared, 'corpus');
+    if (!fs.existsSync(dir)) {
+      console.log('quarn_cli.corpus_gltf: no corpus at ' + dir + ': skipped');
+      return;
+    }
+    const files = fs.readdirSync(dir).filter((f) => f.endsWith('.prc')).sort();
+    assert.ok(files.length > 0);
+    for (const file of files) {
+      const out = work(file.replace(/\.prc$/, '.glb'));
+      const written = quarn(['--quiet', 'convert', path.join(dir, file), out]);
+      assert.equal(written.status, 0, `${file}: ${written.stderr}`);
+      validate(out);
+    }
+    const modes = (gltf) => gltf.meshes.flatMap((m) => m.primitives.map((p) => p.mode === undefined ? 4 : p.mode));
+    const count = (list, value) => list.filter((v) => v === value).length;
+    const david = glbJson(work('davidgbarnes-submitted-version.stream-32.glb'));
+    assert.equal(count(modes(david), 1), 156);
+    assert.equal(count(modes(david), 0), 1917);
+    assert.equal(count(modes(david), 4), 0);
+
+    // The tray handle's datum planes and datum points, by their items' names, in glTF, OBJ and STEP.
+    const tray = path.join(dir, '21787509_A1-PMI_Test_Tray_Handle.stream-51.prc');
+    const planes = ['A(9)', '7,65(34)', 'E(26)'];
+    const nodes = glbJson(work('21787509_A1-PMI_Test_Tray_Handle.stream-51.glb')).nodes.map((n) => n.name);
+    for (const name of [...planes, 'B1-1(11)', 'F(33)']) {
+      assert.ok(nodes.includes(name), `no node ${name}`);
+    }
+    assert.equal(quarn(['convert', tray, work('tray.obj')]).status, 0);
+    const groups = fs.readFileSync(work('tray.obj'), 'utf8').split('\n').filter((l) => l.startsWith('g '));
+    for (const name of planes) {
+      assert.ok(groups.includes(`g ${name}`), `no group ${name}`);
+    }
+    assert.equal(quarn(['convert', tray, work('tray.step')]).status, 0);
+    const step = fs.readFileSync(work('tray.step'), 'utf8');
+    for (const name of planes) {
+      assert.ok(step.includes(`SHELL_BASED_SURFACE_MODEL('${name}'`), `no shell ${name}`);
+    }
   },
 
   plugins() {

@@ -130,7 +130,8 @@ bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
   PRCModelG_ExactGeometryOptions exact;
   exact.prefer_exact = myParameters.PreferExactGeometry();
   exact.mesh_deflection = myParameters.MeshDeflection();
-  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact);
+  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact,
+                            myParameters.KeepLineAndPointParts());
 }
 
 } // namespace quarn::internal

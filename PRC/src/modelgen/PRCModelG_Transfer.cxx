@@ -39,7 +39,7 @@ double FileUnit(const PRCBase_Model& model)
 
 bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_Model& target,
                         Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters,
-                        const PRCModelG_ExactGeometryOptions& exact)
+                        const PRCModelG_ExactGeometryOptions& exact, bool keepLineAndPointParts)
 {
   if (!model) {
     return false;
@@ -53,6 +53,7 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
     target.SetLengthUnit(unit);
   }
   converter.SetSkipHidden(!parameters.ReadHiddenElements());
+  converter.SetKeepLineAndPointParts(keepLineAndPointParts);
   const PRCModelG_ExactGeometry geometry(*model, exact);
   converter.SetExactGeometry(&geometry);
   PRCModelG_AnnotationConverter annotations(*model, parameters.UnitScale());
