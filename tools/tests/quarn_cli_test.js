@@ -949,45 +949,36 @@ const cases = {
     assert.deepEqual([Math.min(...xs), Math.max(...xs)], [2, 3]);
   },
 
-  // Every file of the dev corpus as GLB passes the Khronos validator; the line-bearing and named ones
-  // carry their lines and names into every format.
+  // A file of the dev corpus (--file, one test each) as GLB passes the Khronos validator; the line-bearing
+  // and named ones carry their lines and names.
   corpus_gltf() {
-    const dir = path.join(args.shared, 'corpus');
-    if (!fs.existsSync(dir)) {
-      console.log('quarn_cli.corpus_gltf: no corpus at ' + dir + ': skipped');
-      return;
+    const file = args.file;
+    const name = path.basename(file);
+    const out = work(name.replace(/\.prc$/, '.glb'));
+    const written = quarn(['--quiet', 'convert', file, out]);
+    assert.equal(written.status, 0, `${name}: ${written.stderr}`);
+    validate(out);
+    const gltf = glbJson(out);
+    const modes = gltf.meshes.flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
+    const count = (mode) => modes.filter((m) => m === mode).length;
+    if (name === 'davidgbarnes-submitted-version.stream-32.prc') {
+      assert.deepEqual([count(4), count(1), count(0)], [0, 156, 1917]); // triangles, LINES, POINTS
     }
-    const files = fs.readdirSync(dir).filter((f) => f.endsWith('.prc')).sort();
-    assert.ok(files.length > 0);
-    for (const file of files) {
-      const out = work(file.replace(/\.prc$/, '.glb'));
-      const written = quarn(['--quiet', 'convert', path.join(dir, file), out]);
-      assert.equal(written.status, 0, `${file}: ${written.stderr}`);
-      validate(out);
-    }
-    const modes = (gltf) => gltf.meshes.flatMap((m) => m.primitives.map((p) => p.mode === undefined ? 4 : p.mode));
-    const count = (list, value) => list.filter((v) => v === value).length;
-    const david = glbJson(work('davidgbarnes-submitted-version.stream-32.glb'));
-    assert.equal(count(modes(david), 1), 156);
-    assert.equal(count(modes(david), 0), 1917);
-    assert.equal(count(modes(david), 4), 0);
-
-    // The tray handle's datum planes and datum points, by their items' names, in glTF, OBJ and STEP.
-    const tray = path.join(dir, '21787509_A1-PMI_Test_Tray_Handle.stream-51.prc');
-    const planes = ['A(9)', '7,65(34)', 'E(26)'];
-    const nodes = glbJson(work('21787509_A1-PMI_Test_Tray_Handle.stream-51.glb')).nodes.map((n) => n.name);
-    for (const name of [...planes, 'B1-1(11)', 'F(33)']) {
-      assert.ok(nodes.includes(name), `no node ${name}`);
-    }
-    assert.equal(quarn(['convert', tray, work('tray.obj')]).status, 0);
-    const groups = fs.readFileSync(work('tray.obj'), 'utf8').split('\n').filter((l) => l.startsWith('g '));
-    for (const name of planes) {
-      assert.ok(groups.includes(`g ${name}`), `no group ${name}`);
-    }
-    assert.equal(quarn(['convert', tray, work('tray.step')]).status, 0);
-    const step = fs.readFileSync(work('tray.step'), 'utf8');
-    for (const name of planes) {
-      assert.ok(step.includes(`SHELL_BASED_SURFACE_MODEL('${name}'`), `no shell ${name}`);
+    if (name === '21787509_A1-PMI_Test_Tray_Handle.stream-51.prc') {
+      // The datum planes and datum points, by their items' names, in glTF and OBJ (STEP names items as the
+      // construction case checks: writing this file's 19,240 faces as STEP takes minutes under the
+      // sanitizers' full unwinding).
+      assert.deepEqual([count(1), count(0)], [13, 30]);
+      const planes = ['A(9)', '7,65(34)', 'E(26)'];
+      const nodes = gltf.nodes.map((n) => n.name);
+      for (const item of [...planes, 'B1-1(11)', 'F(33)']) {
+        assert.ok(nodes.includes(item), `no node ${item}`);
+      }
+      assert.equal(quarn(['convert', file, work('tray.obj')]).status, 0);
+      const groups = fs.readFileSync(work('tray.obj'), 'utf8').split('\n').filter((l) => l.startsWith('g '));
+      for (const item of planes) {
+        assert.ok(groups.includes(`g ${item}`), `no group ${item}`);
+      }
     }
   },
 
