@@ -1,5 +1,5 @@
-// Compressed tessellations (type 173): the array forms, the writer's arithmetic, the rebuilt meshes of
-// small entities written here, and the refusal of hostile data.
+// Compressed tessellations (type 173): the writer's arithmetic, the rebuilt meshes of small entities
+// written here, and the refusal of hostile data (its array forms are tested with the compressed arrays).
 
 #include <Base_Reader.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
@@ -154,68 +154,6 @@ struct Read173 {
   StreamReader reader;
   PRCSchema_Handle entity;
 };
-
-TEST(CompressedTessellation, ArrayFormsDecodeTheWorkedExamples)
-{
-  {
-    SCOPED_TRACE("Huffman block as a character array: 0, 3, 3 in 85 bits");
-    BitWriter w;
-    for (std::uint8_t b : {0xc0, 0x81, 0x54, 0x03, 0xe0, 0x00, 0x00, 0x06, 0x00, 0x11, 0x60}) {
-      w.Character(b);
-    }
-    StreamReader r(w);
-    const bool compressed = r.view.ReadBits(1) != 0;
-    Base_Vector<std::uint8_t> values;
-    Decoder::ReadCharArray(r.view, 2, compressed, values, "test");
-    EXPECT_EQ(values, (Base_Vector<std::uint8_t>{0, 3, 3}));
-    EXPECT_EQ(r.Consumed(), 85u);
-  }
-  {
-    SCOPED_TRACE("signed fields: SF(4) 1011 is -3, SF(1) takes its sign bit, SF(0) nothing");
-    BitWriter w;
-    w.Bits(0b1011, 4).Bits(1, 1).Bits(0b0110, 4);
-    StreamReader r(w);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), -3);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 1, "test"), 0);
-    EXPECT_EQ(r.Consumed(), 5u);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 0, "test"), 0);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), 6);
-  }
-  {
-    SCOPED_TRACE("index array: differences 2 0 0 0 0, values 0 0 +1 0 0 give 0 0 1 1 1");
-    BitWriter w;
-    w.Boolean(false).Unsigned(5);
-    for (int d : {2, 0, 0, 0, 0}) {
-      w.Character(static_cast<std::uint8_t>(d));
-    }
-    w.Bits(0b0000010000, 10);
-    StreamReader r(w);
-    Base_Vector<std::int32_t> values;
-    Decoder::ReadIndexArray(r.view, r.view.ReadBits(1) != 0, values, "test");
-    EXPECT_EQ(values, (Base_Vector<std::int32_t>{0, 0, 1, 1, 1}));
-  }
-  {
-    SCOPED_TRACE("width differences wrap modulo 64: 5 then 63 is 4");
-    BitWriter w;
-    w.Unsigned(2).Character(5).Character(63);
-    SignedField(w, 7, 5);
-    SignedField(w, -3, 4);
-    StreamReader r(w);
-    Base_Vector<std::int32_t> values;
-    Decoder::ReadIndexArray(r.view, false, values, "test");
-    EXPECT_EQ(values, (Base_Vector<std::int32_t>{7, 4}));
-  }
-  {
-    SCOPED_TRACE("an empty compressed array reads its count only");
-    BitWriter w;
-    w.Unsigned(0).Bits(1, 1);
-    StreamReader r(w);
-    Base_Vector<std::uint8_t> values{9};
-    Decoder::ReadCharArray(r.view, 2, true, values, "test");
-    EXPECT_TRUE(values.empty());
-    EXPECT_EQ(r.Consumed(), 1u);
-  }
-}
 
 TEST(CompressedTessellation, LengthIsTheWritersNewtonRootOfTheSinglePrecisionSquare)
 {
@@ -394,73 +332,6 @@ TEST(CompressedTessellation, HostileEntitiesEndInAnExceptionNamingWhatFailed)
     } catch (const PRCBase_Exception& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
-  }
-}
-
-TEST(CompressedTessellation, HostileArraysAreRefusedBeforeAnythingIsSized)
-{
-  struct Case {
-    const char* name;
-    std::function<void(BitWriter&)> write;
-    std::function<void(PRCRM_BitView&)> read;
-  };
-  const auto chars = [](PRCRM_BitView& v) {
-    Base_Vector<std::uint8_t> out;
-    Decoder::ReadCharArray(v, 2, v.ReadBits(1) != 0, out, "test");
-  };
-  const Case cases[] = {
-      {"plain count past the data", [](BitWriter& w) { w.Boolean(false).Unsigned(1000000); }, chars},
-      {"Huffman words past the data", [](BitWriter& w) { w.Boolean(true).Unsigned(1000000); }, chars},
-      {"Huffman last word above 32 bits", [](BitWriter& w) { w.Boolean(true).Unsigned(1).Bits(0, 32).Unsigned(33); },
-       chars},
-      {"Huffman data matching no code",
-       // One entry (symbol 0, code "1" of length 1), two outputs, data bits 0 0.
-       [](BitWriter& w) {
-         w.Boolean(true).Unsigned(2);
-         // Block bits low first: S=1 (3 bits), W=1 (8), entry 00 1 1, m=2 (32), data 0 0.
-         const std::uint64_t seq = 1ull | (1ull << 3) | (0ull << 11) | (1ull << 13) | (1ull << 14) | (2ull << 15);
-         for (int byte = 0; byte < 8; ++byte) {
-           std::uint8_t c = static_cast<std::uint8_t>(seq >> (8 * byte));
-           w.Character(c);
-         }
-         w.Unsigned(49 - 32);
-       },
-       chars},
-      {"Huffman output count beyond the block",
-       [](BitWriter& w) {
-         w.Boolean(true).Unsigned(2);
-         const std::uint64_t seq = 1ull | (1ull << 3) | (0ull << 11) | (1ull << 13) | (1ull << 14) | (40ull << 15);
-         for (int byte = 0; byte < 8; ++byte) {
-           w.Character(static_cast<std::uint8_t>(seq >> (8 * byte)));
-         }
-         w.Unsigned(49 - 32);
-       },
-       chars},
-      {"one-symbol block claiming 2^26 values",
-       // S=1, W=0, entry (symbol 0, length 0), m=2^26: values that take no bits, far more than any mesh.
-       [](BitWriter& w) {
-         w.Boolean(true).Unsigned(2);
-         const std::uint64_t seq = 1ull | (0ull << 3) | (std::uint64_t(1) << 26 << 13);
-         for (int byte = 0; byte < 8; ++byte) {
-           w.Character(static_cast<std::uint8_t>(seq >> (8 * byte)));
-         }
-         w.Unsigned(45 - 32);
-         w.Bits(0, 32);
-       },
-       chars},
-      {"values wider than the data",
-       [](BitWriter& w) { w.Boolean(false).Unsigned(3).Character(32).Character(32).Character(32).Bits(0, 40); },
-       [](PRCRM_BitView& v) {
-         Base_Vector<std::int32_t> out;
-         Decoder::ReadIntegerArray(v, out, "test");
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BitWriter w;
-    c.write(w);
-    StreamReader r(w);
-    EXPECT_THROW(c.read(r.view), PRCBase_Exception);
   }
 }
 
