@@ -8,6 +8,9 @@
 #include <PRCRM_ZLibDecompressor.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_ASM_ModelFile.hxx>
+#include <PRCSchema_TESS_3D_Compressed.hxx>
+
+#include <Base_TaskPool.hxx>
 
 #include <Base_FileSystemHelper.hxx>
 #include <Base_Logger.hxx>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ios>
+#include <optional>
 #include <string>
 
 namespace quarn::internal {
@@ -101,6 +105,55 @@ void PRCRM_Parser::ReleaseCompressed(const Base_ByteView& bytes) const
   if (myMapping) {
     Base_FileSystemHelper::ReleaseMappedPages(*myMapping, bytes.begin, bytes.Size());
   }
+}
+
+std::string PRCRM_Parser::SectionWhere(std::uint32_t fileStructure, int section)
+{
+  return "file structure " + std::to_string(fileStructure) + ", " +
+         (section < 3 ? std::string(SectionNames[section]) : std::string("geometry")) + " section";
+}
+
+void PRCRM_Parser::SettleRebuilds()
+{
+  if (!myRebuilds) {
+    return;
+  }
+  try {
+    myRebuilds->Wait();
+  } catch (const PRCRM_RebuildFailure& failure) {
+    throw LocatedRebuildFailure(failure);
+  }
+}
+
+PRCBase_Exception PRCRM_Parser::LocatedRebuildFailure(const PRCRM_RebuildFailure& failure)
+{
+  // A reading on one thread stops at this tessellation: what it would have left unread is unread.
+  auto& records = myModel->file_structures;
+  for (std::size_t i = failure.file_structure; i < records.size(); ++i) {
+    PRCBase_FileStructureRecord& record = records[i];
+    if (i > failure.file_structure) {
+      record = PRCBase_FileStructureRecord();
+      continue;
+    }
+    PRCSchema_Handle* targets[3] = {&record.globals, &record.tree, &record.tessellation_section};
+    for (int section = std::max(failure.section, 0); section < 3; ++section) {
+      PRCBase_SectionReport& report = record.sections[section];
+      if (section == failure.section) {
+        report.read = false;
+        report.bits_left = 0;
+        report.ones_left = false;
+      } else {
+        report = PRCBase_SectionReport();
+      }
+      targets[section]->reset();
+    }
+    record.geometry_section.reset();
+    record.geometry_report = PRCBase_SectionReport();
+    record.geometry_stop.clear();
+  }
+  return PRCBase_Exception(SectionWhere(failure.file_structure, failure.section) + ", entity " +
+                           std::to_string(PRCSchema_TESS_3D_Compressed::TypeCode) + ", bit " +
+                           std::to_string(failure.fields_end) + ": " + failure.what());
 }
 
 std::uint32_t PRCRM_Parser::ReadWord()
@@ -190,7 +243,20 @@ bool PRCRM_Parser::ReadFileStructures()
   };
 
   Base_ProgressScope top(myStatus, -1);
-  {
+  // On several threads, compressed tessellations are rebuilt on the pool while the reading goes on
+  // through the file structures; their group is waited for before the model file and link resolution.
+  std::optional<Base_TaskGroup> rebuilds;
+  if (Base_TaskPool::Resolve(myContext.threads) > 1) {
+    rebuilds.emplace(myContext.threads);
+  }
+  myRebuilds = rebuilds ? &*rebuilds : nullptr;
+  myContext.rebuilds = myRebuilds;
+  // A cancelled read returns with tasks left: the group's destructor waits for those that run.
+  const struct RebuildsScope {
+    PRCRM_Parser& parser;
+    ~RebuildsScope() { parser.myContext.rebuilds = parser.myRebuilds = nullptr; }
+  } rebuildsScope{*this};
+  try {
     Base_ProgressScope structures(top, 90);
     structures.SetRange(0, static_cast<double>(myDescriptions.size()));
     for (std::uint32_t i = 0; i < myDescriptions.size(); ++i) {
@@ -246,6 +312,15 @@ bool PRCRM_Parser::ReadFileStructures()
         }
       }
     }
+    SettleRebuilds();
+  } catch (...) {
+    myContext.rebuilds = nullptr;
+    SettleRebuilds(); // a rebuild that failed before this failure is the one to report
+    try {
+      throw;
+    } catch (const PRCRM_RebuildFailure& failure) {
+      throw LocatedRebuildFailure(failure);
+    }
   }
   ReadModelFile(firstOffset);
   Base_ProgressScope resolution(top, 10);
@@ -259,9 +334,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
                                PRCSchema_Handle& target)
 {
   PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
-  const auto where = [&] {
-    return "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
-  };
+  const auto where = [&] { return SectionWhere(fileStructure, section); };
   PRCRM_InflatedBytes inflated;
   // A damaged stream is a malformed file like any other: the library's zlib_error (and any other
   // stream failure) becomes the parser's error, with the section and zlib's own reason.
@@ -283,6 +356,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   std::uint32_t code = 0;
   myContext.failure_recorded = false;
   myContext.failed_entity_code = 0;
+  myContext.section_index = section;
   try {
     if (section == 0) {
       PRCRM_ReadSchema(view, myContext);
@@ -291,6 +365,8 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
     code = PRCRM_ReadUnsigned(view);
     report.entity_code = code;
     target = PRCRM_ReadEntity(view, code, myContext);
+  } catch (const PRCRM_RebuildFailure&) {
+    throw; // located by ReadFileStructures, which knows whether an earlier one failed
   } catch (const PRCBase_Exception& error) {
     std::string location = where();
     if (myContext.failure_recorded) {
@@ -388,7 +464,11 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   if (!stop.stopped) {
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
     report.entity_code = PRCSchema_ASM_FileStructureGeometry::TypeCode;
+    // Where a failure stops only the exact geometry, rebuilds stay where they are read.
+    myContext.rebuilds = nullptr;
+    myContext.section_index = 3;
     PRCRM_ReadGeometrySection(view, myContext, record.geometry_section, stop);
+    myContext.rebuilds = myRebuilds;
     report.bits_left = view.BitsLeft();
     report.ones_left = AnyOneFrom(inflated, dataBytes, view.BitOffset());
   }
@@ -401,6 +481,9 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     where += ", entity " + std::to_string(stop.entity_code);
   }
   where += ", bit " + std::to_string(stop.bit_offset) + ": exact geometry read up to here (" + stop.reason + ")";
+  // Logged only once every earlier tessellation is known to rebuild: reading on one thread would not
+  // have come this far otherwise.
+  SettleRebuilds();
   record.geometry_stop.assign(where.begin(), where.end());
   Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
                      Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));

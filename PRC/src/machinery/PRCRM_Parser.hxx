@@ -13,8 +13,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+namespace quarn {
+class Base_TaskGroup;
+}
 
 namespace quarn::internal {
+
+class PRCBase_Exception;
+class PRCRM_RebuildFailure;
 
 struct PRCRM_FileStructureDescription {
   std::uint32_t identifier[4] = {0, 0, 0, 0};
@@ -64,6 +72,12 @@ private:
   void DropModelFile(std::size_t resolvers);
   void ReadSection(std::uint32_t fileStructure, int section, const Base_ByteView& bytes, PRCSchema_Handle& target);
   void ReadGeometrySection(std::uint32_t fileStructure, const Base_ByteView& bytes);
+  static std::string SectionWhere(std::uint32_t fileStructure, int section);
+  // Waits for the rebuilds handed to the pool so far; a failure is thrown located.
+  void SettleRebuilds();
+  // The failure as a reading on one thread reports it, with the records of what such a reading would
+  // not have read emptied.
+  PRCBase_Exception LocatedRebuildFailure(const PRCRM_RebuildFailure& failure);
 
   // The compressed bytes of a section are not needed again once inflated; a later read of the same
   // bytes (hostile files may repeat an offset) faults them back from the page cache.
@@ -85,6 +99,8 @@ private:
   std::uint32_t myModelFileEnd = 0;
   std::uint64_t myDeclaredSize = 0;
   bool myReadGeometry = false;
+  // While the file structures are read: the group rebuilding compressed tessellations, or null.
+  Base_TaskGroup* myRebuilds = nullptr;
 };
 
 } // namespace quarn::internal
