@@ -486,6 +486,8 @@ TEST(CompressedTessellation, FailuresOnThePoolAreTheOnesOfOneThread)
 // and triangles are the same bit for bit whatever the compiler and its flags: the digest is the one this
 // decoder gives (built without contraction or fast-math) over the 823 entities whose triangle and point
 // counts agree with the independent decoder's summaries. A build that reorders the arithmetic changes it.
+// The normals and their corner indices have a digest of their own (the one the decoder gave before its
+// angle tests took acos only where the dot products are too close to tell), on one thread and on eight.
 TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuild)
 {
   namespace fs = std::filesystem;
@@ -504,12 +506,14 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
   for (const unsigned threads : {1u, 8u}) {
     SCOPED_TRACE(threads);
     std::uint64_t digest = 1469598103934665603ull;
-    const auto mix = [&](const void* data, std::size_t size) {
+    std::uint64_t normalDigest = 1469598103934665603ull;
+    const auto mixInto = [](std::uint64_t& into, const void* data, std::size_t size) {
       const auto* b = static_cast<const std::uint8_t*>(data);
       for (std::size_t i = 0; i < size; ++i) {
-        digest = (digest ^ b[i]) * 1099511628211ull;
+        into = (into ^ b[i]) * 1099511628211ull;
       }
     };
+    const auto mix = [&](const void* data, std::size_t size) { mixInto(digest, data, size); };
     std::size_t entities = 0;
     std::size_t triangles = 0;
     for (const fs::path& path : files) {
@@ -526,6 +530,9 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
             EXPECT_FALSE(tess->mesh.HasLeftovers()) << "entity " << entities;
             mix(tess->mesh.points.data(), tess->mesh.points.size() * sizeof(double));
             mix(tess->mesh.triangles.data(), tess->mesh.triangles.size() * sizeof(std::int32_t));
+            mixInto(normalDigest, tess->mesh.normals.data(), tess->mesh.normals.size() * sizeof(double));
+            mixInto(normalDigest, tess->mesh.corner_normals.data(),
+                    tess->mesh.corner_normals.size() * sizeof(std::int32_t));
             ++entities;
             triangles += tess->mesh.triangles.size() / 3;
           }
@@ -535,6 +542,7 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
     EXPECT_EQ(entities, 823u);
     EXPECT_EQ(triangles, 264629u);
     EXPECT_EQ(digest, 7219184021693389325ull) << std::hex << digest;
+    EXPECT_EQ(normalDigest, 203950486661204607ull) << normalDigest;
   }
 }
 
