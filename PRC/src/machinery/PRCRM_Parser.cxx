@@ -19,8 +19,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <ios>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -65,6 +70,94 @@ template <class Bytes> bool AnyOneFrom(const Bytes& bytes, std::size_t dataBytes
 }
 
 } // namespace
+
+// Inflates the sections the parser will read next on the pool, a few ahead of the one it reads, in
+// the order it reads them. A section is inflated once, by a task or, when the reader gets to it before
+// any task has, by the reader itself; what its inflation threw is thrown where the reader takes it,
+// so the reading fails where it would have failed inflating there. At most `ahead` sections wait
+// inflated beyond the one being read.
+class PRCRM_SectionPrefetch
+{
+public:
+  PRCRM_SectionPrefetch(Base_TaskGroup& group, const Base_Vector<Base_ByteView>& order, std::size_t ahead,
+                        const std::function<void(const Base_ByteView&)>& release)
+      : myGroup(group), mySlots(order.size()), myAhead(ahead), myRelease(release)
+  {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      mySlots[k].bytes = order[k];
+    }
+    for (; myQueued < std::min(myAhead, mySlots.size()); ++myQueued) {
+      Queue(myQueued);
+    }
+  }
+
+  // The inflated bytes of `bytes` when it is the next section of the order; false (nothing taken) else.
+  bool Take(const Base_ByteView& bytes, PRCRM_InflatedBytes& inflated)
+  {
+    if (myNext == mySlots.size() || mySlots[myNext].bytes.begin != bytes.begin ||
+        mySlots[myNext].bytes.end != bytes.end) {
+      return false;
+    }
+    Slot& slot = mySlots[myNext++];
+    if (myQueued < mySlots.size()) {
+      Queue(myQueued++);
+    }
+    if (!Claim(slot)) {
+      std::unique_lock<std::mutex> lock(myMutex);
+      myDone.wait(lock, [&] { return slot.state == Done; });
+    }
+    inflated.swap(slot.inflated);
+    PRCRM_InflatedBytes().swap(slot.inflated);
+    if (slot.error) {
+      std::rethrow_exception(slot.error);
+    }
+    return true;
+  }
+
+private:
+  enum State : int { Queued, Running, Done };
+  struct Slot {
+    Base_ByteView bytes;
+    std::atomic<int> state{Queued};
+    PRCRM_InflatedBytes inflated;
+    std::exception_ptr error;
+  };
+
+  void Queue(std::size_t k)
+  {
+    myGroup.Run([this, k] { Claim(mySlots[k]); });
+  }
+
+  // Inflates the slot when no one has started it yet; false when someone has.
+  bool Claim(Slot& slot)
+  {
+    int expected = Queued;
+    if (!slot.state.compare_exchange_strong(expected, Running)) {
+      return false;
+    }
+    try {
+      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated);
+      myRelease(slot.bytes);
+    } catch (...) {
+      slot.error = std::current_exception();
+    }
+    {
+      const std::lock_guard<std::mutex> lock(myMutex);
+      slot.state = Done;
+    }
+    myDone.notify_all();
+    return true;
+  }
+
+  Base_TaskGroup& myGroup;
+  Base_Vector<Slot> mySlots;
+  std::size_t myAhead;
+  std::function<void(const Base_ByteView&)> myRelease;
+  std::size_t myNext = 0;   // the slot the reader takes next
+  std::size_t myQueued = 0; // slots handed to the group so far
+  std::mutex myMutex;
+  std::condition_variable myDone;
+};
 
 void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
@@ -156,6 +249,15 @@ PRCBase_Exception PRCRM_Parser::LocatedRebuildFailure(const PRCRM_RebuildFailure
                            std::to_string(failure.fields_end) + ": " + failure.what());
 }
 
+void PRCRM_Parser::Inflate(const Base_ByteView& bytes, PRCRM_InflatedBytes& inflated)
+{
+  if (myPrefetch && myPrefetch->Take(bytes, inflated)) {
+    return;
+  }
+  PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  ReleaseCompressed(bytes);
+}
+
 std::uint32_t PRCRM_Parser::ReadWord()
 {
   if (myInput.Size() < 4) {
@@ -223,38 +325,119 @@ std::shared_ptr<PRCBase_Model> PRCRM_Parser::Parse()
   return myModel;
 }
 
+Base_ByteView PRCRM_Parser::Locate(std::uint32_t offset, std::uint32_t size, const char* what) const
+{
+  const std::uint64_t start = static_cast<std::uint32_t>(offset - myFirstOffset);
+  const auto available = static_cast<std::uint64_t>(myInput.end - mySectionBase);
+  if (start > available || size > available - start) {
+    throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) + " (" +
+                            std::to_string(size) + " bytes) lies outside the file");
+  }
+  return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
+}
+
+bool PRCRM_Parser::PlanFileStructure(std::uint32_t i, Base_ByteView& header,
+                                     Base_Vector<PlannedSection>& sections) const
+{
+  sections.clear();
+  const Base_Vector<std::uint32_t>& offsets = myDescriptions[i].section_offsets;
+  if (offsets.empty()) {
+    return false;
+  }
+  try {
+    header = Locate(offsets[0], 43, "file-structure header");
+  } catch (const PRCBase_Exception&) {
+    sections.push_back({-1, Base_ByteView(), std::current_exception()});
+    return true;
+  }
+  if (!HasSignature(header.begin, header.end)) {
+    return false;
+  }
+  for (int section = 0; section < 3; ++section) {
+    const std::size_t first = static_cast<std::size_t>(section) + 1;
+    if (first + 1 >= offsets.size()) {
+      continue; // the file lists no such section
+    }
+    const std::uint32_t size = offsets[first + 1] - offsets[first];
+    try {
+      sections.push_back(
+          {section, Locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str()), nullptr});
+    } catch (const PRCBase_Exception&) {
+      sections.push_back({section, Base_ByteView(), std::current_exception()});
+      return true; // nothing after it is read
+    }
+  }
+  if (myReadGeometry && offsets.size() > 5) {
+    // Exact geometry never fails the file: of a section cut short by the end of the file, the bytes
+    // that are there are read (its inflation then stops where they end).
+    const std::uint64_t start = static_cast<std::uint32_t>(offsets[4] - myFirstOffset);
+    const auto available = static_cast<std::uint64_t>(myInput.end - mySectionBase);
+    const std::uint64_t size = offsets[5] - offsets[4];
+    if (start < available) {
+      sections.push_back(
+          {3, Base_ByteView(mySectionBase + start, static_cast<std::size_t>(std::min(size, available - start))),
+           nullptr});
+    }
+  }
+  return true;
+}
+
 bool PRCRM_Parser::ReadFileStructures()
 {
   myModel->file_structures.clear();
   myModel->file_structures.resize(myDescriptions.size());
-  const std::uint32_t firstOffset =
-      !myDescriptions.empty() && !myDescriptions[0].section_offsets.empty() ? myDescriptions[0].section_offsets[0] : 0;
-  const std::uint8_t* const fileEnd = myInput.end;
   // Offsets count from the first offset of the first file structure, which stands right after the
   // header; positions outside the file are refused.
-  auto locate = [&](std::uint32_t offset, std::uint32_t size, const char* what) {
-    const std::uint64_t start = static_cast<std::uint32_t>(offset - firstOffset);
-    const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
-    if (start > available || size > available - start) {
-      throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) + " (" +
-                              std::to_string(size) + " bytes) lies outside the file");
-    }
-    return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
+  myFirstOffset =
+      !myDescriptions.empty() && !myDescriptions[0].section_offsets.empty() ? myDescriptions[0].section_offsets[0] : 0;
+  // What is read, in order: each file structure's header and sections, up to the first that lies
+  // outside the file (whose error is thrown when the reading gets there).
+  struct Plan {
+    bool read = false;
+    Base_ByteView header;
+    Base_Vector<PlannedSection> sections;
   };
+  Base_Vector<Plan> plans(myDescriptions.size());
+  Base_Vector<Base_ByteView> order;
+  for (std::uint32_t i = 0; i < myDescriptions.size(); ++i) {
+    Plan& plan = plans[i];
+    plan.read = PlanFileStructure(i, plan.header, plan.sections);
+    bool stop = false;
+    for (const PlannedSection& planned : plan.sections) {
+      stop = stop || planned.error;
+      if (!stop) {
+        order.push_back(planned.bytes);
+      }
+    }
+    if (stop) {
+      break;
+    }
+  }
 
   Base_ProgressScope top(myStatus, -1);
   // On several threads, compressed tessellations are rebuilt on the pool while the reading goes on
-  // through the file structures; their group is waited for before the model file and link resolution.
+  // through the file structures, and the sections to read next are inflated; the group is waited for
+  // before the model file and link resolution. The prefetch's tasks run in the group, so the prefetch
+  // outlives it.
+  std::optional<PRCRM_SectionPrefetch> prefetch;
   std::optional<Base_TaskGroup> rebuilds;
   if (Base_TaskPool::Resolve(myContext.threads) > 1) {
     rebuilds.emplace(myContext.threads);
+    // Two sections ahead keep the inflation ahead of the reading (it is the cheaper of the two) and
+    // bound the memory it holds.
+    prefetch.emplace(*rebuilds, order, 2, [this](const Base_ByteView& bytes) { ReleaseCompressed(bytes); });
   }
   myRebuilds = rebuilds ? &*rebuilds : nullptr;
+  myPrefetch = prefetch ? &*prefetch : nullptr;
   myContext.rebuilds = myRebuilds;
   // A cancelled read returns with tasks left: the group's destructor waits for those that run.
   const struct RebuildsScope {
     PRCRM_Parser& parser;
-    ~RebuildsScope() { parser.myContext.rebuilds = parser.myRebuilds = nullptr; }
+    ~RebuildsScope()
+    {
+      parser.myContext.rebuilds = parser.myRebuilds = nullptr;
+      parser.myPrefetch = nullptr;
+    }
   } rebuildsScope{*this};
   try {
     Base_ProgressScope structures(top, 90);
@@ -270,16 +453,15 @@ bool PRCRM_Parser::ReadFileStructures()
       myContext.driver_table.RegisterDrivers();
       myContext.file_structure_index = i;
 
-      const Base_Vector<std::uint32_t>& offsets = myDescriptions[i].section_offsets;
-      if (offsets.empty()) {
+      const Plan& plan = plans[i];
+      if (!plan.read) {
         continue;
       }
-      const Base_ByteView header = locate(offsets[0], 43, "file-structure header");
-      if (!HasSignature(header.begin, header.end)) {
-        continue;
+      if (!plan.sections.empty() && plan.sections.front().section < 0) {
+        std::rethrow_exception(plan.sections.front().error);
       }
       PRCBase_FileStructureRecord& record = myModel->file_structures[i];
-      const std::uint8_t* word = header.begin + 3;
+      const std::uint8_t* word = plan.header.begin + 3;
       record.minimal_version_for_read = LittleEndianWord(word);
       record.authoring_version = LittleEndianWord(word + 4);
       for (int k = 0; k < 4; ++k) {
@@ -289,27 +471,20 @@ bool PRCRM_Parser::ReadFileStructures()
 
       const double weights[3] = {20, 20, 60};
       PRCSchema_Handle* targets[3] = {&record.globals, &record.tree, &record.tessellation_section};
+      std::size_t next = 0;
       for (int section = 0; section < 3; ++section) {
         Base_ProgressScope sectionScope(structure, weights[section]);
-        const std::size_t first = static_cast<std::size_t>(section) + 1;
-        if (first + 1 >= offsets.size()) {
+        if (next == plan.sections.size() || plan.sections[next].section != section) {
           continue; // the file lists no such section
         }
-        const std::uint32_t size = offsets[first + 1] - offsets[first];
-        const Base_ByteView bytes =
-            locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str());
-        ReadSection(i, section, bytes, *targets[section]);
-      }
-      if (myReadGeometry && offsets.size() > 5) {
-        // Exact geometry never fails the file: of a section cut short by the end of the file, the
-        // bytes that are there are read (its inflation then stops where they end).
-        const std::uint64_t start = static_cast<std::uint32_t>(offsets[4] - firstOffset);
-        const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
-        const std::uint64_t size = offsets[5] - offsets[4];
-        if (start < available) {
-          ReadGeometrySection(
-              i, Base_ByteView(mySectionBase + start, static_cast<std::size_t>(std::min(size, available - start))));
+        const PlannedSection& planned = plan.sections[next++];
+        if (planned.error) {
+          std::rethrow_exception(planned.error);
         }
+        ReadSection(i, section, planned.bytes, *targets[section]);
+      }
+      if (next < plan.sections.size()) {
+        ReadGeometrySection(i, plan.sections[next].bytes);
       }
     }
     SettleRebuilds();
@@ -322,7 +497,7 @@ bool PRCRM_Parser::ReadFileStructures()
       throw LocatedRebuildFailure(failure);
     }
   }
-  ReadModelFile(firstOffset);
+  ReadModelFile(myFirstOffset);
   Base_ProgressScope resolution(top, 10);
   for (const auto& resolver : myContext.link_resolvers) {
     resolver->Resolve();
@@ -339,7 +514,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   // A damaged stream is a malformed file like any other: the library's zlib_error (and any other
   // stream failure) becomes the parser's error, with the section and zlib's own reason.
   try {
-    PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+    Inflate(bytes, inflated);
   } catch (const boost::iostreams::zlib_error& error) {
     throw PRCBase_Exception(where() + ": damaged zlib stream: " + zError(error.error()));
   } catch (const std::ios_base::failure& error) {
@@ -347,7 +522,6 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   } catch (const PRCBase_Exception& error) {
     throw PRCBase_Exception(where() + ": " + error.what());
   }
-  ReleaseCompressed(bytes);
   const std::size_t dataBytes = inflated.size();
   report.inflated_bytes = dataBytes;
   inflated.insert(inflated.end(), PaddingBytes, 0);
@@ -439,12 +613,11 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
 {
   PRCBase_FileStructureRecord& record = myModel->file_structures[fileStructure];
   PRCBase_SectionReport& report = record.geometry_report;
-  Base_Vector<std::uint8_t> inflated;
+  PRCRM_InflatedBytes inflated;
   PRCRM_GeometryStop stop;
   std::size_t dataBytes = 0;
   try {
-    PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
-    ReleaseCompressed(bytes);
+    Inflate(bytes, inflated);
     dataBytes = inflated.size();
     report.inflated_bytes = dataBytes;
     inflated.insert(inflated.end(), PaddingBytes, 0);
