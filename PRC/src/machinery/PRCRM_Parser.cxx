@@ -86,6 +86,12 @@ public:
     for (std::size_t k = 0; k < order.size(); ++k) {
       mySlots[k].bytes = order[k];
     }
+  }
+
+  // Hands the first sections to the group. Not done by the constructor: a task queued by a
+  // constructor that then fails would outlive the slots it fills.
+  void Start()
+  {
     for (; myQueued < std::min(myAhead, mySlots.size()); ++myQueued) {
       Queue(myQueued);
     }
@@ -426,6 +432,7 @@ bool PRCRM_Parser::ReadFileStructures()
     // Two sections ahead keep the inflation ahead of the reading (it is the cheaper of the two) and
     // bound the memory it holds.
     prefetch.emplace(*rebuilds, order, 2, [this](const Base_ByteView& bytes) { ReleaseCompressed(bytes); });
+    prefetch->Start();
   }
   myRebuilds = rebuilds ? &*rebuilds : nullptr;
   myPrefetch = prefetch ? &*prefetch : nullptr;
