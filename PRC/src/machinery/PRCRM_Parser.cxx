@@ -71,17 +71,21 @@ template <class Bytes> bool AnyOneFrom(const Bytes& bytes, std::size_t dataBytes
 
 } // namespace
 
-// Inflates the sections the parser will read next on the pool, a few ahead of the one it reads, in
-// the order it reads them. A section is inflated once, by a task or, when the reader gets to it before
-// any task has, by the reader itself; what its inflation threw is thrown where the reader takes it,
-// so the reading fails where it would have failed inflating there. At most `ahead` sections wait
-// inflated beyond the one being read.
+// Inflates the sections the parser will read next on the pool, ahead of the one it reads, in the order
+// it reads them. A section is inflated once, by a task or, when the reader gets to it before any task
+// has, by the reader itself; what its inflation threw is thrown where the reader takes it, so the
+// reading fails where it would have failed inflating there. Memory stays bounded: beyond the one being
+// read, at most `large` sections of LargeBytes or more wait inflated or inflating (one per thread
+// the reading leaves free), with at most MaxAhead sections in all.
 class PRCRM_SectionPrefetch
 {
 public:
-  PRCRM_SectionPrefetch(Base_TaskGroup& group, const Base_Vector<Base_ByteView>& order, std::size_t ahead,
+  static constexpr std::size_t LargeBytes = std::size_t(64) << 10; // compressed
+  static constexpr std::size_t MaxAhead = 16;
+
+  PRCRM_SectionPrefetch(Base_TaskGroup& group, const Base_Vector<Base_ByteView>& order, std::size_t large,
                         const std::function<void(const Base_ByteView&)>& release)
-      : myGroup(group), mySlots(order.size()), myAhead(ahead), myRelease(release)
+      : myGroup(group), mySlots(order.size()), myLarge(std::max<std::size_t>(large, 1)), myRelease(release)
   {
     for (std::size_t k = 0; k < order.size(); ++k) {
       mySlots[k].bytes = order[k];
@@ -90,12 +94,7 @@ public:
 
   // Hands the first sections to the group. Not done by the constructor: a task queued by a
   // constructor that then fails would outlive the slots it fills.
-  void Start()
-  {
-    for (; myQueued < std::min(myAhead, mySlots.size()); ++myQueued) {
-      Queue(myQueued);
-    }
-  }
+  void Start() { Fill(); }
 
   // The inflated bytes of `bytes` when it is the next section of the order; false (nothing taken) else.
   bool Take(const Base_ByteView& bytes, PRCRM_InflatedBytes& inflated)
@@ -105,15 +104,16 @@ public:
       return false;
     }
     Slot& slot = mySlots[myNext++];
-    if (myQueued < mySlots.size()) {
-      Queue(myQueued++);
-    }
     if (!Claim(slot)) {
       std::unique_lock<std::mutex> lock(myMutex);
       myDone.wait(lock, [&] { return slot.state == Done; });
     }
     inflated.swap(slot.inflated);
     PRCRM_InflatedBytes().swap(slot.inflated);
+    if (IsLarge(slot)) {
+      --myLargeAhead;
+    }
+    Fill();
     if (slot.error) {
       std::rethrow_exception(slot.error);
     }
@@ -129,9 +129,17 @@ private:
     std::exception_ptr error;
   };
 
-  void Queue(std::size_t k)
+  static bool IsLarge(const Slot& slot) { return slot.bytes.Size() >= LargeBytes; }
+
+  // Queues the next sections while the bounds allow.
+  void Fill()
   {
-    myGroup.Run([this, k] { Claim(mySlots[k]); });
+    while (myQueued < mySlots.size() && myQueued - myNext < MaxAhead &&
+           (!IsLarge(mySlots[myQueued]) || myLargeAhead < myLarge)) {
+      const std::size_t k = myQueued++;
+      myLargeAhead += IsLarge(mySlots[k]) ? 1 : 0;
+      myGroup.Run([this, k] { Claim(mySlots[k]); });
+    }
   }
 
   // Inflates the slot when no one has started it yet; false when someone has.
@@ -157,10 +165,11 @@ private:
 
   Base_TaskGroup& myGroup;
   Base_Vector<Slot> mySlots;
-  std::size_t myAhead;
+  std::size_t myLarge;
   std::function<void(const Base_ByteView&)> myRelease;
-  std::size_t myNext = 0;   // the slot the reader takes next
-  std::size_t myQueued = 0; // slots handed to the group so far
+  std::size_t myNext = 0;       // the slot the reader takes next
+  std::size_t myQueued = 0;     // slots handed to the group so far
+  std::size_t myLargeAhead = 0; // large slots queued and not taken yet
   std::mutex myMutex;
   std::condition_variable myDone;
 };
@@ -429,9 +438,8 @@ bool PRCRM_Parser::ReadFileStructures()
   std::optional<Base_TaskGroup> rebuilds;
   if (Base_TaskPool::Resolve(myContext.threads) > 1) {
     rebuilds.emplace(myContext.threads);
-    // Two sections ahead keep the inflation ahead of the reading (it is the cheaper of the two) and
-    // bound the memory it holds.
-    prefetch.emplace(*rebuilds, order, 2, [this](const Base_ByteView& bytes) { ReleaseCompressed(bytes); });
+    prefetch.emplace(*rebuilds, order, Base_TaskPool::Resolve(myContext.threads) - 1,
+                     [this](const Base_ByteView& bytes) { ReleaseCompressed(bytes); });
     prefetch->Start();
   }
   myRebuilds = rebuilds ? &*rebuilds : nullptr;
