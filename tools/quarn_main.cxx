@@ -142,8 +142,7 @@ struct Arguments {
   bool strict = false;
   std::size_t stream = 0; // --stream, 1-based; 0: every stream
   unsigned threads = 0;   // --threads; 0: every core
-  bool threads_given = false;
-  unsigned jobs = 0; // --jobs; 0: the cores divided by the threads a file uses
+  unsigned jobs = 0;      // --jobs; 0: the cores divided by the threads a file uses
 };
 
 // A count from 1 to Base_TaskPool::MaxThreads for --threads and --jobs; none when `text` is not one.
@@ -282,7 +281,6 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
                      GeneralHelp);
       }
       arguments.threads = *threads;
-      arguments.threads_given = true;
     } else if (options && ConvertOption(argc, argv, i, argument, arguments, status)) {
       if (status) {
         return status;
@@ -610,8 +608,10 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
     results[k].done = true;
     showReady();
   };
-  // A job takes the next file until none is left. With one job this is the plain loop on this thread;
-  // with more, the files' own reading shares the group's threads (jobs times the threads of a file).
+  // A job takes the next file until none is left. With one job this is the plain loop on this thread.
+  // With more, the files' own reading runs in groups nested in the jobs' group and shares its threads:
+  // jobs times a file's --threads, or without --threads every core (at least one a job), so that the
+  // last files to finish take the cores the others have left.
   const auto job = [&] {
     for (;;) {
       std::size_t k;
@@ -628,8 +628,9 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
       convert(k);
     }
   };
-  const unsigned perFile = arguments.threads == 0 ? quarn::Base_TaskPool::HardwareThreads() : arguments.threads;
-  quarn::Base_TaskGroup group(jobs == 1 ? 1u : std::min(jobs * perFile, quarn::Base_TaskPool::MaxThreads));
+  const unsigned cores = quarn::Base_TaskPool::HardwareThreads();
+  const unsigned shared = arguments.threads == 0 ? std::max(jobs, cores) : jobs * arguments.threads;
+  quarn::Base_TaskGroup group(jobs == 1 ? 1u : std::min(shared, quarn::Base_TaskPool::MaxThreads));
   for (unsigned j = 0; j < jobs; ++j) {
     group.Run(job);
   }
@@ -765,18 +766,13 @@ int Run(int argc, char** argv)
 
   const bool batch = convert && !arguments.output_dir.empty();
   arguments.settings.progress = !batch && !arguments.settings.quiet && isatty(STDERR_FILENO);
-  // Threads a file is read on: as given; else, for a batch with --jobs, the cores shared among the jobs;
-  // else every core. A batch's default --jobs shares the cores the other way round.
-  const unsigned cores = quarn::Base_TaskPool::HardwareThreads();
-  unsigned threads = arguments.threads;
-  if (!arguments.threads_given && batch && arguments.jobs > 0) {
-    threads = std::max(1u, cores / arguments.jobs);
-  }
+  // A batch's default --jobs: the cores divided by the threads a file uses (every core without
+  // --threads), at least 1.
   if (batch && arguments.jobs == 0) {
-    arguments.jobs = std::max(1u, cores / (threads == 0 ? cores : threads));
+    const unsigned cores = quarn::Base_TaskPool::HardwareThreads();
+    arguments.jobs = std::max(1u, cores / (arguments.threads == 0 ? cores : arguments.threads));
   }
-  arguments.threads = threads;
-  arguments.settings.reader_settings.emplace_back("threads", std::to_string(threads));
+  arguments.settings.reader_settings.emplace_back("threads", std::to_string(arguments.threads));
   // The session holds the plug-ins: it outlives every model read through them.
   QuarnTool_Session session(arguments.settings);
   try {
