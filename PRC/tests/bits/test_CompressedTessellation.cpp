@@ -169,6 +169,33 @@ TEST(CompressedTessellation, LengthIsTheWritersNewtonRootOfTheSinglePrecisionSqu
   const double expected = std::sqrt(static_cast<double>(static_cast<float>(x * x)));
   EXPECT_NEAR(Decoder::Length(x, 0, 0), expected, 1e-17);
   EXPECT_NE(Decoder::Length(x, 0, 0), x);
+  // The writer's steps as written, every quotient divided, against the decoder's (whose first step
+  // below 2 knows its quotient) over squares of every exponent.
+  const auto writersRoot = [](float square) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &square, sizeof bits);
+    const std::uint32_t e = (bits >> 23) & 0xFF;
+    if (e > 127) {
+      bits = (bits & ~(0xFFu << 23)) | (((e - 127) / 2 + 127) << 23);
+    }
+    float start;
+    std::memcpy(&start, &bits, sizeof start);
+    const double target = square;
+    double x0 = start;
+    double x1 = (x0 + target / x0) / 2;
+    for (int i = 1; x1 != x0; ++i) {
+      if (i == 100) {
+        return -1.0;
+      }
+      x0 = x1;
+      x1 = (x0 + target / x0) / 2;
+    }
+    return x1;
+  };
+  for (double v = 1e-19; v < 1e19; v *= 1.0137) {
+    const float square = static_cast<float>(v * v);
+    ASSERT_EQ(Decoder::Length(v, 0, 0), writersRoot(square)) << v;
+  }
   // Taylor cosine and sine, the upper half through the complement.
   EXPECT_EQ(Decoder::Cosine(0), 1.0);
   EXPECT_EQ(Decoder::Sine(0), 0.0);
