@@ -52,12 +52,26 @@ Base_Vector<std::uint32_t> Precedence(const Base_Vector<HuffmanEntry>& table, bo
   for (std::uint32_t i = 0; i < order.size(); ++i) {
     order[i] = i;
   }
+  const auto sort = [&order](auto less) {
+    // Tables are small: an insertion sort, stable as the precedence needs, without the buffer that
+    // std::stable_sort takes; large ones (hostile or not) keep the n log n sort.
+    if (order.size() > 32) {
+      std::stable_sort(order.begin(), order.end(), less);
+      return;
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const std::uint32_t moved = order[i];
+      std::size_t j = i;
+      for (; j > 0 && less(moved, order[j - 1]); --j) {
+        order[j] = order[j - 1];
+      }
+      order[j] = moved;
+    }
+  };
   if (strict) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return table[a].code_length < table[b].code_length; });
+    sort([&](std::uint32_t a, std::uint32_t b) { return table[a].code_length < table[b].code_length; });
   } else {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return table[a].code < table[b].code; });
+    sort([&](std::uint32_t a, std::uint32_t b) { return table[a].code < table[b].code; });
   }
   return order;
 }
