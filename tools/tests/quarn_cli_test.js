@@ -630,30 +630,42 @@ const cases = {
       assert.match(result.stderr, message);
     }
     // The same summaries and the same GLB bytes on one thread and on eight, for the fixtures and the
-    // corpus (whose compressed tessellations are rebuilt side by side on eight).
+    // corpus (whose sections are inflated, compressed tessellations rebuilt and meshes built side by
+    // side on eight). The corpus goes without its exact geometry, whose meshing is not threaded here
+    // and would take most of the time (the fixtures keep theirs).
     const corpus = path.join(args.shared, 'corpus');
-    const inputs = fs.readdirSync(args.data).filter((name) => name.endsWith('.prc')).map(data);
+    const sets = [{ geometry: [], inputs: fs.readdirSync(args.data).filter((name) => name.endsWith('.prc')).map(data) }];
     if (fs.existsSync(corpus)) {
-      inputs.push(...fs.readdirSync(corpus).filter((name) => name.endsWith('.prc')).sort().map((name) => path.join(corpus, name)));
+      sets.push({
+        geometry: ['--geometry', 'tessellation'],
+        inputs: fs.readdirSync(corpus).filter((name) => name.endsWith('.prc')).sort().map((name) => path.join(corpus, name)),
+      });
     }
-    for (const input of inputs) {
-      const one = quarn(['--threads', '1', 'info', '--json', input]);
-      const eight = quarn(['--threads=8', 'info', '--json', input]);
-      assert.equal(one.status, eight.status, input);
-      assert.equal(eight.stdout, one.stdout, input);
-      assert.equal(eight.stderr, one.stderr, input);
+    for (const [k, { geometry, inputs }] of sets.entries()) {
+      for (const input of inputs) {
+        const one = quarn([...geometry, '--threads', '1', 'info', '--json', input]);
+        const eight = quarn([...geometry, '--threads=8', 'info', '--json', input]);
+        assert.equal(one.status, eight.status, input);
+        assert.equal(eight.stdout, one.stdout, input);
+        assert.equal(eight.stderr, one.stderr, input);
+      }
+      const converted = {};
+      for (const threads of ['1', '8']) {
+        const dir = work(`glb-${k}-${threads}`);
+        const result = quarn(['convert', ...inputs, '-o', dir, '--format', 'glb', ...geometry, '--threads', threads,
+                              '--jobs', '1']);
+        converted[threads] = { result, dir };
+      }
+      assert.equal(converted['8'].result.status, converted['1'].result.status);
+      assert.equal(converted['8'].result.stdout.split(converted['8'].dir).join('DIR'),
+                   converted['1'].result.stdout.split(converted['1'].dir).join('DIR'));
+      const names = fs.readdirSync(converted['1'].dir);
+      assert.ok(names.length > 0);
+      assert.deepEqual(fs.readdirSync(converted['8'].dir), names);
+      for (const name of names) {
+        assert.ok(fs.readFileSync(path.join(converted['8'].dir, name)).equals(fs.readFileSync(path.join(converted['1'].dir, name))), name);
+      }
     }
-    const converted = {};
-    for (const threads of ['1', '8']) {
-      const dir = work(`glb-${threads}`);
-      const result = quarn(['convert', ...inputs, '-o', dir, '--format', 'glb', '--threads', threads, '--jobs', '1']);
-      converted[threads] = { result, dir };
-    }
-    assert.equal(converted['8'].result.status, converted['1'].result.status);
-    for (const name of fs.readdirSync(converted['1'].dir)) {
-      assert.ok(fs.readFileSync(path.join(converted['8'].dir, name)).equals(fs.readFileSync(path.join(converted['1'].dir, name))), name);
-    }
-    assert.equal(fs.readdirSync(converted['8'].dir).length, fs.readdirSync(converted['1'].dir).length);
 
     // A batch side by side: a failing file in the middle, results in the order given, the same lines,
     // messages, files and status as one job.
