@@ -377,6 +377,22 @@ PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* im
   return std::nullopt;
 }
 
+PRCModelG_PolyRepresentationProvider::MeshKind PRCModelG_PolyRepresentationProvider::Kind() const
+{
+  if (myPrepared) {
+    return myPreparedKind;
+  }
+  // The branches of Build, in its order.
+  if (MeshesExact() || PRCSchema_As<PRCSchema_TESS_3D>(tessellation) ||
+      PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
+    return MeshKind::Triangles;
+  }
+  if (PRCSchema_As<PRCSchema_TESS_3D_Wire>(wire_tessellation)) {
+    return MeshKind::Polylines;
+  }
+  return PRCSchema_As<PRCSchema_RI_PointSet>(point_set) ? MeshKind::Points : MeshKind::None;
+}
+
 std::optional<ModelData_PolyVertexSet> PRCModelG_PolyRepresentationProvider::Build()
 {
   if (MeshesExact()) {
@@ -464,11 +480,13 @@ void PRCModelG_PolyRepresentationProvider::Prepare()
   if (myPrepared || MeshesExact()) {
     return;
   }
+  const MeshKind kind = Kind();
   try {
     myPreparedSet = Build();
   } catch (...) {
     myPreparedError = std::current_exception();
   }
+  myPreparedKind = kind;
   myPrepared = true;
   // What the set was built from is no longer needed.
   tessellation.reset();

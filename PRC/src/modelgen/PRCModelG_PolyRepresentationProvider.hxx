@@ -36,6 +36,11 @@ public:
   // item's name and construction mark.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
 
+  // What FeedMeshes adds, known without building it: nothing, a triangle set (from a tessellation or
+  // the exact geometry), a polyline set or a point set.
+  enum class MeshKind { None, Triangles, Polylines, Points };
+  MeshKind Kind() const;
+
   // Builds, ahead of FeedMeshes, the set it will add when that set comes from a tessellation or a
   // point set (a mesh of the exact geometry is left to FeedMeshes, so that its messages come in the
   // host's order), and lets go of what it was built from; what building it threw, FeedMeshes throws.
@@ -78,6 +83,7 @@ private:
   ModelData_PolyVertexSet Named(ModelData_PolyVertexSet& set) const;
 
   bool myPrepared = false;
+  MeshKind myPreparedKind = MeshKind::None;
   std::optional<ModelData_PolyVertexSet> myPreparedSet;
   std::exception_ptr myPreparedError;
 };
