@@ -7,6 +7,7 @@
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
+#include <QuarnTool_Version.hxx>
 
 #include <Base_TaskPool.hxx>
 
@@ -43,7 +44,8 @@ const std::string GeneralHelp =
     "annotations of a PDF).\n"
     "\n"
     "commands:\n"
-    "  info FILE [--json]   the assembly tree, the parts, their triangle sets, totals and bounding box\n" +
+    "  info FILE [--json]   the assembly tree, the parts, their triangle, polyline and point sets, totals\n"
+    "                       and bounding box\n" +
     QuarnTool_Wrapped("  convert FILE OUT     ", "writes OUT as " + QuarnTool_Listed(Formats.titled, ", ", " or ")) +
     "  convert FILE... -o DIR --format FORMAT   converts many files in one run\n"
     "  check FILE           how every section of every file structure was read (for PRC writers)\n"
@@ -61,7 +63,8 @@ const std::string GeneralHelp =
     "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
     "                       and meshes of the exact geometry for parts that have none\n"
     "  -q, --quiet          no progress bar, no warnings and no report of what was written\n"
-    "  -v, --verbose        details: the unit of each instance's source file (info)\n"
+    "  -v, --verbose        details: the unit of each instance's source file (info), the closed triangle\n"
+    "                       sets turned to face out (info, convert)\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  --threads N          read each file on at most N threads (default: every core; 1: everything on\n"
     "                       the program's own thread); the output is the same for every N\n"
@@ -75,7 +78,10 @@ const char* const InfoHelp =
     "\n"
     "Reads FILE, transfers it into a document model and prints its length unit, the assembly tree\n"
     "(instance names and placements), the parts with their triangle sets (triangles, points, colour,\n"
-    "appearance), the totals and the world-space bounding box, in the model's unit.\n"
+    "appearance), polyline and point sets, each with the name of the item it draws and whether it is\n"
+    "construction geometry (coordinate systems, datum planes), the totals and the world-space bounding\n"
+    "box of the triangles, in the model's unit. With --verbose, also each instance's source unit and the\n"
+    "closed triangle sets turned to face out.\n"
     "\n"
     "  --json       print the summary as JSON instead: one object, or for a PDF an array with one object\n"
     "               per PRC stream. A refused file gives {\"ok\": false, \"error\": REASON}.\n"
@@ -106,6 +112,7 @@ const std::string ConvertHelp =
     QuarnTool_Wrapped(std::string(25, ' '), "z: keep the source axes (the default for " +
                                                 QuarnTool_Listed(Formats.model, ", ", " and ") + ")") +
     "  --no-normals           write no normals\n"
+    "  --skip-construction    leave out construction geometry (coordinate systems, datum planes)\n"
     "  --stream N             of a PDF, convert the N-th PRC stream only\n"
     "  --strict               fail on the first PRC stream of a PDF that cannot be read\n"
     "  -o, --output DIR       batch: write one file per input into DIR, named after the input\n" +
@@ -266,6 +273,8 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.version = true;
     } else if (options && argument == "--no-normals") {
       arguments.export_options.normals = false;
+    } else if (options && argument == "--skip-construction") {
+      arguments.export_options.skip_construction = true;
     } else if (options && argument == "--strict") {
       arguments.strict = true;
     } else if (options && (argument == "--threads" || argument.rfind("--threads=", 0) == 0)) {
@@ -356,8 +365,11 @@ void PrintStreams(std::ostream& out, const QuarnTool_Input& input, const std::ve
   out << "PRC streams: " << input.Streams().size() << "\n";
   for (std::size_t i = 0; i < input.Streams().size(); ++i) {
     const QuarnTool_Stream& stream = input.Streams()[i];
-    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation << ", object "
-        << stream.object << ", " << Bytes(stream.bytes) << ", ";
+    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation;
+    if (!stream.annotation_name.empty()) {
+      out << " \"" << stream.annotation_name << "\"";
+    }
+    out << ", object " << stream.object << ", " << Bytes(stream.bytes) << ", ";
     if (i >= reads.size()) {
       out << "not read\n";
     } else if (reads[i].outcome.ok) {
@@ -413,15 +425,19 @@ std::string BaseName(const std::string& path)
 // result line.
 struct Converted {
   bool ok = false;
-  std::string message; // the reason, or what was written
+  std::string message;              // the reason, or what was written
+  bool reported = false;            // the reason is a refusal already shown on standard error
+  std::vector<std::string> details; // --verbose: lines that follow what was written
 };
 
 Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, const std::string& inputName,
                      const std::string& out, const QuarnTool_FormatInfo& format, const Arguments& arguments)
 {
   Converted result;
-  // The writer makes the figures it needs itself: none are made here.
-  std::vector<Read> reads = ReadAll(session, input, true, true, arguments.strict, false);
+  // The writer makes the figures it needs itself: none are made here. A refusal that ends the conversion
+  // is told once, by its result line; one that skips a stream of a PDF is told as it happens.
+  const bool refusalEnds = arguments.strict || !input.IsPdf() || input.Streams().size() == 1;
+  std::vector<Read> reads = ReadAll(session, input, true, !refusalEnds, arguments.strict, false);
   std::vector<QuarnTool_NamedModel> models;
   std::size_t skipped = 0;
   for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -450,6 +466,17 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format.format, options);
     result.ok = true;
     result.message = "wrote " + out + ": " + written.summary;
+    if (!arguments.settings.quiet) {
+      for (const std::string& warning : written.warnings) {
+        QuarnTool_Message(inputName + ": warning: " + (out == "-" ? std::string("the output") : out) + " " + warning);
+      }
+    }
+    if (arguments.settings.verbose) {
+      const std::size_t turned = written.reversed_triangle_sets;
+      result.details.push_back("turned to face out: " + std::to_string(turned) +
+                               (turned == 1 ? " closed triangle set" : " closed triangle sets") +
+                               " stored facing inward");
+    }
     // STEP's line leaves the skipped streams to the warnings above it.
     if (skipped > 0 && format.format != QuarnTool_Format::Step) {
       result.message +=
@@ -501,6 +528,9 @@ int Convert(QuarnTool_Session& session, const Arguments& arguments)
   }
   if (!arguments.settings.quiet && out != "-") {
     std::cout << converted.message << "\n";
+    for (const std::string& detail : converted.details) {
+      std::cout << "  " << detail << "\n";
+    }
   }
   return ExitOk;
 }
@@ -574,6 +604,9 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
       if (result.converted.ok) {
         if (!arguments.settings.quiet) {
           std::cout << "ok      " << in << " -> " << result.converted.message.substr(std::strlen("wrote ")) << "\n";
+          for (const std::string& detail : result.converted.details) {
+            std::cout << "        " << detail << "\n";
+          }
           std::cout.flush();
         }
       } else {
@@ -719,7 +752,7 @@ int Run(int argc, char** argv)
     return *status;
   }
   if (arguments.version) {
-    std::printf("quarn %s\n", QUARN_VERSION);
+    std::fputs(QuarnTool_VersionText().c_str(), stdout);
     return ExitOk;
   }
   if (arguments.command == "help") {
@@ -757,7 +790,8 @@ int Run(int argc, char** argv)
   } else if (arguments.operands.size() != command->operands) {
     return Usage(arguments.command + " takes one file", command->help);
   } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict || arguments.export_options.unit ||
-             arguments.export_options.y_up || !arguments.export_options.normals || arguments.jobs > 0) {
+             arguments.export_options.y_up || !arguments.export_options.normals ||
+             arguments.export_options.skip_construction || arguments.jobs > 0) {
     return Usage("the options of convert go with convert only", command->help);
   }
   if (arguments.json && arguments.command != "info") {

@@ -18,6 +18,12 @@ class QUARN_EXPORT BaseError_FileAccess : public std::runtime_error
 public:
   BaseError_FileAccess(const std::string& fileName, const std::string& reason);
   ~BaseError_FileAccess() override;
+
+  // Why the file could not be mapped ("no such file"), without the file's name.
+  const std::string& Reason() const noexcept { return myReason; }
+
+private:
+  std::string myReason;
 };
 
 class QUARN_EXPORT Base_FileSystemHelper

@@ -38,25 +38,36 @@ const Base_ProgressStatus& Base_Reader::ProgressStatus() const noexcept
 bool Base_Reader::Record(bool read)
 {
   myHasRead = read;
+  if (read) {
+    myPrivate->SetLastError(Base_UTF16String());
+  }
   return read;
+}
+
+Base_UTF16String Base_Reader::LastError() const
+{
+  return myPrivate->LastError();
 }
 
 // A read that fails midway (exception) leaves nothing to transfer either.
 bool Base_Reader::ReadFile(const Base_UTF16String& fileName)
 {
   myHasRead = false;
+  myPrivate->SetLastError(Base_UTF16String());
   return Record(myPrivate->ReadFile(fileName));
 }
 
 bool Base_Reader::ReadFile(std::istream& stream)
 {
   myHasRead = false;
+  myPrivate->SetLastError(Base_UTF16String());
   return Record(myPrivate->ReadFile(stream));
 }
 
 bool Base_Reader::ReadFile(const Base_StreamProviderFactory& factory, const Base_UTF16String& name)
 {
   myHasRead = false;
+  myPrivate->SetLastError(Base_UTF16String());
   return Record(myPrivate->ReadFile(factory, name));
 }
 

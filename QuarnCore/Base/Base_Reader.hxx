@@ -30,6 +30,10 @@ public:
   bool ReadFile(std::istream& stream);
   bool ReadFile(const Base_StreamProviderFactory& factory, const Base_UTF16String& name);
 
+  // Why the last ReadFile returned false, as one sentence for a person ("the file is empty"); empty
+  // after a read that succeeded, before the first read, and when the reader gave no reason.
+  Base_UTF16String LastError() const;
+
   // Transfers what the last ReadFile read; false, without calling the reader, unless that ReadFile
   // returned true.
   bool Transfer(ModelData_Model& model);

@@ -99,6 +99,9 @@ public:
     void Feed(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
     // Adds this provider's meshes to `representation`.
     virtual void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) = 0;
+
+    // Metadata of what the meshes are made from: Feed gives each set FeedMeshes added a copy.
+    ModelData_Attributes attributes;
   };
 
   QUARN_DEFINE_HOST_ALLOC

@@ -3,6 +3,7 @@
 // its copies, as a handle does: changes made through one copy are seen through every other.
 
 #include "ModelData_Appearance.hxx"
+#include "ModelData_Attributes.hxx"
 #include "ModelData_Base.hxx"
 
 #include <TCollection_ExtendedString.hxx>
@@ -17,6 +18,8 @@ class QUARN_EXPORT ModelData_PolyVertexSetImpl : public Standard_Transient
 public:
   QUARN_DEFINE_HOST_ALLOC
   ~ModelData_PolyVertexSetImpl() override;
+  // Name → value metadata of what the set was made from.
+  ModelData_Attributes attributes;
 
   // Unset until SetAppearance; a default appearance set explicitly is kept as such.
   std::optional<ModelData_Appearance> appearance;
@@ -36,6 +39,9 @@ public:
   ModelData_PolyVertexSet() = default;
 
   bool IsNull() const { return myImpl.IsNull(); }
+  // On a null set these raise Base_Exception, as the operations below do.
+  const ModelData_Attributes& Attributes() const { return CheckedImpl().attributes; }
+  ModelData_Attributes& ChangeAttributes() { return CheckedImpl().attributes; }
 
   // On a null set these raise Base_Exception.
   void SetAppearance(const ModelData_Appearance& appearance);

@@ -60,9 +60,10 @@ QuarnTool_ExportFigures QuarnTool_ExportToMemory(const std::vector<QuarnTool_Nam
   options.limits = limits;
   options.max_depth = maxDepth;
   const QuarnTool_Scene scene(models, QuarnTool_FormatInfoOf(*format), options);
-  const std::string glb = QuarnTool_GlbOf(scene);
+  std::size_t nodes = 0;
+  const std::string glb = QuarnTool_GlbOf(scene, &nodes);
   bytes.assign(glb.begin(), glb.end());
-  return scene.Figures();
+  return scene.Figures(nodes);
 }
 
 } // namespace quarn::tool

@@ -4,10 +4,11 @@
 // Each format is a row of one table (QuarnTool_Formats.hxx) with a writer of its own.
 //
 // The scene the mesh formats share (QuarnTool_Scene.hxx): a node per placed instance, with the
-// instance's transformation; a part's triangle sets are made once and shared by the nodes of every
-// instance of that part (in glTF, one mesh with a primitive per triangle set); appearances become PBR
-// metallic-roughness materials. STL and OBJ have no hierarchy: their triangles are placed in world
-// space (OBJ keeps one object per placed part).
+// instance's transformation; a part's triangle, polyline and point sets are made once and shared by the
+// nodes of every instance of that part (in glTF, a mesh per item of the part with a primitive per set:
+// TRIANGLES, LINES, POINTS); appearances become PBR metallic-roughness materials, unlit for lines and
+// points. STL and OBJ have no hierarchy: their sets are placed in world space (OBJ keeps one object per
+// placed part and a group per item; STL holds triangles only).
 //
 // Units and axes: glTF is in metres with +Y up, so by default a root node scales the model from its
 // own length unit and turns it -90 degrees about X (the part meshes stay as they are). STL and OBJ keep
@@ -58,6 +59,8 @@ struct QuarnTool_ExportOptions {
   QuarnTool_Limits limits;
   std::size_t max_depth = 512; // deepest chain of instances written
   std::string title;           // of the HTML page
+  // Leave out construction geometry (coordinate systems, datum planes); every format.
+  bool skip_construction = false;
 };
 
 // What was written: the scene's figures (zero for STEP, which writes no scene), and in words for every
@@ -68,11 +71,17 @@ struct QuarnTool_ExportFigures {
   std::size_t meshes = 0; // triangle sets written
   std::size_t materials = 0;
   std::size_t triangles = 0;
+  std::size_t polylines = 0;
+  std::size_t points = 0;                 // of point sets
+  std::size_t reversed_triangle_sets = 0; // written facing out, stored facing inward
   std::string summary;
+  // What the user should know of the output, one sentence each (the STL of a model with lines: they
+  // are left out).
+  std::vector<std::string> warnings;
 };
 
 // Writes the models to `path` ("-": standard output) in `format`: one model as it stands, several under a
-// root node each. Raises QuarnTool_Error when the models hold no triangle, when they cannot be written
+// root node each. Raises QuarnTool_Error when the models hold nothing the format can draw, when they cannot be written
 // faithfully (a point that single precision cannot hold, a tree deeper than `max_depth`), or when the
 // file cannot be written (with the system's reason). A file that failed half-way is removed. STEP raises
 // as QuarnTool_WriteStep does.

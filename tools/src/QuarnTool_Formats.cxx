@@ -14,14 +14,16 @@ namespace {
 
 // The paragraphs of convert's help, wrapped where it is printed.
 const char GltfHelp[] = "glTF 2.0 (a .gltf comes with a .bin beside it): a node per instance with its transformation, "
-                        "one mesh per part shared by its instances, PBR materials, normals; in metres with +Y up (a "
-                        "root node scales and turns the model)";
-const char StlHelp[] = "binary STL, every triangle placed in world space, with facet normals";
-const char ObjHelp[] = "Wavefront OBJ with its .mtl materials: an object per placed part, normals";
-const char HtmlHelp[] = "one web page that shows the model in any browser, offline, with its assembly tree";
+                        "one mesh per item of a part (triangles, lines, points) shared by its instances, PBR "
+                        "materials, normals; in metres with +Y up (a root node scales and turns the model)";
+const char StlHelp[] = "binary STL, every triangle placed in world space, with facet normals (no lines or points)";
+const char ObjHelp[] = "Wavefront OBJ with its .mtl materials: an object per placed part, a group per item, normals, "
+                       "lines and points";
+const char HtmlHelp[] = "one web page that shows the model in any browser, offline, with its assembly tree and a "
+                        "switch for construction geometry (hidden at first)";
 const char StepHelp[] = "STEP AP214: the assembly structure with names, placements and colours, each part from its "
-                        "exact geometry (B-rep) or, without one, its triangles as faceted shells, in the model's "
-                        "length unit";
+                        "exact geometry (B-rep) or, without one, its triangles as faceted shells, its polylines as "
+                        "curves, in the model's length unit";
 const char NoViewer[] = "this quarn was built without the HTML viewer (run scripts/setup, then build again)";
 
 } // namespace
@@ -31,11 +33,12 @@ const std::vector<QuarnTool_FormatInfo>& QuarnTool_Formats()
   using F = QuarnTool_Format;
   using Frame = QuarnTool_DefaultFrame;
   // What each writes of a model.
-  constexpr unsigned Scene = QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Normals | QuarnTool_Appearances;
+  constexpr unsigned Scene = QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Normals | QuarnTool_Appearances |
+                             QuarnTool_LinesAndPoints;
   constexpr unsigned Stl = QuarnTool_Triangles | QuarnTool_Normals;
-  constexpr unsigned Obj = Stl | QuarnTool_Appearances;
-  constexpr unsigned Step =
-      QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Appearances | QuarnTool_ExactGeometry;
+  constexpr unsigned Obj = Stl | QuarnTool_Appearances | QuarnTool_LinesAndPoints;
+  constexpr unsigned Step = QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Appearances |
+                            QuarnTool_ExactGeometry | QuarnTool_LinesAndPoints;
   // clang-format off
   static const std::vector<QuarnTool_FormatInfo> rows = {
       // format, name, extensions, family, title, help,
@@ -124,11 +127,27 @@ bool QuarnTool_CanWriteToStandardOutput(QuarnTool_Format format)
 
 QuarnTool_ExportFigures QuarnTool_ExportStep(const QuarnTool_ExportJob& job)
 {
-  const QuarnTool_StepFigures written = QuarnTool_WriteStep(job.models, job.path);
+  const QuarnTool_StepFigures written = QuarnTool_WriteStep(job.models, job.path, job.options);
   QuarnTool_ExportFigures figures;
-  figures.summary = std::to_string(written.parts) + " parts (" + std::to_string(written.exact_parts) +
-                    " from exact geometry, " + std::to_string(written.faceted_parts) + " faceted), " +
-                    std::to_string(written.instances) + " instances, " + std::to_string(written.faces) + " faces";
+  figures.polylines = written.polylines;
+  figures.reversed_triangle_sets = written.reversed_triangle_sets;
+  figures.summary =
+      std::to_string(written.parts) + " parts (" + std::to_string(written.exact_parts) + " from exact geometry, " +
+      std::to_string(written.faceted_parts) + " faceted" +
+      (written.curve_parts > 0 ? ", " + std::to_string(written.curve_parts) + " of polylines alone" : std::string()) +
+      "), " + std::to_string(written.instances) + " instances, " + std::to_string(written.faces) + " faces";
+  if (written.polylines > 0) {
+    figures.summary += ", " + std::to_string(written.polylines) + (written.polylines == 1 ? " polyline" : " polylines");
+  }
+  if (written.skipped_construction_sets > 0) {
+    figures.summary += " (" + std::to_string(written.skipped_construction_sets) +
+                       (written.skipped_construction_sets == 1 ? " construction set" : " construction sets") +
+                       " left out)";
+  }
+  if (written.dropped_points > 0) {
+    figures.warnings.push_back("holds no point sets: " + std::to_string(written.dropped_points) +
+                               (written.dropped_points == 1 ? " point is" : " points are") + " left out");
+  }
   return figures;
 }
 

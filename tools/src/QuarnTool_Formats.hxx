@@ -19,11 +19,12 @@ enum class QuarnTool_DefaultFrame {
 
 // What of a model a format's files hold.
 enum QuarnTool_ModelParts : unsigned {
-  QuarnTool_AssemblyTree = 1u << 0, // a node per instance, with its name and placement
-  QuarnTool_Triangles = 1u << 1,    // the triangle sets (faceted shells, for STEP parts without exact geometry)
-  QuarnTool_Normals = 1u << 2,      // normals, unless the options say none
-  QuarnTool_Appearances = 1u << 3,  // colours and materials
-  QuarnTool_ExactGeometry = 1u << 4 // B-rep, where the model has some
+  QuarnTool_AssemblyTree = 1u << 0,  // a node per instance, with its name and placement
+  QuarnTool_Triangles = 1u << 1,     // the triangle sets (faceted shells, for STEP parts without exact geometry)
+  QuarnTool_Normals = 1u << 2,       // normals, unless the options say none
+  QuarnTool_Appearances = 1u << 3,   // colours and materials
+  QuarnTool_ExactGeometry = 1u << 4, // B-rep, where the model has some
+  QuarnTool_LinesAndPoints = 1u << 5 // polyline sets and point sets (STEP: the polylines, as curves)
 };
 
 struct QuarnTool_FormatInfo;

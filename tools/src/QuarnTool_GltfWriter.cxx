@@ -2,6 +2,7 @@
 
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
+#include <QuarnTool_Version.hxx>
 
 #include <nlohmann/json.hpp>
 
@@ -104,7 +105,7 @@ public:
   GltfBuilder(const QuarnTool_Scene& scene) : myScene(scene)
   {
     myModel.asset.version = "2.0";
-    myModel.asset.generator = "quarn";
+    myModel.asset.generator = QuarnTool_Generator();
     myModel.buffers.emplace_back();
   }
 
@@ -114,20 +115,30 @@ public:
     for (const QuarnTool_Look& look : myScene.materials) {
       AddMaterial(look);
     }
-    std::vector<int> meshOfPart(myScene.parts.size(), -1);
+    // A mesh per piece (the sets of one item), named after the item, else after the part.
+    std::vector<std::vector<int>> meshOfPiece(myScene.parts.size());
     for (std::size_t p = 0; p < myScene.parts.size(); ++p) {
       const QuarnTool_ScenePart& part = myScene.parts[p];
-      if (part.sets.empty()) {
-        continue;
+      std::vector<tinygltf::Mesh> meshes(part.pieces.size());
+      for (std::size_t k = 0; k < part.pieces.size(); ++k) {
+        meshes[k].name = part.pieces[k].name.empty() ? part.name : part.pieces[k].name;
       }
-      tinygltf::Mesh mesh;
-      mesh.name = part.name;
       for (const QuarnTool_SceneSet& set : part.sets) {
-        mesh.primitives.push_back(Primitive(set, part.name));
+        meshes[set.piece].primitives.push_back(Primitive(set, part.name));
       }
-      meshOfPart[p] = static_cast<int>(myModel.meshes.size());
-      myModel.meshes.push_back(std::move(mesh));
+      for (const QuarnTool_SceneLines& lines : part.lines) {
+        meshes[lines.piece].primitives.push_back(LinesPrimitive(lines, part.name));
+      }
+      for (const QuarnTool_ScenePoints& points : part.points) {
+        meshes[points.piece].primitives.push_back(PointsPrimitive(points, part.name));
+      }
+      for (tinygltf::Mesh& mesh : meshes) {
+        meshOfPiece[p].push_back(static_cast<int>(myModel.meshes.size()));
+        myModel.meshes.push_back(std::move(mesh));
+      }
     }
+    // The scene's nodes keep their indices (the HTML page's tree names them); the nodes of the pieces of
+    // a placed part follow them, as its children.
     myModel.nodes.resize(myScene.nodes.size());
     for (std::size_t i = 0; i < myScene.nodes.size(); ++i) {
       const QuarnTool_SceneNode& from = myScene.nodes[i];
@@ -138,14 +149,38 @@ public:
         node.matrix = {m[0], m[4], m[8], 0, m[1], m[5], m[9], 0, m[2], m[6], m[10], 0, m[3], m[7], m[11], 1};
       }
       node.children.assign(from.children.begin(), from.children.end());
-      if (from.part >= 0) {
-        node.mesh = meshOfPart[std::size_t(from.part)];
+    }
+    for (std::size_t i = 0; i < myScene.nodes.size(); ++i) {
+      const std::ptrdiff_t p = myScene.nodes[i].part;
+      if (p < 0) {
+        continue;
+      }
+      const QuarnTool_ScenePart& part = myScene.parts[std::size_t(p)];
+      if (part.pieces.size() == 1 && !part.pieces[0].construction) {
+        myModel.nodes[i].mesh = meshOfPiece[std::size_t(p)][0];
+        continue;
+      }
+      for (std::size_t k = 0; k < part.pieces.size(); ++k) {
+        tinygltf::Node piece;
+        piece.name = part.pieces[k].name.empty() ? part.name : part.pieces[k].name;
+        piece.mesh = meshOfPiece[std::size_t(p)][k];
+        if (part.pieces[k].construction) {
+          // Viewers that read extras (the HTML page) can hide construction geometry as a whole.
+          tinygltf::Value::Object extras;
+          extras["construction"] = tinygltf::Value(true);
+          piece.extras = tinygltf::Value(std::move(extras));
+        }
+        myModel.nodes[i].children.push_back(static_cast<int>(myModel.nodes.size()));
+        myModel.nodes.push_back(std::move(piece));
       }
     }
     tinygltf::Scene scene;
     scene.nodes.push_back(0);
     myModel.scenes.push_back(scene);
     myModel.defaultScene = 0;
+    if (myUnlit) {
+      myModel.extensionsUsed.push_back("KHR_materials_unlit");
+    }
     LayOutRegions();
     return myModel;
   }
@@ -163,6 +198,13 @@ private:
       for (const QuarnTool_SceneSet& set : part.sets) {
         corners += set.set.NumberOfCorners();
         vertices += set.set.NumberOfPoints();
+      }
+      for (const QuarnTool_SceneLines& lines : part.lines) {
+        corners += 2 * lines.set.NumberOfSegments();
+        vertices += lines.set.NumberOfPoints();
+      }
+      for (const QuarnTool_ScenePoints& points : part.points) {
+        vertices += points.set.NumberOfPoints();
       }
     }
     myRegions[Vec3].reserve(vertices * 24);
@@ -229,6 +271,100 @@ private:
     return static_cast<int>(myModel.accessors.size() - 1);
   }
 
+  // POSITION of `count` points taken from `xyz` in order.
+  int Positions(const Base_Vector<double>& xyz, std::size_t count, const std::string& partName)
+  {
+    std::size_t offset = 0;
+    auto* out = reinterpret_cast<float*>(Room(Vec3, count * 12, offset));
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (std::size_t v = 0; v < 3 * count; ++v) {
+      const float value = QuarnTool_ToFloat(xyz[v], partName);
+      out[v] = value;
+      low[v % 3] = std::min(low[v % 3], value);
+      high[v % 3] = std::max(high[v % 3], value);
+    }
+    return Accessor(Vec3, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, count, {low[0], low[1], low[2]},
+                    {high[0], high[1], high[2]});
+  }
+
+  // COLOR_0 of `count` points: their colours, and the look's base colour for points past the last one.
+  int PointColors(const Base_Vector<ModelData_Color>& colors, std::size_t count, const QuarnTool_Look& look)
+  {
+    std::size_t offset = 0;
+    auto* out = reinterpret_cast<float*>(Room(Vec4, count * 16, offset));
+    for (std::size_t v = 0; v < count; ++v) {
+      const std::array<float, 4> c = v < colors.size() ? colors[v].Values() : look.base;
+      std::memcpy(out + 4 * v, c.data(), 16);
+    }
+    return Accessor(Vec4, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, count);
+  }
+
+  // Indices of vertices below `vertices`, the narrowest type that holds them.
+  template <class IndexOf> int Indices(std::size_t count, std::size_t vertices, IndexOf indexOf)
+  {
+    std::size_t offset = 0;
+    if (vertices <= 0xFFFF) {
+      auto* out = reinterpret_cast<std::uint16_t*>(Room(Index, count * 2, offset));
+      for (std::size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<std::uint16_t>(indexOf(i));
+      }
+      return Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, count);
+    }
+    auto* out = reinterpret_cast<std::uint32_t*>(Room(Index, count * 4, offset));
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = static_cast<std::uint32_t>(indexOf(i));
+    }
+    return Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, count);
+  }
+
+  // LINES: each polyline as its segments, pairs of indices into the set's points.
+  tinygltf::Primitive LinesPrimitive(const QuarnTool_SceneLines& lines, const std::string& partName)
+  {
+    const ModelData_PolylineSet& set = lines.set;
+    const std::size_t points = set.NumberOfPoints();
+    const std::size_t ends = 2 * set.NumberOfSegments();
+    if (points > 0xFFFFFFFFu || ends > 0xFFFFFFFFu) {
+      throw QuarnTool_Error("part \"" + partName + "\" has more vertices than the output can index");
+    }
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_LINE;
+    primitive.material = static_cast<int>(lines.material);
+    primitive.attributes["POSITION"] = Positions(set.Coordinates(), points, partName);
+    if (lines.per_point_colors) {
+      primitive.attributes["COLOR_0"] = PointColors(set.Colors(), points, myScene.materials[lines.material]);
+    }
+    std::vector<std::uint32_t> segments;
+    segments.reserve(ends);
+    const auto& indices = set.Indices();
+    for (std::size_t k = 0; k < set.NumberOfPolylines(); ++k) {
+      std::size_t first = 0;
+      std::size_t count = 0;
+      set.Polyline(k, first, count);
+      for (std::size_t i = first; i + 1 < first + count; ++i) {
+        segments.push_back(static_cast<std::uint32_t>(indices[i]));
+        segments.push_back(static_cast<std::uint32_t>(indices[i + 1]));
+      }
+    }
+    primitive.indices = Indices(segments.size(), points, [&](std::size_t i) { return segments[i]; });
+    return primitive;
+  }
+
+  // POINTS: every point of the set, drawn without indices.
+  tinygltf::Primitive PointsPrimitive(const QuarnTool_ScenePoints& points, const std::string& partName)
+  {
+    const ModelData_PointSet& set = points.set;
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_POINTS;
+    primitive.material = static_cast<int>(points.material);
+    primitive.attributes["POSITION"] = Positions(set.Coordinates(), set.NumberOfPoints(), partName);
+    if (points.per_point_colors) {
+      primitive.attributes["COLOR_0"] =
+          PointColors(set.Colors(), set.NumberOfPoints(), myScene.materials[points.material]);
+    }
+    return primitive;
+  }
+
   tinygltf::Primitive Primitive(const QuarnTool_SceneSet& sceneSet, const std::string& partName)
   {
     const ModelData_IndexedTriangleSet& set = sceneSet.set;
@@ -291,20 +427,7 @@ private:
     auto indexOf = [&](std::size_t corner) {
       return vertices.index.empty() ? static_cast<std::uint32_t>(pointIndices[corner]) : vertices.index[corner];
     };
-    if (vertices.count <= 0xFFFF) {
-      auto* out = reinterpret_cast<std::uint16_t*>(Room(Index, corners * 2, offset));
-      for (std::size_t corner = 0; corner < corners; ++corner) {
-        out[corner] = static_cast<std::uint16_t>(indexOf(corner));
-      }
-      primitive.indices =
-          Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, corners);
-    } else {
-      auto* out = reinterpret_cast<std::uint32_t*>(Room(Index, corners * 4, offset));
-      for (std::size_t corner = 0; corner < corners; ++corner) {
-        out[corner] = indexOf(corner);
-      }
-      primitive.indices = Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, corners);
-    }
+    primitive.indices = Indices(corners, vertices.count, indexOf);
     return primitive;
   }
 
@@ -313,6 +436,11 @@ private:
     tinygltf::Material material;
     material.name = look.Name(myModel.materials.size());
     material.pbrMetallicRoughness.baseColorFactor = {look.base[0], look.base[1], look.base[2], look.base[3]};
+    if (look.unlit) {
+      // Lines and points have no normals to light: their colour as it stands.
+      material.extensions["KHR_materials_unlit"] = tinygltf::Value(tinygltf::Value::Object());
+      myUnlit = true;
+    }
     material.pbrMetallicRoughness.metallicFactor = 0.0;
     material.pbrMetallicRoughness.roughnessFactor = look.Roughness();
     if (look.emissive != std::array<float, 3>{0.0f, 0.0f, 0.0f}) {
@@ -329,6 +457,7 @@ private:
   const QuarnTool_Scene& myScene;
   tinygltf::Model myModel;
   std::vector<unsigned char> myRegions[Regions];
+  bool myUnlit = false; // a material is unlit: the extension is named as used
 };
 
 void WriteGlb(tinygltf::Model& model, std::ostream& out)
@@ -339,11 +468,15 @@ void WriteGlb(tinygltf::Model& model, std::ostream& out)
 
 } // namespace
 
-std::string QuarnTool_GlbOf(const QuarnTool_Scene& scene)
+std::string QuarnTool_GlbOf(const QuarnTool_Scene& scene, std::size_t* nodes)
 {
   GltfBuilder builder(scene);
   std::ostringstream glb;
-  WriteGlb(builder.Build(), glb);
+  tinygltf::Model& model = builder.Build();
+  if (nodes) {
+    *nodes = model.nodes.size();
+  }
+  WriteGlb(model, glb);
   return glb.str();
 }
 
@@ -355,7 +488,7 @@ QuarnTool_ExportFigures QuarnTool_ExportGlb(const QuarnTool_ExportJob& job)
   QuarnTool_Output out(job.path);
   WriteGlb(model, out.Stream());
   out.Close();
-  return scene.Figures();
+  return scene.Figures(model.nodes.size());
 }
 
 QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
@@ -371,6 +504,7 @@ QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
   bin.Write(data.data(), data.size());
   bin.Close(false);
   // The buffer is written as its own file; the JSON names it and holds its length.
+  const std::size_t nodes = model.nodes.size();
   tinygltf::Model json = std::move(model);
   const std::size_t byteLength = json.buffers[0].data.size();
   json.buffers.clear();
@@ -384,7 +518,7 @@ QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
   out.Write(output.data(), output.size());
   out.Close();
   bin.Keep();
-  return scene.Figures();
+  return scene.Figures(nodes);
 }
 
 } // namespace quarn::tool

@@ -36,13 +36,14 @@ void TreeJson(const QuarnTool_Scene& scene, std::size_t node, std::string& out, 
 QuarnTool_ExportFigures QuarnTool_ExportHtml(const QuarnTool_ExportJob& job)
 {
   const QuarnTool_Scene scene(job.models, job.format, job.options);
-  const std::string glb = QuarnTool_GlbOf(scene);
+  std::size_t nodes = 0;
+  const std::string glb = QuarnTool_GlbOf(scene, &nodes);
   std::string tree;
   TreeJson(scene, 0, tree, 0);
   QuarnTool_Output out(job.path);
   QuarnTool_WriteHtmlPage(out, job.options.title.empty() ? scene.nodes[0].name : job.options.title, glb, tree);
   out.Close();
-  return scene.Figures();
+  return scene.Figures(nodes);
 }
 
 } // namespace quarn::tool

@@ -3,6 +3,8 @@
 #include <QuarnTool_Formats.hxx>
 
 #include <ModelData_ModelVisitor.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_PolyRepresentation.hxx>
 
 #include <optional>
 
@@ -29,8 +31,21 @@ std::optional<ModelData_Color> UniformColor(const ModelData_IndexedTriangleSet& 
   return first;
 }
 
-QuarnTool_Look LookOf(const ModelData_IndexedTriangleSet& set, const std::optional<ModelData_Color>& uniform,
-                      bool perVertex)
+// The colour of every point when they all have the same one; none when some differ or some have none.
+std::optional<ModelData_Color> UniformColor(const Base_Vector<ModelData_Color>& colors, std::size_t points)
+{
+  if (colors.empty() || colors.size() < points) {
+    return std::nullopt;
+  }
+  for (const ModelData_Color& color : colors) {
+    if (color != colors.front()) {
+      return std::nullopt;
+    }
+  }
+  return colors.front();
+}
+
+QuarnTool_Look LookOf(const ModelData_PolyVertexSet& set, const std::optional<ModelData_Color>& uniform, bool perVertex)
 {
   QuarnTool_Look look;
   const ModelData_Appearance appearance = set.Appearance();
@@ -61,7 +76,7 @@ QuarnTool_Look LookOf(const ModelData_IndexedTriangleSet& set, const std::option
 
 std::string QuarnTool_Look::Name(std::size_t index) const
 {
-  return is_default ? std::string("default") : "material_" + std::to_string(index);
+  return is_default ? std::string(unlit ? "default_unlit" : "default") : "material_" + std::to_string(index);
 }
 
 // A node per instance placed, in the order of the walk; a part at the top gets a node of its own.
@@ -96,7 +111,7 @@ public:
                                  ? myStack.back().node
                                  : myScene.NewNode(QuarnTool_Name(part->Name()), myStack.back().node);
     const auto found = myScene.myPartIndex.find(part.get());
-    if (found != myScene.myPartIndex.end() && !myScene.parts[found->second].sets.empty()) {
+    if (found != myScene.myPartIndex.end() && !myScene.parts[found->second].IsEmpty()) {
       myScene.nodes[node].part = static_cast<std::ptrdiff_t>(found->second);
     }
   }
@@ -125,7 +140,8 @@ QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models
       throw QuarnTool_Error("the assembly tree is " + std::to_string(figures.depth) +
                             " instances deep; the writer takes at most " + std::to_string(options.max_depth));
     }
-    AddParts(figures, options.normals && (format.parts & QuarnTool_Normals) != 0);
+    AddParts(figures, options.normals && (format.parts & QuarnTool_Normals) != 0,
+             (format.parts & QuarnTool_LinesAndPoints) != 0, options.skip_construction);
     const std::size_t top = models.size() == 1 ? root : NewNode(named.name, root);
     nodes[top].matrix = QuarnTool_UnitAndAxes(named.model.LengthUnit() / outputUnit, false);
     NodeVisitor visitor(*this, top);
@@ -134,22 +150,62 @@ QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models
   if (turn) {
     nodes[root].matrix = QuarnTool_Multiply(QuarnTool_UnitAndAxes(1.0, true), nodes[root].matrix);
   }
-  if (triangle_sets == 0) {
+  PruneUnnamedLeaves();
+  if (triangle_sets == 0 && polyline_sets == 0 && point_sets == 0) {
     // Nodes alone would make an empty glTF buffer list, which is invalid; nothing is written instead.
-    throw QuarnTool_Error("the model has no triangles: nothing to write");
+    std::string why = "the model has no triangles";
+    if (dropped_polylines > 0 || dropped_points > 0) {
+      why += ", and " + std::string(format.title ? format.title : format.name) + " holds triangles only (" + Dropped() +
+             " cannot be written)";
+    } else {
+      why += ", lines or points";
+    }
+    if (skipped_construction_sets > 0) {
+      why += " besides the " + std::to_string(skipped_construction_sets) + " construction sets left out";
+    }
+    throw QuarnTool_Error(why + ": nothing to write");
   }
 }
 
-QuarnTool_ExportFigures QuarnTool_Scene::Figures() const
+std::string QuarnTool_Scene::Dropped() const
+{
+  std::string text;
+  if (dropped_polylines > 0) {
+    text = std::to_string(dropped_polylines) + (dropped_polylines == 1 ? " polyline" : " polylines");
+  }
+  if (dropped_points > 0) {
+    text +=
+        (text.empty() ? "" : " and ") + std::to_string(dropped_points) + (dropped_points == 1 ? " point" : " points");
+  }
+  return text;
+}
+
+QuarnTool_ExportFigures QuarnTool_Scene::Figures(std::size_t writtenNodes) const
 {
   QuarnTool_ExportFigures figures;
-  figures.nodes = nodes.size();
+  figures.nodes = writtenNodes > 0 ? writtenNodes : nodes.size();
   figures.meshes = triangle_sets;
   figures.materials = materials.size();
   figures.triangles = triangles;
+  figures.polylines = polylines;
+  figures.points = points;
+  figures.reversed_triangle_sets = reversed_triangle_sets;
   figures.summary = std::to_string(figures.nodes) + " nodes, " + std::to_string(figures.meshes) + " meshes, " +
                     std::to_string(figures.materials) + " materials, " + std::to_string(figures.triangles) +
                     " triangles";
+  if (polyline_sets > 0) {
+    figures.summary += ", " + std::to_string(polylines) + (polylines == 1 ? " polyline" : " polylines");
+  }
+  if (point_sets > 0) {
+    figures.summary += ", " + std::to_string(points) + (points == 1 ? " point" : " points");
+  }
+  if (skipped_construction_sets > 0) {
+    figures.summary += " (" + std::to_string(skipped_construction_sets) +
+                       (skipped_construction_sets == 1 ? " construction set" : " construction sets") + " left out)";
+  }
+  if (dropped_polylines > 0 || dropped_points > 0) {
+    figures.warnings.push_back("holds triangles only: " + Dropped() + " are left out");
+  }
   return figures;
 }
 
@@ -163,6 +219,40 @@ std::size_t QuarnTool_Scene::NewNode(const std::string& name, std::size_t parent
   return index;
 }
 
+void QuarnTool_Scene::PruneUnnamedLeaves()
+{
+  // Children come after their parents: one pass from the last node finds the leaves, and the parents
+  // that only they made non-leaves.
+  std::vector<bool> kept(nodes.size(), true);
+  for (std::size_t i = nodes.size(); i-- > 1;) {
+    QuarnTool_SceneNode& node = nodes[i];
+    node.children.erase(std::remove_if(node.children.begin(), node.children.end(),
+                                       [&kept](std::size_t child) { return !kept[child]; }),
+                        node.children.end());
+    kept[i] = !node.name.empty() || node.part >= 0 || !node.children.empty();
+  }
+  nodes[0].children.erase(std::remove_if(nodes[0].children.begin(), nodes[0].children.end(),
+                                         [&kept](std::size_t child) { return !kept[child]; }),
+                          nodes[0].children.end());
+  std::vector<std::size_t> renumbered(nodes.size(), kNone);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (kept[i]) {
+      renumbered[i] = next;
+      if (next != i) {
+        nodes[next] = std::move(nodes[i]);
+      }
+      ++next;
+    }
+  }
+  nodes.resize(next);
+  for (QuarnTool_SceneNode& node : nodes) {
+    for (std::size_t& child : node.children) {
+      child = renumbered[child];
+    }
+  }
+}
+
 unsigned QuarnTool_Scene::MaterialIndex(const QuarnTool_Look& look)
 {
   const auto [found, added] = myMaterialIndex.emplace(look.Key(), static_cast<unsigned>(materials.size()));
@@ -172,7 +262,7 @@ unsigned QuarnTool_Scene::MaterialIndex(const QuarnTool_Look& look)
   return found->second;
 }
 
-void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals)
+void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals, bool lines, bool skipConstruction)
 {
   for (const QuarnTool_PartFigures& part : figures.distinct_parts) {
     const auto [found, added] = myPartIndex.emplace(part.part.get(), parts.size());
@@ -181,31 +271,88 @@ void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals)
     }
     QuarnTool_ScenePart scenePart;
     scenePart.name = QuarnTool_Name(part.part->Name());
-    for (const QuarnTool_MeshFigures& mesh : part.meshes) {
-      if (!mesh.is_triangle_set || mesh.triangles == 0) {
-        continue;
+    // The piece a set belongs to: the last one while the item stays the same.
+    const auto pieceOf = [&scenePart](const ModelData_PolyVertexSet& set) {
+      const std::string name = QuarnTool_Name(set.Name());
+      if (scenePart.pieces.empty() || scenePart.pieces.back().name != name ||
+          scenePart.pieces.back().construction != set.IsConstruction()) {
+        scenePart.pieces.push_back({name, set.IsConstruction()});
       }
-      QuarnTool_SceneSet sceneSet;
-      sceneSet.set = ModelData_IndexedTriangleSet(mesh.set);
-      const std::optional<ModelData_Color> uniform = UniformColor(sceneSet.set);
-      sceneSet.per_vertex_colors = sceneSet.set.HasColors() && !uniform;
-      sceneSet.material = MaterialIndex(LookOf(sceneSet.set, uniform, sceneSet.per_vertex_colors));
-      if (!normals && sceneSet.set.HasNormals()) {
-        // A copy without the normals: the model's own set stays as it is.
-        ModelData_IndexedTriangleSet bare;
-        const auto& xyz = sceneSet.set.Coordinates();
-        const auto& indices = sceneSet.set.Indices();
-        bare.AddCoordinates(xyz.data(), xyz.size() / 3, indices.data(), indices.size());
-        const auto& colors = sceneSet.set.Colors();
-        const auto& colorIndices = sceneSet.set.ColorIndices();
-        if (!colors.empty()) {
-          bare.AddColors(colors.data(), colors.size(), colorIndices.data(), colorIndices.size());
+      return scenePart.pieces.size() - 1;
+    };
+    // Figures have fed every set already; the representations give them in the order of the items.
+    for (const auto& representation : part.part->Representations()) {
+      for (const ModelData_PolyVertexSet& shape : representation.Get()) {
+        const ModelData_IndexedTriangleSet triangleSet(shape);
+        const ModelData_PolylineSet polylineSet(shape);
+        const ModelData_PointSet pointSet(shape);
+        const bool draws = (!triangleSet.IsNull() && triangleSet.NumberOfTriangles() > 0) ||
+                           (!polylineSet.IsNull() && polylineSet.NumberOfPolylines() > 0) ||
+                           (!pointSet.IsNull() && pointSet.NumberOfPoints() > 0);
+        if (!draws) {
+          continue;
         }
-        sceneSet.set = bare;
+        if (skipConstruction && shape.IsConstruction()) {
+          ++skipped_construction_sets;
+          continue;
+        }
+        if (!triangleSet.IsNull()) {
+          QuarnTool_SceneSet sceneSet;
+          sceneSet.set = triangleSet;
+          const std::optional<ModelData_Color> uniform = UniformColor(sceneSet.set);
+          sceneSet.per_vertex_colors = sceneSet.set.HasColors() && !uniform;
+          sceneSet.material = MaterialIndex(LookOf(sceneSet.set, uniform, sceneSet.per_vertex_colors));
+          if (!normals && sceneSet.set.HasNormals()) {
+            // A copy without the normals: the model's own set stays as it is.
+            ModelData_IndexedTriangleSet bare;
+            const auto& xyz = sceneSet.set.Coordinates();
+            const auto& indices = sceneSet.set.Indices();
+            bare.AddCoordinates(xyz.data(), xyz.size() / 3, indices.data(), indices.size());
+            const auto& colors = sceneSet.set.Colors();
+            const auto& colorIndices = sceneSet.set.ColorIndices();
+            if (!colors.empty()) {
+              bare.AddColors(colors.data(), colors.size(), colorIndices.data(), colorIndices.size());
+            }
+            sceneSet.set = bare;
+          }
+          sceneSet.piece = pieceOf(shape);
+          ++triangle_sets;
+          triangles += sceneSet.set.NumberOfTriangles();
+          reversed_triangle_sets += triangleSet.IsReversed() ? 1 : 0;
+          scenePart.sets.push_back(std::move(sceneSet));
+          continue;
+        }
+        if (!lines) {
+          dropped_polylines += polylineSet.IsNull() ? 0 : polylineSet.NumberOfPolylines();
+          dropped_points += pointSet.IsNull() ? 0 : pointSet.NumberOfPoints();
+          continue;
+        }
+        if (!polylineSet.IsNull()) {
+          QuarnTool_SceneLines sceneLines;
+          sceneLines.set = polylineSet;
+          const auto uniform = UniformColor(polylineSet.Colors(), polylineSet.NumberOfPoints());
+          sceneLines.per_point_colors = polylineSet.HasColors() && !uniform;
+          QuarnTool_Look look = LookOf(shape, uniform, sceneLines.per_point_colors);
+          look.unlit = true;
+          sceneLines.material = MaterialIndex(look);
+          sceneLines.piece = pieceOf(shape);
+          ++polyline_sets;
+          polylines += polylineSet.NumberOfPolylines();
+          scenePart.lines.push_back(std::move(sceneLines));
+        } else {
+          QuarnTool_ScenePoints scenePoints;
+          scenePoints.set = pointSet;
+          const auto uniform = UniformColor(pointSet.Colors(), pointSet.NumberOfPoints());
+          scenePoints.per_point_colors = pointSet.HasColors() && !uniform;
+          QuarnTool_Look look = LookOf(shape, uniform, scenePoints.per_point_colors);
+          look.unlit = true;
+          scenePoints.material = MaterialIndex(look);
+          scenePoints.piece = pieceOf(shape);
+          ++point_sets;
+          points += pointSet.NumberOfPoints();
+          scenePart.points.push_back(std::move(scenePoints));
+        }
       }
-      ++triangle_sets;
-      triangles += sceneSet.set.NumberOfTriangles();
-      scenePart.sets.push_back(std::move(sceneSet));
     }
     parts.push_back(std::move(scenePart));
   }

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,12 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the log knows of the read a thread is doing: how its messages name the stream, and its last
-// error.
+// What the log knows of the read a thread is doing: how its messages name the stream, its last error,
+// and the records held while it reads.
 struct ReadLog {
   std::string path;
   std::string label;
   std::string last;
+  std::vector<std::pair<std::string, bool>> held; // text, warning
+  bool holding = true;
 };
 
 // The read running on this thread, and the messages this thread holds back (see
@@ -101,13 +105,12 @@ public:
       }
     }
     const bool warning = record.level < 4;
-    const std::string line = std::string("quarn: ") + (warning ? "warning: " : "") + text + "\n";
-    if (currentHeld) {
-      currentHeld->Add(line);
+    if (read && read->holding) {
+      // Held until the reading ends: when the reader says why it refused the file, that sentence is
+      // the one line shown.
+      read->held.emplace_back(text, warning);
     } else {
-      // On a terminal, the line first clears what the progress bar drew.
-      const std::lock_guard<std::mutex> output(OutputMutex());
-      std::fprintf(stderr, "%s%s", myClearLine ? "\r\033[K" : "", line.c_str());
+      Emit(text, warning);
     }
     if (!warning && read) {
       read->last = std::move(text);
@@ -125,6 +128,20 @@ public:
     if (shared) {
       myShared = &read;
     }
+  }
+
+  // Ends the reading of `read` (its transfer may follow): shows the records held since Begin, or
+  // drops them when the refusal is told otherwise. Later records are shown as they come.
+  void EndReading(ReadLog& read, bool show)
+  {
+    const std::lock_guard<std::mutex> lock(myMutex);
+    if (show) {
+      for (const auto& [text, warning] : read.held) {
+        Emit(text, warning);
+      }
+    }
+    read.held.clear();
+    read.holding = false;
   }
 
   void End(ReadLog& read)
@@ -146,6 +163,19 @@ private:
   const bool myClearLine;
   mutable std::mutex myMutex;
   ReadLog* myShared = nullptr;
+
+  // To the messages this thread holds back, else to standard error; on a terminal, the line first
+  // clears what the progress bar drew.
+  void Emit(const std::string& text, bool warning) const
+  {
+    const std::string line = std::string("quarn: ") + (warning ? "warning: " : "") + text + "\n";
+    if (currentHeld) {
+      currentHeld->Add(line);
+      return;
+    }
+    const std::lock_guard<std::mutex> output(OutputMutex());
+    std::fprintf(stderr, "%s%s", myClearLine ? "\r\033[K" : "", line.c_str());
+  }
 };
 
 // A bar on standard error that follows a progress status, drawn again only when the whole percentage
@@ -327,6 +357,7 @@ QuarnTool_Input::QuarnTool_Input(const std::string& given)
     stream.path = file.string();
     stream.page = streams[i].page;
     stream.annotation = streams[i].annotation;
+    stream.annotation_name = streams[i].annotation_name;
     stream.object = streams[i].object;
     stream.bytes = streams[i].data.size();
     streams[i].data = {};
@@ -379,6 +410,8 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   for (const auto& plugin : myRegistry.Plugins()) {
     plugin->Factory().SetReaderSetting("read_exact_geometry", exact ? "true" : "false");
     plugin->Factory().SetReaderSetting("prefer_exact_geometry", settings.geometry == "exact" ? "true" : "false");
+    // The writers draw lines and points: a part of nothing else (a sketch, a wireframe) is kept.
+    plugin->Factory().SetReaderSetting("keep_line_and_point_parts", "true");
     // A plug-in without such a setting reads as it would anyway.
     for (const auto& [name, value] : settings.reader_settings) {
       plugin->Factory().SetReaderSetting(Base_UTF16String(name.c_str()), Base_UTF16String(value.c_str()));
@@ -453,6 +486,7 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
 {
   QuarnTool_Outcome outcome;
   outcome.label = stream.label;
+  outcome.stream = stream;
   const std::shared_ptr<Base_Plugin> plugin = myRegistry.FindReaderFor(stream.path.c_str());
   if (!plugin) {
     outcome.error = NoReaderMessage(stream);
@@ -493,6 +527,10 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     outcome.conformance = conformance->ConformanceReport();
     AttachFailure(outcome.conformance, outcome.error);
   }
+  if (!read && outcome.error.empty()) {
+    outcome.error = reader->LastError().ToUTF8();
+  }
+  myLog->EndReading(log, outcome.error.empty());
   if (!read && outcome.error.empty()) {
     outcome.error = myLog->Last(log);
     outcome.error_logged = !outcome.error.empty();

@@ -43,9 +43,10 @@ struct QuarnTool_Stream {
   std::string label; // how messages name it
   std::string path;  // what the reader is given
   // For a stream of a PDF: where it stands and its decoded size.
-  std::size_t page = 0;       // 1-based; 0 for a file of its own
-  std::size_t annotation = 0; // 1-based position in the page's annotations
-  std::string object;         // "12 0"
+  std::size_t page = 0;        // 1-based; 0 for a file of its own
+  std::size_t annotation = 0;  // 1-based position in the page's annotations
+  std::string object;          // "12 0"
+  std::string annotation_name; // its /NM, empty when it has none
   std::size_t bytes = 0;
 };
 
@@ -74,6 +75,7 @@ private:
 
 struct QuarnTool_Outcome {
   std::string label;
+  QuarnTool_Stream stream; // what was read (for a PDF's stream, where it stands); path aside
   bool ok = false;
   std::string error; // why the file was refused
   // The file was refused for a feature the reader does not support (not for a fault of the file):

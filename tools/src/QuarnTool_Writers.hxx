@@ -12,8 +12,8 @@ class QuarnTool_Scene;
 // glTF 2.0 (QuarnTool_GltfWriter.cxx): one .glb file, or a .gltf with its buffer in a .bin beside it.
 QuarnTool_ExportFigures QuarnTool_ExportGlb(const QuarnTool_ExportJob& job);
 QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job);
-// The GLB file of a scene, in memory.
-std::string QuarnTool_GlbOf(const QuarnTool_Scene& scene);
+// The GLB file of a scene, in memory; `nodes`, when given, gets the number of its nodes.
+std::string QuarnTool_GlbOf(const QuarnTool_Scene& scene, std::size_t* nodes = nullptr);
 
 // Binary STL (QuarnTool_StlWriter.cxx).
 QuarnTool_ExportFigures QuarnTool_ExportStl(const QuarnTool_ExportJob& job);

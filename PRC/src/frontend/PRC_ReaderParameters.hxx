@@ -40,6 +40,11 @@ public:
   bool PreferExactGeometry() const;
   void SetPreferExactGeometry(bool prefer);
 
+  // A part whose items give only polylines and points (a sketch, a wireframe, a point cloud) is
+  // transferred when true; by default (false) such parts are left out, as by readers of triangles only.
+  bool KeepLineAndPointParts() const;
+  void SetKeepLineAndPointParts(bool keep);
+
 private:
   internal::PRC_ReaderParametersImpl& PRCImpl() const;
 };

@@ -10,8 +10,9 @@
 namespace quarn::internal {
 
 // Made with Base_New (quarn_malloc) and destroyed with Base_Delete (quarn_free). Serialized by
-// run-time type, class version 2, with no export key; version-0 archives (the host's settings only)
-// load with the PRC settings at their defaults, version-1 archives with exact geometry read.
+// run-time type, class version 3, with no export key; version-0 archives (the host's settings only)
+// load with the PRC settings at their defaults, version-1 archives with exact geometry read, archives
+// before version 3 without parts of lines and points alone.
 class PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
 {
 public:
@@ -35,9 +36,14 @@ public:
   bool PreferExactGeometry() const noexcept { return myPreferExactGeometry; }
   void SetPreferExactGeometry(bool prefer) noexcept { myPreferExactGeometry = prefer; }
 
+  // Whether a part whose items give only polylines and points (sketches, wireframes, point clouds) is
+  // transferred; false leaves such parts out, as readers that show triangles only do.
+  bool KeepLineAndPointParts() const noexcept { return myKeepLineAndPointParts; }
+  void SetKeepLineAndPointParts(bool keep) noexcept { myKeepLineAndPointParts = keep; }
+
   Base_Vector<Setting> Settings() const override;
-  // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry ("true", "false") and
-  // mesh_deflection (a number).
+  // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry, keep_line_and_point_parts
+  // ("true", "false") and mesh_deflection (a number).
   bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value) override;
   bool IsEqual(const Base_ReaderParametersImpl& other) const override;
 
@@ -50,8 +56,9 @@ private:
   double myMeshDeflection = 0.0;
   bool myPreferExactGeometry = false;
   bool myReadExactGeometry = true;
+  bool myKeepLineAndPointParts = false;
 };
 
 } // namespace quarn::internal
 
-BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 2)
+BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 3)

@@ -69,6 +69,40 @@ template <class Bytes> bool AnyOneFrom(const Bytes& bytes, std::size_t dataBytes
   return false;
 }
 
+// The uncompressed files after the 43 bytes of a file-structure header: a count, then for each file
+// its size and its bytes (little-endian words). Files that the header does not hold whole are left
+// out, so that their pictures, not the file, fail; every file read takes at least its size word, so a
+// hostile count ends where the header does.
+void ReadUncompressedFiles(const Base_ByteView& header, PRCBase_FileStructureRecord& record)
+{
+  constexpr std::size_t Fixed = 43;
+  if (header.Size() < Fixed + 4) {
+    return;
+  }
+  const std::uint8_t* at = header.begin + Fixed;
+  record.announced_uncompressed_files = LittleEndianWord(at);
+  at += 4;
+  for (std::uint32_t k = 0; k < record.announced_uncompressed_files && header.end - at >= 4; ++k) {
+    const std::uint32_t size = LittleEndianWord(at);
+    at += 4;
+    if (size > static_cast<std::size_t>(header.end - at)) {
+      break;
+    }
+    record.uncompressed_files.push_back(Base_MakeShared<Base_Vector<std::uint8_t>>(at, at + size));
+    at += size;
+  }
+}
+
+// 48113 as "48,113": the sizes and positions a refusal names are read by people.
+std::string Grouped(std::uint64_t value)
+{
+  std::string digits = std::to_string(value);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, ",");
+  }
+  return digits;
+}
+
 } // namespace
 
 // Inflates the sections the parser will read next on the pool, ahead of the one it reads, in the order
@@ -255,6 +289,7 @@ PRCBase_Exception PRCRM_Parser::LocatedRebuildFailure(const PRCRM_RebuildFailure
       }
       targets[section]->reset();
     }
+    record.geometry_asked = false;
     record.geometry_section.reset();
     record.geometry_report = PRCBase_SectionReport();
     record.geometry_stop.clear();
@@ -276,8 +311,7 @@ void PRCRM_Parser::Inflate(const Base_ByteView& bytes, PRCRM_InflatedBytes& infl
 std::uint32_t PRCRM_Parser::ReadWord()
 {
   if (myInput.Size() < 4) {
-    throw PRCBase_Exception("PRC file header: the file ends at byte " + std::to_string(myInput.begin - myFileBegin) +
-                            ", inside its header");
+    throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) + " inside its header");
   }
   const std::uint32_t word = LittleEndianWord(myInput.begin);
   myInput.begin += 4;
@@ -287,7 +321,7 @@ std::uint32_t PRCRM_Parser::ReadWord()
 void PRCRM_Parser::Skip(std::size_t bytes, const char* what)
 {
   if (myInput.Size() < bytes) {
-    throw PRCBase_Exception(std::string("PRC file header: the file ends inside ") + what);
+    throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) + " inside its header (in " + what + ")");
   }
   myInput.begin += bytes;
 }
@@ -340,13 +374,24 @@ std::shared_ptr<PRCBase_Model> PRCRM_Parser::Parse()
   return myModel;
 }
 
-Base_ByteView PRCRM_Parser::Locate(std::uint32_t offset, std::uint32_t size, const char* what) const
+Base_ByteView PRCRM_Parser::Locate(std::uint32_t fileStructure, int section, std::uint32_t offset,
+                                   std::uint32_t size) const
 {
   const std::uint64_t start = static_cast<std::uint32_t>(offset - myFirstOffset);
   const auto available = static_cast<std::uint64_t>(myInput.end - mySectionBase);
   if (start > available || size > available - start) {
-    throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) + " (" +
-                            std::to_string(size) + " bytes) lies outside the file");
+    const char* const name = section == 0 ? "header" : SectionNames[section - 1];
+    const std::string which =
+        "section " + std::to_string(section) + " (" + name + ") of file structure " + std::to_string(fileStructure);
+    if (IsTruncated()) {
+      throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) +
+                              (start < available ? " inside " : ", before ") + which + ", which should be " +
+                              Grouped(DeclaredSize()) + " bytes");
+    }
+    const std::uint64_t base = static_cast<std::uint64_t>(mySectionBase - myFileBegin);
+    throw PRCBase_Exception(which + " lies outside the file: it is said to take bytes " + Grouped(base + start) +
+                            " to " + Grouped(base + start + size) + " of a file of " + Grouped(ActualSize()) +
+                            " bytes");
   }
   return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
 }
@@ -360,7 +405,7 @@ bool PRCRM_Parser::PlanFileStructure(std::uint32_t i, Base_ByteView& header,
     return false;
   }
   try {
-    header = Locate(offsets[0], 43, "file-structure header");
+    header = Locate(i, 0, offsets[0], 43);
   } catch (const PRCBase_Exception&) {
     sections.push_back({-1, Base_ByteView(), std::current_exception()});
     return true;
@@ -375,8 +420,7 @@ bool PRCRM_Parser::PlanFileStructure(std::uint32_t i, Base_ByteView& header,
     }
     const std::uint32_t size = offsets[first + 1] - offsets[first];
     try {
-      sections.push_back(
-          {section, Locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str()), nullptr});
+      sections.push_back({section, Locate(i, section + 1, offsets[first], size), nullptr});
     } catch (const PRCBase_Exception&) {
       sections.push_back({section, Base_ByteView(), std::current_exception()});
       return true; // nothing after it is read
@@ -476,6 +520,16 @@ bool PRCRM_Parser::ReadFileStructures()
         std::rethrow_exception(plan.sections.front().error);
       }
       PRCBase_FileStructureRecord& record = myModel->file_structures[i];
+      {
+        // The header runs up to the globals section (or the end of the file when there is none).
+        const Base_Vector<std::uint32_t>& offsets = myDescriptions[i].section_offsets;
+        const auto available = static_cast<std::uint64_t>(myInput.end - plan.header.begin);
+        std::uint64_t extent = available;
+        if (offsets.size() > 1 && offsets[1] > offsets[0]) {
+          extent = std::min<std::uint64_t>(extent, offsets[1] - offsets[0]);
+        }
+        ReadUncompressedFiles(Base_ByteView(plan.header.begin, static_cast<std::size_t>(extent)), record);
+      }
       const std::uint8_t* word = plan.header.begin + 3;
       record.minimal_version_for_read = LittleEndianWord(word);
       record.authoring_version = LittleEndianWord(word + 4);
@@ -498,6 +552,7 @@ bool PRCRM_Parser::ReadFileStructures()
         }
         ReadSection(i, section, planned.bytes, *targets[section]);
       }
+      record.geometry_asked = myReadGeometry;
       if (next < plan.sections.size()) {
         ReadGeometrySection(i, plan.sections[next].bytes);
       }
@@ -647,7 +702,8 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     stop.reason = std::string("damaged zlib stream: ") + error.what();
   }
   if (!stop.stopped && dataBytes == 0) {
-    return; // an empty section: the file structure has no exact geometry
+    report.read = true; // an empty section: the file structure has no exact geometry
+    return;
   }
   if (!stop.stopped) {
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
@@ -673,6 +729,7 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   // have come this far otherwise.
   SettleRebuilds();
   record.geometry_stop.assign(where.begin(), where.end());
+  record.geometry_stop_unsupported = stop.unsupported;
   Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
                      Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
 }

@@ -80,8 +80,9 @@ private:
 
   bool ReadFileStructures();
   // The bytes of `size` at `offset` of the file (offsets count from the first file structure's);
-  // PRCBase_Exception naming `what` when they lie outside the file.
-  Base_ByteView Locate(std::uint32_t offset, std::uint32_t size, const char* what) const;
+  // PRCBase_Exception naming the section when they lie outside the file. `section` counts the file
+  // structure's offsets: 0 its header, 1 to 3 globals, tree and tessellation.
+  Base_ByteView Locate(std::uint32_t fileStructure, int section, std::uint32_t offset, std::uint32_t size) const;
   // The header and the sections of file structure `i` that are read, in order, up to the first that
   // cannot be located (its entry holds the error); false when the file structure is passed over.
   bool PlanFileStructure(std::uint32_t i, Base_ByteView& header, Base_Vector<PlannedSection>& sections) const;

@@ -1,5 +1,6 @@
 #include <PRCModelG_PartConverter.hxx>
 
+#include <PRCModelG_Attributes.hxx>
 #include <PRCModelG_ExactGeometry.hxx>
 #include <PRCModelG_LinesAndPoints.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
@@ -196,10 +197,18 @@ std::optional<ModelData_Transformation> PartConverter::LocalCoordinateSystem(con
 void PartConverter::StartItem(const PRCSchema_Handle& content)
 {
   auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(*myScale);
+  provider->textures = myTextures;
   const auto* block = PRCSchema_As<PRCSchema_RepresentationItemContent>(content);
   const PRCSchema_Handle base = block ? block->base : PRCSchema_Handle();
   if (const auto* graphics = PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(base)) {
     provider->style = graphics->style;
+  }
+  // An item's sets give it their attributes too, after its own: a set makes no mesh to hold them.
+  PRCModelG_AddBaseAttributes(base, provider->attributes);
+  if (!myOpenItems.empty()) {
+    for (const ModelData_Attribute& attribute : myOpenItems.back().provider->attributes.Entries()) {
+      provider->attributes.Add(attribute);
+    }
   }
   const PRCModelG_GraphicsState& above = myOpenItems.empty() ? myPartGraphics : myOpenItems.back().graphics;
   PRCModelG_GraphicsState graphics = PRCModelG_GraphicsState::Enter(above, base);

@@ -22,6 +22,7 @@ namespace quarn::internal {
 class PRCModelG_BRepProvider;
 class PRCModelG_ExactGeometry;
 class PRCModelG_PolyRepresentationProvider;
+class PRCModelG_Textures;
 class PRCSchema_ASM_FileStructureGlobals;
 
 class PartConverter : public PRCBase_VoidEntityVisitor<1>
@@ -37,6 +38,8 @@ public:
   // With exact geometry (both must outlive the converter): B-rep items with a body also feed
   // `brep` and, where the options say so, mesh the body.
   void SetExactGeometry(const PRCModelG_ExactGeometry* exact, ModelData_BRepRepresentation* brep);
+  // The pictures and textures the meshes' providers share (none by default: no mesh is textured).
+  void SetTextures(const std::shared_ptr<PRCModelG_Textures>& textures) { myTextures = textures; }
   // Items registered that will feed a mesh made from exact geometry.
   std::size_t ExactItems() const { return myExactItems; }
   // The sets the registered items will feed, and of them the triangle sets.
@@ -92,6 +95,7 @@ private:
   bool mySkipHidden;
   const PRCModelG_ExactGeometry* myExact = nullptr;
   ModelData_BRepRepresentation* myBRep = nullptr;
+  std::shared_ptr<PRCModelG_Textures> myTextures;
   std::size_t myExactItems = 0;
   std::size_t myMeshes = 0; // meshes the providers registered so far will feed
   std::size_t myTriangleSets = 0;

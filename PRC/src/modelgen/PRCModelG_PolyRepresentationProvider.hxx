@@ -18,6 +18,7 @@ namespace quarn::internal {
 
 class PRCSchema_GRAPH_Style;
 class PRCModelG_ExactBody;
+class PRCModelG_Textures;
 
 class PRCModelG_PolyRepresentationProvider : public ModelData_PolyRepresentationImpl::Provider
 {
@@ -53,6 +54,14 @@ public:
   std::optional<ModelData_Appearance> Appearance(const PRCSchema_GRAPH_Style* imposed,
                                                  const PRCSchema_GRAPH_Style* itemStyle,
                                                  const PRCSchema_GRAPH_Style* faceStyle) const;
+  // The style that Appearance takes the appearance from, or null when it gives none.
+  const PRCSchema_GRAPH_Style* AppearanceStyle(const PRCSchema_GRAPH_Style* imposed,
+                                               const PRCSchema_GRAPH_Style* itemStyle,
+                                               const PRCSchema_GRAPH_Style* faceStyle) const;
+
+  // The texture of that style (PRCModelG_Textures::TextureOf); null without `textures`.
+  ModelData_Texture TextureOf(const PRCSchema_GRAPH_Style* imposed, const PRCSchema_GRAPH_Style* itemStyle,
+                              const PRCSchema_GRAPH_Style* faceStyle) const;
 
   PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D
   PRCSchema_Handle compressed_tessellation; // PRCSchema_TESS_3D_Compressed
@@ -75,6 +84,11 @@ public:
   std::optional<ModelData_Transformation> placement;
   Base_String name; // UTF-8, as stored
   bool construction = false;
+  // The transfer's pictures and textures. A mesh whose appearance style names a texture application
+  // with a usable texture, and whose tessellation gives its corners texture coordinates, gets both;
+  // otherwise the coordinates are dropped and the appearance is the application's material alone.
+  // Null: no mesh is textured.
+  std::shared_ptr<PRCModelG_Textures> textures;
 
 private:
   // The set FeedMeshes adds, or none.

@@ -10,7 +10,9 @@
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_PolylineSet.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCModelG_AnnotationConverter.hxx>
 #include <PRCModelG_PartConverter.hxx>
+#include <PRCModelG_Texture.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
 #include <PRCSchema_ASM_PartDefinition.hxx>
@@ -150,7 +152,8 @@ PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_Prod
 PRCModelG_ProductStructureConverter::PRCModelG_ProductStructureConverter(ModelData_Model& model,
                                                                          Base_ProgressStatus& status,
                                                                          PRCBase_Model& prcModel)
-    : ModelG_ModelBuilder(model), myScope(status, -1), myPRCModel(prcModel)
+    : ModelG_ModelBuilder(model), myScope(status, -1), myPRCModel(prcModel),
+      myTextures(Base_MakeShared<PRCModelG_Textures>())
 {
   myScope.SetRange(0, PartDefinitionCount(prcModel));
 }
@@ -205,7 +208,11 @@ bool PRCModelG_ProductStructureConverter::EnterOccurrence(const PRCSchema_ASM_Pr
   if (!isFirstVisit) {
     return false;
   }
-  VisitEnterAssembly(CreateAssembly(HostName(occurrence.Name())), true);
+  const Handle(ModelData_ElementTarget) assembly = CreateAssembly(HostName(occurrence.Name()));
+  if (myAnnotations) {
+    myAnnotations->ConvertOccurrence(occurrence, instance, assembly);
+  }
+  VisitEnterAssembly(assembly, true);
   return true;
 }
 
@@ -214,6 +221,21 @@ void PRCModelG_ProductStructureConverter::LeaveOccurrence()
   VisitLeave();
   if (!IsCurrentAssembly()) {
     VisitLeaveInstance();
+  }
+}
+
+void PRCModelG_ProductStructureConverter::AnnotatePartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition,
+                                                                 const Handle(ModelData_ElementTarget) & part,
+                                                                 bool isFirstVisit)
+{
+  if (!myAnnotations) {
+    return;
+  }
+  if (isFirstVisit) {
+    myAnnotations->ConvertPartDefinition(partDefinition, part);
+  }
+  if (part.IsNull() && IsCurrentAssembly()) {
+    myAnnotations->AttachPartDefinition(partDefinition, CurrentElement());
   }
 }
 
@@ -256,6 +278,7 @@ Handle(ModelData_ElementTarget)
                             GlobalsOf(partDefinition),
                             PRCModelG_GraphicsState::Enter(CurrentGraphics(), partDefinition.base), mySkipHidden);
     converter.SetExactGeometry(myExact, &brep);
+    converter.SetTextures(myTextures);
     partDefinition.Accept(converter);
     exactItems = converter.ExactItems();
     sets = converter.Sets();

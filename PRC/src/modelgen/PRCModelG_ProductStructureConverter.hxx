@@ -13,13 +13,16 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace quarn::internal {
 
 class PRCBase_Model;
+class PRCModelG_AnnotationConverter;
 class PRCSchema_ASM_FileStructureGlobals;
 class PRCModelG_ExactGeometry;
+class PRCModelG_Textures;
 class PRCSchema_ASM_PartDefinition;
 class PRCSchema_ASM_ProductOccurrence;
 
@@ -95,6 +98,15 @@ public:
   // The scale handed to part conversion: the length factor on every axis.
   std::array<double, 3> CurrentScale() const;
 
+  // Where occurrences and part definitions give their attributes, annotations and views (must outlive the
+  // converter); none by default.
+  void SetAnnotations(PRCModelG_AnnotationConverter* annotations) { myAnnotations = annotations; }
+  // Gives the annotations what a part definition holds, on its first visit (`part` is what
+  // ConvertPartDefinition made of it); a definition made into no part stands in the current assembly,
+  // which takes its annotations and views at every visit.
+  void AnnotatePartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition,
+                              const Handle(ModelData_ElementTarget) & part, bool isFirstVisit);
+
   // A general or Cartesian transformation as a host placement; the identity for anything else.
   static ModelData_Transformation ConvertPlacement(const PRCSchema_Handle& location);
 
@@ -110,11 +122,14 @@ private:
   Base_ProgressScope myScope;
   PRCBase_Model& myPRCModel;
   GlobalsMap myGlobalsOfParts; // filled on first use
+  PRCModelG_AnnotationConverter* myAnnotations = nullptr;
   Base_Vector<PRCModelG_GraphicsState> myGraphics;
   double myLengthFactor = 1;
   bool mySkipHidden = false;
   bool myKeepLineAndPointParts = false;
   const PRCModelG_ExactGeometry* myExact = nullptr;
+  // Shared by every mesh of the transfer, so that each picture is converted and warned about once.
+  std::shared_ptr<PRCModelG_Textures> myTextures;
   bool myGlobalsIndexed = false;
   // Representations of the parts without exact items, fed by FeedMeshes.
   Base_Vector<ModelData_PolyRepresentation> myFedRepresentations;

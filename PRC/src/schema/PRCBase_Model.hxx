@@ -5,6 +5,7 @@
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <cstdint>
+#include <memory>
 
 namespace quarn::internal {
 
@@ -28,11 +29,18 @@ struct PRCBase_FileStructureRecord {
   PRCSchema_Handle tessellation_section;
   PRCSchema_Handle geometry_section; // read only when the parser is asked for exact geometry
 
+  // The uncompressed files of the file structure's header (the pictures' bytes), in their order, as
+  // many as the header holds whole; the header announced `announced_uncompressed_files`.
+  Base_Vector<std::shared_ptr<const Base_Vector<std::uint8_t>>> uncompressed_files;
+  std::uint32_t announced_uncompressed_files = 0;
+
   // globals, tree, tessellation
   PRCBase_SectionReport sections[3];
   // The geometry section; `read` false with `geometry_stop` set when its reading stopped short.
   PRCBase_SectionReport geometry_report;
   Base_String geometry_stop;
+  bool geometry_stop_unsupported = false; // it stopped at data this reader does not read
+  bool geometry_asked = false;            // the parser was asked to read the geometry section
 };
 
 class PRCBase_Model

@@ -85,6 +85,47 @@ TEST(Parser, ReadsSyntheticFileWithEmptySections)
   }
 }
 
+// The pictures' bytes: the uncompressed files after each file-structure header's 43 bytes, copied
+// out of the input, as many as the header holds whole; sections read as before whatever they hold.
+TEST(Parser, KeepsTheUncompressedFilesEachHeaderHoldsWhole)
+{
+  using Bytes = std::vector<std::uint8_t>;
+  struct Case {
+    const char* name;
+    std::vector<Bytes> files;
+    Bytes tail;
+    std::uint32_t announced;
+    std::vector<Bytes> held;
+  };
+  const Bytes png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  const Case cases[] = {
+      {"none", {}, {}, 0, {}},
+      {"two files", {png, {7, 8, 9}}, {}, 2, {png, {7, 8, 9}}},
+      {"an empty file", {{}, {5}}, {}, 2, {{}, {5}}},
+      {"the second runs past the header", {}, {3, 0, 0, 0, 2, 0, 0, 0, 'a', 'b', 100, 0, 0, 0, 1, 2}, 3, {{'a', 'b'}}},
+      {"a hostile count", {}, {0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 6, 0}, 0xFFFFFFFFu, {{6}}},
+      {"a count cut short", {}, {1, 0}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileStructureLayout layout;
+    layout.uncompressed_files = c.files;
+    layout.header_tail = c.tail;
+    auto file = std::make_unique<Bytes>(FileBuilder().Add(layout).Add({}).Build());
+    const auto model = ParseBytes(*file);
+    file.reset();
+    ASSERT_TRUE(model);
+    const PRCBase_FileStructureRecord& record = model->file_structures[0];
+    EXPECT_EQ(record.announced_uncompressed_files, c.announced);
+    ASSERT_EQ(record.uncompressed_files.size(), c.held.size());
+    for (std::size_t k = 0; k < c.held.size(); ++k) {
+      EXPECT_EQ(Bytes(record.uncompressed_files[k]->begin(), record.uncompressed_files[k]->end()), c.held[k]);
+    }
+    EXPECT_TRUE(record.sections[0].read && record.sections[1].read && record.sections[2].read);
+    EXPECT_EQ(model->file_structures[1].announced_uncompressed_files, 0u);
+  }
+}
+
 TEST(Parser, RefusesWrongSignatureWithoutReading)
 {
   const std::uint8_t bytes[] = {'P', 'D', 'F', 0, 0};

@@ -13,11 +13,8 @@
 #include <ModelData_PointSet.hxx>
 #include <ModelData_PolylineSet.hxx>
 #include <ModelData_ShellOrientation.hxx>
-#include <ModelG_ReaderHelper.hxx>
 #include <PRCModelG_GraphicsState.hxx>
 #include <PRCModelG_LinesAndPoints.hxx>
-#include <PRCModelG_ProductStructureConverter.hxx>
-#include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
 #include <PRCModelG_Transfer.hxx>
 #include <PRCSchema_RI_Curve.hxx>
 #include <PRCSchema_RI_Plane.hxx>
@@ -169,16 +166,7 @@ ModelData_Model Transfer(const std::shared_ptr<PRCBase_Model>& prc, bool keepLin
   ModelData_Model model;
   Base_ProgressStatus status;
   Base_ReaderParametersImpl parameters;
-  if (!keepLineParts) {
-    EXPECT_TRUE(PRCModelG_Transfer(prc, model, status, parameters));
-    return model;
-  }
-  // What the transfer does, with such parts kept.
-  PRCModelG_ProductStructureConverter converter(model, status, *prc);
-  converter.SetKeepLineAndPointParts(true);
-  PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
-  prc->Accept(visitor);
-  ModelG_ReaderHelper::FinalizeImport(model, &parameters, status);
+  EXPECT_TRUE(PRCModelG_Transfer(prc, model, status, parameters, {}, keepLineParts));
   return model;
 }
 
