@@ -9,6 +9,8 @@
 #include <QuarnTool_Session.hxx>
 #include <QuarnTool_Version.hxx>
 
+#include <Base_TaskPool.hxx>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +66,8 @@ const std::string GeneralHelp =
     "  -v, --verbose        details: the unit of each instance's source file (info), the closed triangle\n"
     "                       sets turned to face out (info, convert)\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
+    "  --threads N          read each file on at most N threads (default: every core; 1: everything on\n"
+    "                       the program's own thread); the output is the same for every N\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
     "  --version            the program's version\n"
     "\n"
@@ -143,7 +148,20 @@ struct Arguments {
   std::string output_dir;                 // -o, --output
   bool strict = false;
   std::size_t stream = 0; // --stream, 1-based; 0: every stream
+  unsigned threads = 0;   // --threads; 0: every core
+  unsigned jobs = 0;      // --jobs; 0: the cores divided by the threads a file uses
 };
+
+// A count from 1 to Base_TaskPool::MaxThreads for --threads and --jobs; none when `text` is not one.
+std::optional<unsigned> CountOption(const std::string& text)
+{
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || text[0] == '-' || n == 0 || n > quarn::Base_TaskPool::MaxThreads) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned>(n);
+}
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; none when `argument` is not it.
 // Raises the usage error (as its status) when the value is missing.
@@ -188,6 +206,14 @@ bool ConvertOption(int argc, char** argv, int& i, const std::string& argument, A
   } else if (const auto dir =
                  OptionValue(argc, argv, i, argument == "-o" ? "--output" : argument, "--output", status)) {
     arguments.output_dir = *dir;
+  } else if (const auto count = OptionValue(argc, argv, i, argument, "--jobs", status)) {
+    const std::optional<unsigned> jobs = CountOption(*count);
+    if (!status && !jobs) {
+      status = Usage("--jobs takes a number of files from 1 to " + std::to_string(quarn::Base_TaskPool::MaxThreads) +
+                         ", not " + *count,
+                     ConvertHelp);
+    }
+    arguments.jobs = jobs.value_or(0);
   } else if (const auto number = OptionValue(argc, argv, i, argument, "--stream", status)) {
     char* end = nullptr;
     const unsigned long long n = std::strtoull(number->c_str(), &end, 10);
@@ -251,6 +277,19 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.export_options.skip_construction = true;
     } else if (options && argument == "--strict") {
       arguments.strict = true;
+    } else if (options && (argument == "--threads" || argument.rfind("--threads=", 0) == 0)) {
+      std::optional<int> missing;
+      const std::string count = *OptionValue(argc, argv, i, argument, "--threads", missing);
+      if (missing) {
+        return missing;
+      }
+      const std::optional<unsigned> threads = CountOption(count);
+      if (!threads) {
+        return Usage("--threads takes a number of threads from 1 to " +
+                         std::to_string(quarn::Base_TaskPool::MaxThreads) + ", not " + count,
+                     GeneralHelp);
+      }
+      arguments.threads = *threads;
     } else if (options && ConvertOption(argc, argv, i, argument, arguments, status)) {
       if (status) {
         return status;
@@ -269,7 +308,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
 void ReportRefusal(const QuarnTool_Outcome& outcome)
 {
   if (!outcome.error_logged) {
-    std::fprintf(stderr, "quarn: %s: refused: %s\n", outcome.label.c_str(), outcome.error.c_str());
+    QuarnTool_Message(outcome.label + ": refused: " + outcome.error);
   }
 }
 
@@ -408,7 +447,7 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
         return result;
       }
       ++skipped;
-      std::fprintf(stderr, "quarn: warning: skipping %s\n", reads[i].outcome.label.c_str());
+      QuarnTool_Message("warning: skipping " + reads[i].outcome.label);
       continue;
     }
     const QuarnTool_Stream& stream = input.Streams()[i];
@@ -429,8 +468,7 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     result.message = "wrote " + out + ": " + written.summary;
     if (!arguments.settings.quiet) {
       for (const std::string& warning : written.warnings) {
-        std::fprintf(stderr, "quarn: %s: warning: %s %s\n", inputName.c_str(), out == "-" ? "the output" : out.c_str(),
-                     warning.c_str());
+        QuarnTool_Message(inputName + ": warning: " + (out == "-" ? std::string("the output") : out) + " " + warning);
       }
     }
     if (arguments.settings.verbose) {
@@ -530,41 +568,108 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
     }
   }
   const bool bar = !arguments.settings.quiet && isatty(STDERR_FILENO);
-  std::size_t failed = 0;
   const std::size_t total = arguments.operands.size();
-  for (std::size_t k = 0; k < total; ++k) {
-    const std::string& in = arguments.operands[k];
-    if (bar) {
-      constexpr std::size_t Width = 40;
-      const std::size_t filled = k * Width / total;
-      std::fprintf(stderr, "\r\033[Kconverting [%s%s] %zu/%zu %s", std::string(filled, '#').c_str(),
-                   std::string(Width - filled, '.').c_str(), k + 1, total, BaseName(in).c_str());
-      std::fflush(stderr);
-    }
-    const std::string out = BatchOutput(arguments.output_dir, in, format);
+  const unsigned jobs = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, arguments.jobs), total));
+  // Each file's result and messages, shown in the order of the files as soon as those before it are
+  // done: whatever the order in which the jobs finish, the output is that of one job.
+  struct Result {
     Converted converted;
-    try {
-      const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
-      converted = ConvertOne(session, *input, in, out, format, arguments);
-    } catch (const QuarnTool_Error& e) {
-      converted.message = e.what();
-    }
-    if (bar) {
-      std::fputs("\r\033[K", stderr);
-    }
-    if (converted.ok) {
-      if (!arguments.settings.quiet) {
-        std::cout << "ok      " << in << " -> " << converted.message.substr(std::strlen("wrote ")) << "\n";
-        for (const std::string& detail : converted.details) {
-          std::cout << "        " << detail << "\n";
+    std::string messages; // what standard error would have shown while it was converted
+    bool done = false;
+  };
+  std::vector<Result> results(total);
+  std::mutex mutex;      // guards `results`, the counters below and the output
+  std::size_t next = 0;  // the next file a job takes
+  std::size_t shown = 0; // files whose result line is out
+  std::size_t failed = 0;
+  // The bar counts the files done and names the one taken last.
+  const auto drawBar = [&] {
+    constexpr std::size_t Width = 40;
+    const std::size_t filled = shown * Width / total;
+    std::fprintf(stderr, "\r\033[Kconverting [%s%s] %zu/%zu %s", std::string(filled, '#').c_str(),
+                 std::string(Width - filled, '.').c_str(), shown + 1, total,
+                 BaseName(arguments.operands[next - 1]).c_str());
+    std::fflush(stderr);
+  };
+  // Under `mutex`: the result lines that are now in order.
+  const auto showReady = [&] {
+    for (; shown < total && results[shown].done; ++shown) {
+      Result& result = results[shown];
+      const std::string& in = arguments.operands[shown];
+      if (bar) {
+        std::fputs("\r\033[K", stderr);
+      }
+      std::fputs(result.messages.c_str(), stderr);
+      std::fflush(stderr);
+      if (result.converted.ok) {
+        if (!arguments.settings.quiet) {
+          std::cout << "ok      " << in << " -> " << result.converted.message.substr(std::strlen("wrote ")) << "\n";
+          for (const std::string& detail : result.converted.details) {
+            std::cout << "        " << detail << "\n";
+          }
+          std::cout.flush();
         }
+      } else {
+        ++failed;
+        std::cout << "FAILED  " << in << ": " << result.converted.message << "\n";
         std::cout.flush();
       }
-    } else {
-      ++failed;
-      std::cout << "FAILED  " << in << ": " << converted.message << "\n";
-      std::cout.flush();
+      result = Result{{}, {}, true}; // the model and texts are not needed again
     }
+    if (bar && shown < total && next > 0) {
+      drawBar();
+    }
+  };
+  const auto convert = [&](std::size_t k) {
+    const std::string& in = arguments.operands[k];
+    const std::string out = BatchOutput(arguments.output_dir, in, format);
+    Converted converted;
+    std::string messages;
+    {
+      QuarnTool_HeldMessages held;
+      try {
+        const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
+        converted = ConvertOne(session, *input, in, out, format, arguments);
+      } catch (const QuarnTool_Error& e) {
+        converted.message = e.what();
+      }
+      messages = held.Take();
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    results[k].converted = std::move(converted);
+    results[k].messages = std::move(messages);
+    results[k].done = true;
+    showReady();
+  };
+  // A job takes the next file until none is left. With one job this is the plain loop on this thread.
+  // With more, the files' own reading runs in groups nested in the jobs' group and shares its threads:
+  // jobs times a file's --threads, or without --threads every core (at least one a job), so that the
+  // last files to finish take the cores the others have left.
+  const auto job = [&] {
+    for (;;) {
+      std::size_t k;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (next == total) {
+          return;
+        }
+        k = next++;
+        if (bar) {
+          drawBar();
+        }
+      }
+      convert(k);
+    }
+  };
+  const unsigned cores = quarn::Base_TaskPool::HardwareThreads();
+  const unsigned shared = arguments.threads == 0 ? std::max(jobs, cores) : jobs * arguments.threads;
+  quarn::Base_TaskGroup group(jobs == 1 ? 1u : std::min(shared, quarn::Base_TaskPool::MaxThreads));
+  for (unsigned j = 0; j < jobs; ++j) {
+    group.Run(job);
+  }
+  group.Wait();
+  if (bar) {
+    std::fputs("\r\033[K", stderr);
   }
   if (!arguments.settings.quiet) {
     std::cout << (total - failed) << " of " << total << " files converted\n";
@@ -618,6 +723,9 @@ std::optional<int> CheckConvert(Arguments& arguments)
   }
   if (arguments.operands.size() != 2) {
     return Usage("convert takes a file and an output (or files, -o DIR and --format)", ConvertHelp);
+  }
+  if (arguments.jobs > 0) {
+    return Usage("--jobs goes with a batch (-o DIR): one file is converted on --threads", ConvertHelp);
   }
   const std::string& out = arguments.operands[1];
   const QuarnTool_FormatInfo* format = OutputFormat(arguments, out);
@@ -683,7 +791,7 @@ int Run(int argc, char** argv)
     return Usage(arguments.command + " takes one file", command->help);
   } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict || arguments.export_options.unit ||
              arguments.export_options.y_up || !arguments.export_options.normals ||
-             arguments.export_options.skip_construction) {
+             arguments.export_options.skip_construction || arguments.jobs > 0) {
     return Usage("the options of convert go with convert only", command->help);
   }
   if (arguments.json && arguments.command != "info") {
@@ -692,6 +800,13 @@ int Run(int argc, char** argv)
 
   const bool batch = convert && !arguments.output_dir.empty();
   arguments.settings.progress = !batch && !arguments.settings.quiet && isatty(STDERR_FILENO);
+  // A batch's default --jobs: the cores divided by the threads a file uses (every core without
+  // --threads), at least 1.
+  if (batch && arguments.jobs == 0) {
+    const unsigned cores = quarn::Base_TaskPool::HardwareThreads();
+    arguments.jobs = std::max(1u, cores / (arguments.threads == 0 ? cores : arguments.threads));
+  }
+  arguments.settings.reader_settings.emplace_back("threads", std::to_string(arguments.threads));
   // The session holds the plug-ins: it outlives every model read through them.
   QuarnTool_Session session(arguments.settings);
   try {

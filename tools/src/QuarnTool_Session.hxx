@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,30 @@ struct QuarnTool_Outcome {
 class QuarnTool_LogSink;
 class QuarnTool_ProgressBar;
 
+// While one lives on a thread, the messages of that thread (the host's records of its reads, and
+// QuarnTool_Message) are kept in it instead of going to standard error: a batch converting files side
+// by side shows each file's messages with its result, in the order of the files.
+class QuarnTool_HeldMessages
+{
+public:
+  QuarnTool_HeldMessages();
+  ~QuarnTool_HeldMessages();
+  QuarnTool_HeldMessages(const QuarnTool_HeldMessages&) = delete;
+  QuarnTool_HeldMessages& operator=(const QuarnTool_HeldMessages&) = delete;
+
+  void Add(const std::string& text);
+  // What was held, as standard error would have shown it; empties it.
+  std::string Take();
+
+private:
+  QuarnTool_HeldMessages* myOuter;
+  std::mutex myMutex;
+  std::string myText;
+};
+
+// "quarn: LINE" on standard error, or into the messages this thread holds back.
+void QuarnTool_Message(const std::string& line);
+
 class QuarnTool_Session
 {
 public:
@@ -103,7 +128,7 @@ public:
   QuarnTool_Session& operator=(const QuarnTool_Session&) = delete;
 
   // Reads the stream and, if asked, transfers it into a model. Never raises for a refused file: the
-  // outcome says why.
+  // outcome says why. Several threads may read at once when each holds its messages back.
   QuarnTool_Outcome Read(const QuarnTool_Stream& stream, bool transfer);
 
   const std::vector<std::string>& SearchedDirectories() const { return myDirectories; }

@@ -695,6 +695,85 @@ const cases = {
     assert.match(noFormat.stderr, /needs --format/);
   },
 
+  threads() {
+    for (const [argv, message] of [
+      [['--threads', '0', 'info', data('groups.prc')], /--threads takes a number of threads from 1/],
+      [['--threads', 'many', 'info', data('groups.prc')], /--threads takes a number/],
+      [['convert', data('groups.prc'), '-o', work('j'), '--format', 'glb', '--jobs', '0'], /--jobs takes a number/],
+      [['convert', data('groups.prc'), work('one.glb'), '--jobs', '2'], /--jobs goes with a batch/],
+      [['info', data('groups.prc'), '--jobs', '2'], /the options of convert go with convert only/],
+    ]) {
+      const result = quarn(argv);
+      assert.equal(result.status, 2, argv.join(' '));
+      assert.match(result.stderr, message);
+    }
+    // The same summaries and the same GLB bytes on one thread and on eight, for the fixtures and the
+    // corpus (whose sections are inflated, compressed tessellations rebuilt and meshes built side by
+    // side on eight). The corpus goes without its exact geometry, whose meshing is not threaded here
+    // and would take most of the time (the fixtures keep theirs).
+    const corpus = path.join(args.shared, 'corpus');
+    const sets = [{ geometry: [], inputs: fs.readdirSync(args.data).filter((name) => name.endsWith('.prc')).map(data) }];
+    if (fs.existsSync(corpus)) {
+      sets.push({
+        geometry: ['--geometry', 'tessellation'],
+        inputs: fs.readdirSync(corpus).filter((name) => name.endsWith('.prc')).sort().map((name) => path.join(corpus, name)),
+      });
+    }
+    for (const [k, { geometry, inputs }] of sets.entries()) {
+      for (const input of inputs) {
+        const one = quarn([...geometry, '--threads', '1', 'info', '--json', input]);
+        const eight = quarn([...geometry, '--threads=8', 'info', '--json', input]);
+        assert.equal(one.status, eight.status, input);
+        assert.equal(eight.stdout, one.stdout, input);
+        assert.equal(eight.stderr, one.stderr, input);
+      }
+      const converted = {};
+      for (const threads of ['1', '8']) {
+        const dir = work(`glb-${k}-${threads}`);
+        const result = quarn(['convert', ...inputs, '-o', dir, '--format', 'glb', ...geometry, '--threads', threads,
+                              '--jobs', '1']);
+        converted[threads] = { result, dir };
+      }
+      assert.equal(converted['8'].result.status, converted['1'].result.status);
+      assert.equal(converted['8'].result.stdout.split(converted['8'].dir).join('DIR'),
+                   converted['1'].result.stdout.split(converted['1'].dir).join('DIR'));
+      const names = fs.readdirSync(converted['1'].dir);
+      assert.ok(names.length > 0);
+      assert.deepEqual(fs.readdirSync(converted['8'].dir), names);
+      for (const name of names) {
+        assert.ok(fs.readFileSync(path.join(converted['8'].dir, name)).equals(fs.readFileSync(path.join(converted['1'].dir, name))), name);
+      }
+    }
+
+    // A batch side by side: a failing file in the middle, results in the order given, the same lines,
+    // messages, files and status as one job.
+    const batch = ['groups.prc', 'wire.prc', 'tess_cube.prc', 'triangles.prc', 'vertex_colors.prc'].map(data);
+    const runs = {};
+    for (const jobs of ['1', '3']) {
+      const dir = work(`jobs-${jobs}`);
+      const result = quarn(['convert', ...batch, '-o', dir, '--format', 'glb', '--geometry', 'tessellation',
+                            '--jobs', jobs, '--threads', '2']);
+      assert.equal(result.status, 1, result.stderr);
+      runs[jobs] = { result, dir, lines: result.stdout.split(dir).join('DIR') };
+    }
+    const lines = runs['3'].lines.trim().split('\n');
+    assert.equal(lines.length, 6);
+    assert.match(lines[0], /^ok +.*groups\.prc -> DIR\/groups\.glb: /);
+    assert.match(lines[1], /^FAILED +.*wire\.prc: /);
+    assert.match(lines[2], /^ok +.*tess_cube\.prc -> /);
+    assert.match(lines[3], /^ok +.*triangles\.prc -> /);
+    assert.match(lines[4], /^ok +.*vertex_colors\.prc -> /);
+    assert.equal(lines[5], '4 of 5 files converted');
+    assert.equal(runs['3'].lines, runs['1'].lines);
+    assert.equal(runs['3'].result.stderr, runs['1'].result.stderr);
+    const written = fs.readdirSync(runs['1'].dir).sort();
+    assert.deepEqual(written, ['groups.glb', 'tess_cube.glb', 'triangles.glb', 'vertex_colors.glb']);
+    assert.deepEqual(fs.readdirSync(runs['3'].dir).sort(), written);
+    for (const name of written) {
+      assert.ok(fs.readFileSync(path.join(runs['3'].dir, name)).equals(fs.readFileSync(path.join(runs['1'].dir, name))), name);
+    }
+  },
+
   manners() {
     assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+ \(QuarnPRC \d+\.\d+\.\d+\)\n/);
     const help = quarn(['help', 'convert']);

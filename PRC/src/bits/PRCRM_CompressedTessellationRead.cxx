@@ -56,8 +56,17 @@ void ReadBitArray(PRCRM_BitView& view, std::uint64_t count, Base_Vector<std::uin
          std::to_string(count) + " entries cannot fit in the " + std::to_string(view.BitsLeft()) + " bits that remain");
   }
   bits.resize(static_cast<std::size_t>(count));
-  for (auto& b : bits) {
-    b = static_cast<std::uint8_t>(view.ReadBits(1));
+  // A window's worth at a time: the count fits in the bits that remain, checked above.
+  constexpr int Chunk = 56;
+  std::size_t i = 0;
+  for (; bits.size() - i >= Chunk; i += Chunk) {
+    const std::uint64_t word = view.ReadBits(Chunk);
+    for (int k = 0; k < Chunk; ++k) {
+      bits[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((word >> (Chunk - 1 - k)) & 1);
+    }
+  }
+  for (; i < bits.size(); ++i) {
+    bits[i] = static_cast<std::uint8_t>(view.ReadBits(1));
   }
 }
 

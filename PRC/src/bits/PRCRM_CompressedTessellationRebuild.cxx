@@ -489,15 +489,51 @@ std::int32_t Rebuilder::CornerNormal(std::uint32_t v, const V3 p[3])
   return n;
 }
 
-// The gap between pi/2 and the angle of two unit vectors.
-double AngleGap(const V3& a, const V3& b)
+// The gaps between pi/2 and the angles of pairs of unit vectors (their dot products given), compared as
+// the writer compares them: |acos(d) - pi/2|, or pi/2 itself for |d| within 1e-12 of 1. That gap is
+// asin(|d|), which grows at least as fast as |d|, and acos is correctly rounded, so the computed gaps lie
+// within 1e-15 of it: dot products whose magnitudes differ by more than 1e-14 order the computed gaps as
+// they order themselves, and acos is taken only for closer ones.
+class AngleGaps
 {
-  const double d = Dot(a, b);
-  if (d > 1 - 1e-12 || d < -1 + 1e-12) {
-    return Pi / 2;
+public:
+  AngleGaps(double d0, double d1, double d2) : myDot{d0, d1, d2} {}
+
+  // gap(i) < gap(j), as the computed gaps compare.
+  bool Less(int i, int j)
+  {
+    if (Whole(i)) {
+      return false; // pi/2 is the largest gap
+    }
+    if (Whole(j)) {
+      return true; // the others are at least 1e-6 below pi/2
+    }
+    const double ai = std::fabs(myDot[i]);
+    const double aj = std::fabs(myDot[j]);
+    if (aj - ai > Margin) {
+      return true;
+    }
+    if (ai - aj > Margin) {
+      return false;
+    }
+    return Gap(i) < Gap(j);
   }
-  return std::fabs(std::acos(d) - Pi / 2);
-}
+
+private:
+  static constexpr double Margin = 1e-14;
+  bool Whole(int i) const { return myDot[i] > 1 - 1e-12 || myDot[i] < -1 + 1e-12; }
+  double Gap(int i)
+  {
+    if (!myKnown[i]) {
+      myGap[i] = std::fabs(std::acos(myDot[i]) - Pi / 2);
+      myKnown[i] = true;
+    }
+    return myGap[i];
+  }
+  double myDot[3];
+  double myGap[3] = {0, 0, 0};
+  bool myKnown[3] = {false, false, false};
+};
 
 std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
 {
@@ -513,13 +549,11 @@ std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
   V3 a[3];
   ok = ok && Units3(myRoots, e, a);
   if (ok) {
-    const double g1 = AngleGap(a[0], a[1]);
-    const double g2 = AngleGap(a[2], -a[0]);
-    const double g3 = AngleGap(-a[1], -a[2]);
-    if (g1 < g2 && g1 < g3) {
+    AngleGaps gaps(Dot(a[0], a[1]), Dot(a[2], -a[0]), Dot(-a[1], -a[2]));
+    if (gaps.Less(0, 1) && gaps.Less(0, 2)) {
       x = e1;
       z = Cross(e1, e2);
-    } else if (g2 < g3) {
+    } else if (gaps.Less(1, 2)) {
       x = e3;
       z = Cross(-e3, e1);
     } else {

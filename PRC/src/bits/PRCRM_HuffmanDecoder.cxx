@@ -52,12 +52,26 @@ Base_Vector<std::uint32_t> Precedence(const Base_Vector<HuffmanEntry>& table, bo
   for (std::uint32_t i = 0; i < order.size(); ++i) {
     order[i] = i;
   }
+  const auto sort = [&order](auto less) {
+    // Tables are small: an insertion sort, stable as the precedence needs, without the buffer that
+    // std::stable_sort takes; large ones (hostile or not) keep the n log n sort.
+    if (order.size() > 32) {
+      std::stable_sort(order.begin(), order.end(), less);
+      return;
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const std::uint32_t moved = order[i];
+      std::size_t j = i;
+      for (; j > 0 && less(moved, order[j - 1]); --j) {
+        order[j] = order[j - 1];
+      }
+      order[j] = moved;
+    }
+  };
   if (strict) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return table[a].code_length < table[b].code_length; });
+    sort([&](std::uint32_t a, std::uint32_t b) { return table[a].code_length < table[b].code_length; });
   } else {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return table[a].code < table[b].code; });
+    sort([&](std::uint32_t a, std::uint32_t b) { return table[a].code < table[b].code; });
   }
   return order;
 }
@@ -157,7 +171,30 @@ void DecodeValues(PRCRM_BitView& view, const PRCRM_HuffmanRules& rules, const Ba
       std::fill_n(lookup.begin() + static_cast<std::ptrdiff_t>(first), std::size_t(1) << span,
                   (e.code_length << 16) | static_cast<std::uint32_t>(e.symbol & 0xFFFF));
     }
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t count = values.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      // While a whole window of data remains, the codes it holds are taken from one load of it: none
+      // can run past the data, and the ones that need the checks below (no match, no bits) stop it.
+      if (longest > 0 && view.BitsLeft() >= PRCRM_BitView::WindowBits) {
+        std::uint64_t window = view.Window();
+        std::uint32_t available = PRCRM_BitView::WindowBits;
+        std::uint64_t used = 0;
+        while (i < count && available >= longest) {
+          const std::uint32_t hit = lookup[static_cast<std::size_t>(window >> (64 - longest))];
+          const std::uint32_t length = hit >> 16;
+          if (length - 1 >= longest) {
+            break;
+          }
+          window <<= length;
+          available -= length;
+          used += length;
+          values[i++] = LowBits<T>(hit & 0xFFFF);
+        }
+        view.Advance(used);
+        if (i == count) {
+          break;
+        }
+      }
       const std::uint32_t hit = lookup[static_cast<std::size_t>(view.PeekBits(static_cast<int>(longest)))];
       const std::uint32_t length = hit >> 16;
       if (length - 1 >= longest) { // no match (length 0xFFFF), or a code of length 0 (wraps)

@@ -95,6 +95,7 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   parser.ProgressStatus() = ProgressStatus();
   try {
     parser.Context().read_compressed_tessellations = myParameters.ReadCompressedTessellations();
+    parser.Context().threads = myParameters.Threads();
     parser.SetReadGeometry(myParameters.ReadExactGeometry());
     const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
     // Replaces the model held before, even by null (no signature, or cancelled).

@@ -246,11 +246,15 @@ void PartConverter::FinishItem()
       provider->exact.reset();
       provider->prefer_exact = false;
     }
-    if (provider->HasMesh()) {
+    const PRCModelG_PolyRepresentationProvider::MeshKind kind = provider->Kind();
+    if (kind != PRCModelG_PolyRepresentationProvider::MeshKind::None) {
       if (item.brep) {
         item.brep->mesh_index = myMeshes;
       }
       ++myMeshes;
+    }
+    if (kind == PRCModelG_PolyRepresentationProvider::MeshKind::Triangles) {
+      ++myTriangleSets;
     }
     if (provider->MeshesExact()) {
       ++myExactItems;

@@ -42,6 +42,9 @@ public:
   void SetTextures(const std::shared_ptr<PRCModelG_Textures>& textures) { myTextures = textures; }
   // Items registered that will feed a mesh made from exact geometry.
   std::size_t ExactItems() const { return myExactItems; }
+  // The sets the registered items will feed, and of them the triangle sets.
+  std::size_t Sets() const { return myMeshes; }
+  std::size_t TriangleSets() const { return myTriangleSets; }
   ~PartConverter() override;
 
   using PRCBase_VoidEntityVisitor<1>::VisitEnter;
@@ -95,6 +98,7 @@ private:
   std::shared_ptr<PRCModelG_Textures> myTextures;
   std::size_t myExactItems = 0;
   std::size_t myMeshes = 0; // meshes the providers registered so far will feed
+  std::size_t myTriangleSets = 0;
   // The items being walked, innermost last.
   Base_Vector<OpenItem> myOpenItems;
 };

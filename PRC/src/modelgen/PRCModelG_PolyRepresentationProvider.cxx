@@ -1,5 +1,8 @@
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 
+#include <exception>
+#include <utility>
+
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_ShellOrientation.hxx>
 #include <PRCModelG_Appearance.hxx>
@@ -414,8 +417,23 @@ PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* im
   return style ? PRCModelG_AppearanceOf(*style) : std::nullopt;
 }
 
-void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
-                                                      const Base_ProgressStatus& status)
+PRCModelG_PolyRepresentationProvider::MeshKind PRCModelG_PolyRepresentationProvider::Kind() const
+{
+  if (myPrepared) {
+    return myPreparedKind;
+  }
+  // The branches of Build, in its order.
+  if (MeshesExact() || PRCSchema_As<PRCSchema_TESS_3D>(tessellation) ||
+      PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
+    return MeshKind::Triangles;
+  }
+  if (PRCSchema_As<PRCSchema_TESS_3D_Wire>(wire_tessellation)) {
+    return MeshKind::Polylines;
+  }
+  return PRCSchema_As<PRCSchema_RI_PointSet>(point_set) ? MeshKind::Points : MeshKind::None;
+}
+
+std::optional<ModelData_PolyVertexSet> PRCModelG_PolyRepresentationProvider::Build()
 {
   if (MeshesExact()) {
     ModelData_IndexedTriangleSet set;
@@ -427,7 +445,7 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
       set.SetAppearance(*appearance);
     }
     ModelData_TurnShellOutward(set);
-    Add(representation, set);
+    return Named(set);
   } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
@@ -469,7 +487,7 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
       set.SetAppearance(*appearance);
     }
     ModelData_TurnShellOutward(set);
-    Add(representation, set);
+    return Named(set);
   } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
     // The colour rules of plain tessellations, with the first triangle's style as the first face's.
     ModelData_IndexedTriangleSet set;
@@ -492,7 +510,7 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
       set.SetAppearance(*appearance);
     }
     ModelData_TurnShellOutward(set);
-    Add(representation, set);
+    return Named(set);
   } else if (const auto* wire = PRCSchema_As<PRCSchema_TESS_3D_Wire>(wire_tessellation)) {
     // Lines have no faces: the imposed style, the item's or the one above; vertex colours are kept.
     ModelData_PolylineSet set = PRCModelG_PolylinesOf(*wire, placement, scale);
@@ -500,27 +518,65 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
             PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
       set.SetAppearance(*appearance);
     }
-    Add(representation, set);
+    return Named(set);
   } else if (const auto* points = PRCSchema_As<PRCSchema_RI_PointSet>(point_set)) {
     ModelData_PointSet set = PRCModelG_PointsOf(*points, placement, scale);
     if (const std::optional<ModelData_Appearance> appearance = Appearance(
             PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
       set.SetAppearance(*appearance);
     }
-    Add(representation, set);
+    return Named(set);
+  }
+  return std::nullopt;
+}
+
+void PRCModelG_PolyRepresentationProvider::Prepare()
+{
+  if (myPrepared || MeshesExact()) {
+    return;
+  }
+  const MeshKind kind = Kind();
+  try {
+    myPreparedSet = Build();
+  } catch (...) {
+    myPreparedError = std::current_exception();
+  }
+  myPreparedKind = kind;
+  myPrepared = true;
+  // What the set was built from is no longer needed.
+  tessellation.reset();
+  compressed_tessellation.reset();
+  wire_tessellation.reset();
+  point_set.reset();
+}
+
+void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
+                                                      const Base_ProgressStatus& status)
+{
+  std::optional<ModelData_PolyVertexSet> set;
+  if (myPrepared) {
+    myPrepared = false;
+    if (myPreparedError) {
+      std::rethrow_exception(std::exchange(myPreparedError, nullptr));
+    }
+    set = std::move(myPreparedSet);
+  } else {
+    set = Build();
+  }
+  if (set) {
+    representation.Add(*set);
   }
   Base_ProgressStatus feedStatus = status;
   Base_ProgressScope scope(feedStatus, 1);
 }
 
-void PRCModelG_PolyRepresentationProvider::Add(ModelData_PolyRepresentation& representation,
-                                               ModelData_PolyVertexSet& set) const
+ModelData_PolyVertexSet PRCModelG_PolyRepresentationProvider::Named(ModelData_PolyVertexSet& set) const
 {
   if (!name.empty()) {
     set.SetName(PRCModelG_HostString(name));
   }
   set.SetConstruction(construction);
-  representation.Add(set);
+  return set;
 }
 
 } // namespace quarn::internal

@@ -10,6 +10,7 @@
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,17 @@ public:
   // a wire tessellation, else a point set for a point-set item; nothing when none is. The set carries the
   // item's name and construction mark.
   void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
+
+  // What FeedMeshes adds, known without building it: nothing, a triangle set (from a tessellation or
+  // the exact geometry), a polyline set or a point set.
+  enum class MeshKind { None, Triangles, Polylines, Points };
+  MeshKind Kind() const;
+
+  // Builds, ahead of FeedMeshes, the set it will add when that set comes from a tessellation or a
+  // point set (a mesh of the exact geometry is left to FeedMeshes, so that its messages come in the
+  // host's order), and lets go of what it was built from; what building it threw, FeedMeshes throws.
+  // Providers of different representations may prepare on different threads at once.
+  void Prepare();
 
   // The set's appearance: an imposed style's; else the item's, or the first face's when both give
   // one; else, when neither item nor first face has a style, the nearest style above. None: the set
@@ -79,7 +91,15 @@ public:
   std::shared_ptr<PRCModelG_Textures> textures;
 
 private:
-  void Add(ModelData_PolyRepresentation& representation, ModelData_PolyVertexSet& set) const;
+  // The set FeedMeshes adds, or none.
+  std::optional<ModelData_PolyVertexSet> Build();
+  // `set` with the item's name and construction mark.
+  ModelData_PolyVertexSet Named(ModelData_PolyVertexSet& set) const;
+
+  bool myPrepared = false;
+  MeshKind myPreparedKind = MeshKind::None;
+  std::optional<ModelData_PolyVertexSet> myPreparedSet;
+  std::exception_ptr myPreparedError;
 };
 
 } // namespace quarn::internal

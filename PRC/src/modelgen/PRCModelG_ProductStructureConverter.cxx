@@ -1,5 +1,8 @@
 #include <PRCModelG_ProductStructureConverter.hxx>
 
+#include <Base_TaskPool.hxx>
+#include <PRCModelG_PolyRepresentationProvider.hxx>
+
 #include <Base_UTF16String.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Part.hxx>
@@ -266,6 +269,8 @@ Handle(ModelData_ElementTarget)
   ModelData_PolyRepresentation representation;
   ModelData_BRepRepresentation brep;
   std::size_t exactItems = 0;
+  std::size_t sets = 0;
+  std::size_t triangleSets = 0;
   {
     // The walk holds the definition through a handle; the count lives in the entity, not in its constness.
     PartConverter converter(representation, scale,
@@ -276,6 +281,8 @@ Handle(ModelData_ElementTarget)
     converter.SetTextures(myTextures);
     partDefinition.Accept(converter);
     exactItems = converter.ExactItems();
+    sets = converter.Sets();
+    triangleSets = converter.TriangleSets();
   }
   const auto part = Handle(ModelData_Part)::DownCast(element);
   if (!part.IsNull()) {
@@ -292,15 +299,38 @@ Handle(ModelData_ElementTarget)
     return Handle(ModelData_ElementTarget)();
   }
   if (exactItems == 0) {
-    const ModelData_PolyShapeList& shapes = representation.Get();
-    const bool linesAndPointsOnly = std::all_of(shapes.begin(), shapes.end(), [](const ModelData_PolyVertexSet& set) {
-      return !ModelData_PolylineSet(set).IsNull() || !ModelData_PointSet(set).IsNull();
-    });
-    if (shapes.IsEmpty() || (linesAndPointsOnly && !myKeepLineAndPointParts)) {
+    // Its meshes are fed at the end of the transfer (FeedMeshes); what they will be is known now.
+    myFedRepresentations.push_back(representation);
+    const bool linesAndPointsOnly = triangleSets == 0;
+    if (sets == 0 || (linesAndPointsOnly && !myKeepLineAndPointParts)) {
       return Handle(ModelData_ElementTarget)();
     }
   }
   return element;
+}
+
+void PRCModelG_ProductStructureConverter::FeedMeshes(unsigned threads)
+{
+  if (Base_TaskPool::Resolve(threads) > 1) {
+    // The sets are built side by side first; each provider keeps its own (or its failure) for the
+    // feeding below. A provider only reads the entities it was given.
+    Base_Vector<PRCModelG_PolyRepresentationProvider*> providers;
+    for (const ModelData_PolyRepresentation& representation : myFedRepresentations) {
+      const auto& impl = representation.Impl();
+      for (std::size_t k = impl->next_provider; k < impl->providers.size(); ++k) {
+        if (auto* provider = dynamic_cast<PRCModelG_PolyRepresentationProvider*>(impl->providers[k].get())) {
+          providers.push_back(provider);
+        }
+      }
+    }
+    Base_ParallelFor(threads, providers.size(), [&](std::size_t i) { providers[i]->Prepare(); });
+  }
+  // In the order of the walk, so that the first failure is the one a walk feeding each part as it
+  // goes would meet.
+  for (const ModelData_PolyRepresentation& representation : myFedRepresentations) {
+    representation.Get();
+  }
+  myFedRepresentations.clear();
 }
 
 } // namespace quarn::internal

@@ -5,6 +5,7 @@
 
 #include <Base_Memory.hxx>
 #include <Base_Progress.hxx>
+#include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_Transformation.hxx>
 #include <ModelG_ModelBuilder.hxx>
 #include <PRCModelG_GraphicsState.hxx>
@@ -74,6 +75,10 @@ public:
 
   // Leaves out occurrences and items that are hidden or removed (the reader parameters' hidden elements).
   void SetSkipHidden(bool skip) { mySkipHidden = skip; }
+  // Feeds the meshes of the parts converted so far that have no exact geometry to mesh, in the order
+  // they were converted, building them on up to `threads` threads (0: every core); a provider's
+  // failure passes through. Called once the walk is over.
+  void FeedMeshes(unsigned threads);
   bool SkipHidden() const { return mySkipHidden; }
   // The graphics in force at the occurrence being converted, innermost last; parts met below it
   // start from the top one.
@@ -126,6 +131,8 @@ private:
   // Shared by every mesh of the transfer, so that each picture is converted and warned about once.
   std::shared_ptr<PRCModelG_Textures> myTextures;
   bool myGlobalsIndexed = false;
+  // Representations of the parts without exact items, fed by FeedMeshes.
+  Base_Vector<ModelData_PolyRepresentation> myFedRepresentations;
 };
 
 } // namespace quarn::internal

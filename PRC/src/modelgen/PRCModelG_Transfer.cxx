@@ -60,6 +60,7 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
   converter.SetAnnotations(&annotations);
   PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
   model->Accept(visitor);
+  converter.FeedMeshes(parameters.Threads());
   annotations.Finish();
   ModelG_ReaderHelper::FinalizeImport(target, &parameters, status);
   return true;

@@ -248,15 +248,34 @@ TEST(Parser, HostileSchemaSizeIsRefused)
 TEST(Parser, TruncatedFilesAndBadOffsetsFailCleanly)
 {
   FileBuilder builder;
-  builder.Add({}).Add({});
+  builder.Add({}).Add({}).Add({});
   const std::vector<std::uint8_t> file = builder.Build();
   // The trailing geometry section is never read, so cutting it changes nothing.
   const std::size_t readEnd = file.size() - Compress({}).size();
+  // The sections are inflated ahead of the reading on several threads: the failure and what was read
+  // before it are those of one thread.
+  const auto failure = [](const std::vector<std::uint8_t>& bytes, unsigned threads) {
+    PRCRM_Parser parser(Base_ByteView(bytes.data(), bytes.size()));
+    parser.Context().threads = threads;
+    std::string result = "parsed";
+    try {
+      parser.Parse();
+    } catch (const PRCBase_Exception& error) {
+      result = error.what();
+    }
+    for (const PRCBase_FileStructureRecord& record : parser.Model()->file_structures) {
+      for (const PRCBase_SectionReport& report : record.sections) {
+        result += " " + std::to_string(report.read) + "/" + std::to_string(report.inflated_bytes);
+      }
+    }
+    return result;
+  };
   for (std::size_t length = 3; length < readEnd; ++length) {
     // An exact copy, so that the sanitizer sees any read past the cut.
     std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-    PRCRM_Parser parser(Base_ByteView(cut.data(), cut.size()));
-    EXPECT_THROW(parser.Parse(), PRCBase_Exception) << length;
+    const std::string one = failure(cut, 1);
+    EXPECT_EQ(one.rfind("parsed", 0), std::string::npos) << length;
+    EXPECT_EQ(failure(cut, 4), one) << length;
   }
   std::vector<std::uint8_t> hostile = file;
   hostile[43] = 0xFF; // file-structure count
