@@ -60,11 +60,23 @@ std::pair<const char*, const char*> StandIn(const std::string& family)
 // configuration.
 std::string InstalledFamily(const std::string& family)
 {
-  // FcInit and matching against the default configuration are not safe across threads on every
-  // version: one lookup at a time.
+  // Matching is not safe across threads on every version: one lookup at a time.
   static std::mutex lock;
   const std::lock_guard<std::mutex> guard(lock);
-  if (family.empty() || !FcInit()) {
+  // A configuration of our own, loaded once and released at exit: the process's default one may be
+  // another library's, and is never released.
+  struct Configuration {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~Configuration()
+    {
+      if (config) {
+        FcConfigDestroy(config);
+      }
+    }
+  };
+  static Configuration configuration;
+  FcConfig* const config = configuration.config;
+  if (family.empty() || !config) {
     return {};
   }
   FcPattern* pattern = FcPatternCreate();
@@ -74,10 +86,10 @@ std::string InstalledFamily(const std::string& family)
   std::string file;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
     FcChar8* name = nullptr;
     bool same = false;
     for (int i = 0; !same && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
