@@ -301,6 +301,20 @@ private:
 
 namespace {
 
+// The nearest and farthest depths of the box's corners along `forward` from `position`, and a margin of
+// a hundredth of its diagonal.
+std::tuple<double, double, double> Depths(const std::array<double, 6>& b, const gp_XYZ& position, const gp_XYZ& forward)
+{
+  double low = 1e300, high = -1e300;
+  for (int corner = 0; corner < 8; ++corner) {
+    const gp_XYZ p(b[corner & 1 ? 3 : 0], b[corner & 2 ? 4 : 1], b[corner & 4 ? 5 : 2]);
+    const double depth = (p - position).Dot(forward);
+    low = std::min(low, depth);
+    high = std::max(high, depth);
+  }
+  return {low, high, 0.01 * std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2])};
+}
+
 // The view's camera in the model's coordinates (QuarnTool_SceneView's fields), placed by `placement`;
 // false when it has no frame.
 bool PlaceCamera(const ModelData_Camera& source, const QuarnTool_Affine& placement,
@@ -332,6 +346,11 @@ bool PlaceCamera(const ModelData_Camera& source, const QuarnTool_Affine& placeme
             : 0;
     view.z_near = nearGiven > 0 && std::isfinite(nearGiven) ? nearGiven : view.distance / 1000;
     view.z_far = farGiven > view.z_near && std::isfinite(farGiven) ? farGiven : 0;
+    if (view.z_far == 0 && box) {
+      // None given: beyond the model's far side, for formats that want a bound.
+      const auto [low, high, margin] = Depths(*box, view.position, forward);
+      view.z_far = high + margin > view.z_near ? high + margin : 0;
+    }
     return true;
   }
   view.x_mag = std::abs(camera.x_field_of_view) * scale;
@@ -356,15 +375,7 @@ bool PlaceCamera(const ModelData_Camera& source, const QuarnTool_Affine& placeme
   // same from anywhere along its axis, so the camera steps back until the whole model is in front
   // of it, and sees to beyond its far side.
   if (box) {
-    const auto& b = *box;
-    const double margin = 0.01 * std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]);
-    double low = 1e300, high = -1e300;
-    for (int corner = 0; corner < 8; ++corner) {
-      const gp_XYZ p(b[corner & 1 ? 3 : 0], b[corner & 2 ? 4 : 1], b[corner & 4 ? 5 : 2]);
-      const double depth = (p - view.position).Dot(forward);
-      low = std::min(low, depth);
-      high = std::max(high, depth);
-    }
+    auto [low, high, margin] = Depths(*box, view.position, forward);
     if (low < zNear + margin) {
       const double back = zNear + margin - low;
       view.position -= back * forward;

@@ -98,7 +98,9 @@ struct QuarnTool_SceneView {
   // half-width and half-height.
   double y_fov = 0, aspect_ratio = 0;
   double x_mag = 0, y_mag = 0;
-  // Along `forward` from the position; z_far 0: unbounded (perspective only).
+  // Along `forward` from the position. When the source gives no usable range, an orthographic camera
+  // steps back until the model is in front of it, and z_far reaches past the model's far side; z_far
+  // 0: unbounded (a perspective camera of a model without a box).
   double z_near = 0, z_far = 0;
 
   // What it shows: with restricts_annotations, exactly the markups listed (holder, markup) and no other.

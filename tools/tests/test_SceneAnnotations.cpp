@@ -195,7 +195,7 @@ TEST(SceneAnnotations, ViewsBecomeCamerasTheDefaultFirst)
   EXPECT_FALSE(wide.orthographic);
   EXPECT_DOUBLE_EQ(wide.y_fov, 3.1); // clamped
   EXPECT_DOUBLE_EQ(wide.z_near, 0.1);
-  EXPECT_EQ(wide.z_far, 0); // unbounded
+  EXPECT_GT(wide.z_far, 105); // past the model's far side: none was given
   EXPECT_FALSE(scene.views[2].has_camera);
 }
 
