@@ -61,6 +61,8 @@ struct QuarnTool_ExportOptions {
   std::string title;           // of the HTML page
   // Leave out construction geometry (coordinate systems, datum planes); every format.
   bool skip_construction = false;
+  // Annotations (markups with their texts as glyphs) and saved views (as cameras); false: --no-pmi.
+  bool pmi = true;
 };
 
 // What was written: the scene's figures (zero for STEP, which writes no scene), and in words for every
