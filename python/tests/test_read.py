@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import quarn
-from conftest import DATA, PREFIX, SAMPLES, corpus_file, make_pdf, tool_json
+from conftest import DATA, PREFIX, SAMPLES, corpus_file, make_pdf, tool_json, touch_everything
 
 
 def test_installed_package_finds_its_plugins():
@@ -181,6 +181,7 @@ def test_corpus_summary_equals_the_tools(tool, name):
     assert sum(len(mesh.points) for part in model.parts for mesh in part.meshes) == summary["totals"]["points"]
     assert [tree(root) for root in model.roots] == summary["roots"]
     assert [part.name for part in model.parts] == [part["name"] for part in summary["parts"]]
+    assert touch_everything(model) > summary["totals"]["triangles"]
 
 
 @pytest.mark.parametrize(
