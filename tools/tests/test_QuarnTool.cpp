@@ -734,9 +734,14 @@ TEST(QuarnToolExport, PicturesBesideTheFileAreKeptOnlyWithIt)
   const ModelData_Model model = TexturedTiles(ModelData_Texture::Function::Modulate);
   const ModelData_Picture picture = TwoByTwo(); // the same bytes as the model's
   const auto bytes = [](const ModelData_Picture& p) { return std::string(p.Bytes().begin(), p.Bytes().end()); };
-  QuarnTool_Export({{"tiles", model}}, (work / "tiles.gltf").string());
-  ExpectValidGltf(work / "tiles.gltf");
-  EXPECT_EQ(FileText(work / "tiles_1.png"), bytes(picture));
+  // A name that is no URI as it stands: the .gltf names its files percent-encoded ('#' would start a
+  // fragment).
+  QuarnTool_Export({{"tiles", model}}, (work / "tiles #1.gltf").string());
+  ExpectValidGltf(work / "tiles #1.gltf");
+  EXPECT_EQ(FileText(work / "tiles #1_1.png"), bytes(picture));
+  const json gltf = json::parse(FileText(work / "tiles #1.gltf"));
+  EXPECT_EQ(gltf["buffers"][0]["uri"], "tiles%20%231.bin");
+  EXPECT_EQ(gltf["images"][0]["uri"], "tiles%20%231_1.png");
   QuarnTool_Export({{"tiles", model}}, (work / "tiles.obj").string());
   EXPECT_EQ(FileText(work / "tiles_1.png"), bytes(picture));
   EXPECT_NE(FileText(work / "tiles.mtl").find("\nmap_Kd tiles_1.png\n"), std::string::npos);
