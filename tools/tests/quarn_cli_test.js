@@ -109,6 +109,8 @@ const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0];
 // The totals of a model without lines, points or construction geometry.
 const NO_LINES = { polyline_sets: 0, polylines: 0, polyline_points: 0, point_sets: 0, point_set_points: 0,
                    construction_sets: 0 };
+// The totals of a model without textured meshes.
+const NO_TEXTURES = { textured_meshes: 0, pictures: 0 };
 
 // The diffuse colour of a material appearance, or the colour of a colour appearance.
 function appearanceColor(appearance) {
@@ -121,7 +123,8 @@ function assertSinglePart(summary, triangles, points) {
   assert.equal(summary.ok, true);
   assert.equal(summary.error, null);
   assert.equal(summary.file_structures, 1);
-  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points, ...NO_LINES });
+  assert.deepEqual(summary.totals,
+                   { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points, ...NO_LINES, ...NO_TEXTURES });
   assert.equal(summary.parts.length, 1);
   assert.equal(summary.parts[0].meshes.length, 1);
   assert.equal(summary.parts[0].meshes[0].triangles, triangles);
@@ -201,7 +204,8 @@ const cases = {
     assert.equal(groups.ok, true);
     assert.equal(groups.file_structures, 1);
     assert.deepEqual(groups.totals,
-                   { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16, ...NO_LINES });
+                   { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16, ...NO_LINES,
+                     ...NO_TEXTURES });
     assert.equal(groups.roots.length, 1);
     const assembly = groups.roots[0];
     assert.equal(assembly.instance, 'assembly');
@@ -874,7 +878,7 @@ const cases = {
     const summary = infoJson(wire);
     assert.deepEqual(summary.totals, { instances: 3, assemblies: 2, parts: 1, meshes: 0, triangles: 0, points: 0,
                                        polyline_sets: 1, polylines: 2, polyline_points: 4, point_sets: 0,
-                                       point_set_points: 0, construction_sets: 0 });
+                                       point_set_points: 0, construction_sets: 0, ...NO_TEXTURES });
     assert.deepEqual(summary.parts[0].line_sets, [{ kind: 'polylines', polylines: 2, points: 4, color: null,
                                                     appearance: { color: [1, 0, 0, 1] }, item: 'sketch',
                                                     construction: false }]);

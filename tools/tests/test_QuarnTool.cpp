@@ -158,14 +158,15 @@ TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
   EXPECT_EQ(summary["totals"], json::parse(R"({"instances": 3, "assemblies": 1, "parts": 2, "meshes": 3,
                                               "triangles": 26, "points": 20, "polyline_sets": 0, "polylines": 0,
                                               "polyline_points": 0, "point_sets": 0, "point_set_points": 0,
-                                              "construction_sets": 0})"));
+                                              "construction_sets": 0, "textured_meshes": 0, "pictures": 0})"));
+  EXPECT_EQ(summary["pictures"], json::array());
   ASSERT_EQ(summary["parts"].size(), 2u);
   const json& left = summary["parts"][0];
   EXPECT_EQ(left["name"], "left cube");
   ASSERT_EQ(left["meshes"].size(), 2u);
   EXPECT_EQ(left["meshes"][0], json::parse(R"({"triangles": 12, "points": 8, "color": [0, 0, 1, 1],
-                                              "appearance": {"color": [0, 0, 1, 1]}, "item": "",
-                                              "construction": false})"));
+                                              "appearance": {"color": [0, 0, 1, 1]}, "texture": null,
+                                              "item": "", "construction": false})"));
   EXPECT_EQ(left["line_sets"], json::array());
   EXPECT_EQ(left["meshes"][1]["color"], json::parse("[1, 0, 0, 1]"));
   EXPECT_TRUE(left["meshes"][1]["appearance"].is_null());
