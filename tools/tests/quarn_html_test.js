@@ -5,7 +5,8 @@
 // and the page makes no network request. Hostile names (a table) show as the text they are, with the
 // model drawn and no Content-Security-Policy violation. The tree opens two levels, lists unnamed nodes
 // by their part's name or leaves them out, filters by name, and highlights the part under the pointer
-// with its row.
+// with its row. Saved views are listed, and clicking one moves the camera and shows its annotations
+// alone; the annotations' switch takes their pixels away; clicking a part lists its attributes as text.
 //   node quarn_html_test.js --quarn BIN --make-fixture BIN --data DIR --viewer DIR --work DIR
 'use strict';
 
@@ -38,7 +39,7 @@ function findChromium() {
 }
 
 // The share of the screenshot's pixels that differ from the page's background (or, with `hue` 'red',
-// 'green' or 'orange' — the highlight —, that are plainly of that colour), counted in the page; with
+// 'green', 'blue' or 'orange' — the highlight —, that are plainly of that colour), counted in the page; with
 // `where` true, also the box of those pixels ({share, left, right, top, bottom} in the screenshot's
 // pixels); with `where` a number, the box of those in that column of pixels.
 async function coverage(page, png, hue = '', where = false) {
@@ -61,6 +62,8 @@ async function coverage(page, png, hue = '', where = false) {
         hit = r > 150 && g < 120 && b < 120;
       } else if (hue === 'green') {
         hit = g > 120 && r < 100 && b < 100;
+      } else if (hue === 'blue') {
+        hit = b > 150 && r < 120 && g < 120;
       } else if (hue === 'orange') {
         hit = r > 150 && r - b > 90 && g > b;
       } else {
@@ -204,6 +207,7 @@ async function main() {
 
     await hostileNames(context);
     await treeBehaviour(context);
+    await viewsAndAnnotations(context);
 
     assert.deepEqual(seen.errors, []);
     assert.deepEqual(seen.requests, [], 'the pages made network requests');
@@ -310,6 +314,50 @@ async function treeBehaviour(context) {
   await tab.locator('#tree-root .name:text-is("plant")').hover();
   const all_lit = await coverage(tab, await view.screenshot(), 'orange');
   assert.ok(all_lit > plain.share * 0.6, `the highlight covers ${all_lit} of ${plain.share}`);
+  assert.deepEqual(await violations(tab), []);
+}
+
+// The PMI fixture: it opens in its default view "Front" with both notes (red and blue lines); "Side"
+// moves the camera (the cube, seen from farther, covers less) and shows the blue note alone; the switch
+// takes every note away; clicking the cube lists its occurrence's attributes, a value that reads as HTML
+// as its text.
+async function viewsAndAnnotations(context) {
+  const tab = await open(context, fixture('pmi'), 'pmi');
+  const view = tab.locator('#view');
+  const look = async (name) => {
+    const png = await view.screenshot({ path: path.join(args.work, `pmi-${name}.png`) });
+    return { model: await coverage(tab, png), red: await coverage(tab, png, 'red'),
+             blue: await coverage(tab, png, 'blue') };
+  };
+  assert.deepEqual(await tab.locator('#views button').allTextContents(), ['Front', 'Side']);
+  assert.match(await tab.textContent('#annotations'), /Annotations \(2\)/);
+  const front = await look('front');
+  assert.ok(front.red > 0.002 && front.blue > 0.0005, `front: ${JSON.stringify(front)}`);
+
+  await tab.locator('#views button', { hasText: 'Side' }).click();
+  const side = await look('side');
+  assert.equal(side.red, 0, 'the side view shows Note.1');
+  assert.ok(side.model < front.model * 0.6, `the model covers ${side.model} from the side, ${front.model} in front`);
+
+  await tab.locator('#views button', { hasText: 'Front' }).click();
+  assert.deepEqual(await look('front-again'), front);
+  await tab.locator('#annotations input').uncheck();
+  const off = await look('off');
+  assert.ok(off.red === 0 && off.blue === 0 && off.model > 0.02, `annotations off: ${JSON.stringify(off)}`);
+
+  // The middle of the view is the cube's face.
+  const box = await view.boundingBox();
+  await view.click({ position: { x: box.width / 2 + 10, y: box.height / 2 + 10 } });
+  assert.deepEqual(await tab.locator('#tree-root li.selected > .row > .name').allTextContents(), ['block']);
+  const details = await tab.evaluate(() => ({
+    cells: [...document.querySelectorAll('#details td')].map((cell) => cell.textContent),
+    elements: document.querySelectorAll('#details img, #details b').length,
+  }));
+  assert.deepEqual(details.cells, ['Material', 'Steel', 'Dimensions / Height', '8', 'Dimensions / Note',
+                                   '<b>bold</b> & <img src=x onerror=alert(1)>']);
+  assert.equal(details.elements, 0);
+  await view.click({ position: { x: 5, y: 5 } });
+  assert.equal(await tab.locator('#details td').count(), 0);
   assert.deepEqual(await violations(tab), []);
 }
 

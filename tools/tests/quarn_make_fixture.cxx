@@ -15,6 +15,12 @@
 //                 places (its own part definition: a grey unit cube, item "body"). Leaves stand 1.5 apart
 //                 along x in the order of the list. Names hold any bytes but tab and new line
 //                 (usage: quarn_make_fixture tree OUT.prc LIST)
+//   pmi           an assembly "assembly" placing the grey unit cube through an occurrence "block" that
+//                 carries attributes (Material: Steel; a group Dimensions with Height 8 and a text that
+//                 reads as HTML); the assembly holds two markups of lines in the z = 1 plane: "Note.1"
+//                 (red, the square from -0.5 to 1.5 with its diagonals) and "Note.2" (blue, a cross
+//                 from 0 to 1), and two saved views with orthographic cameras: "Front" (the default,
+//                 from +z, both notes, half sizes 1.5) and "Side" (from +x, "Note.2" alone, half sizes 3)
 
 #include <PRCTest_BitWriter.hxx>
 #include <PRCTest_FileBuilder.hxx>
@@ -232,6 +238,119 @@ BitWriter TreeOfList(const std::string& path)
   return TreeOfParts(parts, {{ItemPolyBrep, "body", 1, 1}}, occurrences);
 }
 
+// The PMI fixture's tree (see the usage above): markups and views are held by the root occurrence.
+BitWriter PmiTree()
+{
+  const auto base = [](BitWriter& w, const std::string& name, std::uint32_t uid,
+                       const std::vector<BitWriter>& attributes) {
+    w.Unsigned(static_cast<std::uint32_t>(attributes.size()));
+    for (const BitWriter& attribute : attributes) {
+      w.Typed(201).Append(attribute);
+    }
+    w.Name(name).Unsigned(0).Unsigned(0).Unsigned(uid);
+    w.Boolean(false).Unsigned(0).Unsigned(0).Character(0x01).Character(0); // graphics: shown, no style
+  };
+  const auto reference = [](BitWriter& w, std::uint32_t type, std::uint32_t uid) {
+    w.Unsigned(0).Unsigned(type).Boolean(true).Unsigned(uid);
+  };
+  const auto attribute = [](const std::string& title, std::uint32_t count) {
+    BitWriter w;
+    w.Boolean(false).String(title).Unsigned(count);
+    return w;
+  };
+  std::vector<BitWriter> attributes;
+  attributes.push_back(attribute("Material", 1));
+  attributes.back().Boolean(false).NullString().Unsigned(4).String("Steel"); // no key: the title names it
+  attributes.push_back(attribute("Dimensions", 2));
+  attributes.back().Boolean(false).String("Height").Unsigned(2).Double(8);
+  attributes.back().Boolean(false).String("Note").Unsigned(4).String("<b>bold</b> & <img src=x onerror=alert(1)>");
+
+  BitWriter w;
+  w.Typed(304).Content();
+  w.Unsigned(1).Typed(311).RefContent("block");
+  Graphics(w, 0);
+  w.Double(0).Double(0).Double(0).Double(1).Double(1).Double(1);
+  w.Unsigned(1);
+  WriteItem(w, {ItemPolyBrep, "body", 1, 1});
+  NoMarkups(w).Unsigned(0).UserData();
+
+  w.Unsigned(2).Typed(310);
+  base(w, "assembly", 1, {});
+  w.Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(1).Unsigned(1); // no part, prototype or external; son 1
+  w.Character(0).Boolean(false).Double(1).Character(0).Integer(0).Boolean(false); // no location
+  w.Unsigned(0);                                                                  // references
+  w.Unsigned(0).Unsigned(0);                                                      // linked items, leaders
+  w.Unsigned(2);
+  for (const std::uint32_t k : {0u, 1u}) {
+    w.Typed(502);
+    base(w, k == 0 ? "Note.1" : "Note.2", 10 + k, {});
+    w.Unsigned(1).Unsigned(0).Unsigned(0).Unsigned(0); // type, sub-type, no leaders
+    w.Unsigned(2 + k).UserData();                      // its tessellation
+  }
+  w.Unsigned(0); // annotation entities
+  w.Unsigned(2);
+  for (const std::uint32_t k : {0u, 1u}) {
+    w.Typed(501);
+    base(w, k == 0 ? "Front" : "Side", 0, {});
+    const std::vector<std::uint32_t> shown =
+        k == 0 ? std::vector<std::uint32_t>{10, 11} : std::vector<std::uint32_t>{11};
+    w.Unsigned(static_cast<std::uint32_t>(shown.size()));
+    for (const std::uint32_t uid : shown) {
+      reference(w, 502, uid);
+    }
+    w.Typed(2022).Double(0).Double(0).Double(1); // the annotation plane
+    w.Boolean(true);                             // a camera
+    w.Typed(741).RefContent().Boolean(true).Unsigned(0).Boolean(true);
+    w.Typed(742).RefContent().Boolean(true); // orthographic
+    const std::array<double, 9> frame = k == 0 ? std::array<double, 9>{0.5, 0.5, 10, 0.5, 0.5, 0.5, 0, 1, 0}
+                                               : std::array<double, 9>{10, 0.5, 0.5, 0.5, 0.5, 0.5, 0, 0, 1};
+    for (const double v : frame) {
+      w.Double(v);
+    }
+    const double half = k == 0 ? 1.5 : 3.0;                     // the side view sees more around the cube
+    for (const double v : {half, half, 1.0, 1.0, 100.0, 0.0}) { // half sizes, aspect, near, far, zoom
+      w.Double(v);
+    }
+    w.Boolean(false).Unsigned(0).Unsigned(0).Unsigned(0).Unsigned(0).Boolean(false);
+    w.Boolean(true).Boolean(k == 0).Boolean(false).Unsigned(0).Unsigned(0).UserData();
+  }
+  w.Boolean(false).Unsigned(0).Unsigned(0).UserData(); // no filters or scenes
+
+  w.Typed(310);
+  base(w, "block", 2, attributes);
+  w.Unsigned(1).Unsigned(0).Unsigned(0).Unsigned(0);
+  w.Character(0).Boolean(false).Double(1).Character(0).Integer(0).Boolean(false);
+  w.Unsigned(0);
+  NoMarkups(w);
+  w.Unsigned(0).Boolean(false).Unsigned(0).Unsigned(0);
+  w.UserData();
+  w.Typed(302).Content().Unsigned(0).Unsigned(1);
+  return w.UserData();
+}
+
+// A markup tessellation: a colour (its first component's index in the globals), then polylines, each the
+// points it runs through.
+void WriteMarkup(BitWriter& w, std::uint32_t color, const std::vector<std::vector<double>>& polylines)
+{
+  constexpr std::uint32_t Colour = 0x04000000u | (11u << 21) | 1;
+  std::vector<std::uint32_t> codes = {Colour, 0, color};
+  std::vector<double> doubles;
+  for (const auto& polyline : polylines) {
+    codes.push_back(0);
+    codes.push_back(static_cast<std::uint32_t>(polyline.size()));
+    doubles.insert(doubles.end(), polyline.begin(), polyline.end());
+  }
+  w.Unsigned(176).Boolean(false).Unsigned(static_cast<std::uint32_t>(doubles.size()));
+  for (const double d : doubles) {
+    w.Double(d);
+  }
+  w.Unsigned(static_cast<std::uint32_t>(codes.size()));
+  for (const std::uint32_t code : codes) {
+    w.Unsigned(code);
+  }
+  w.Unsigned(0).NullString().Character(0); // no texts, no label, no behaviour
+}
+
 // A triangle tessellation of `points` (x, y, z each) and `triangles` (point numbers), one face, normals
 // to be made from the triangles.
 void WriteTriangles(BitWriter& w, const std::vector<double>& points, const std::vector<std::uint32_t>& triangles)
@@ -338,6 +457,20 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
     modelFile.Unsigned(1).Boolean(false); // its occurrence 1
     modelFile.Unsigned(0);                // file structure numbers
     builder.ModelFile(modelFile.UserData());
+  } else if (kind == "pmi") {
+    layout.globals = Globals({{0.6, 0.6, 0.6}, {1, 0, 0}, {0, 0, 1}});
+    layout.tree = PmiTree();
+    layout.tessellation =
+        Tessellations([](BitWriter& w) { WriteTriangles(w, CubePoints, CubeOutward); },
+                      [](BitWriter& w) {
+                        WriteMarkup(w, 3,
+                                    {{-0.5, -0.5, 1, 1.5, -0.5, 1, 1.5, 1.5, 1, -0.5, 1.5, 1, -0.5, -0.5, 1},
+                                     {-0.5, -0.5, 1, 1.5, 1.5, 1},
+                                     {1.5, -0.5, 1, -0.5, 1.5, 1}});
+                      },
+                      [](BitWriter& w) {
+                        WriteMarkup(w, 6, {{0, 0.5, 1, 1, 0.5, 1}, {0.5, 0, 1, 0.5, 1, 1}});
+                      });
   } else if (kind == "tree" && !list.empty()) {
     layout.globals = Globals({{0.6, 0.6, 0.6}});
     layout.tree = TreeOfList(list);
@@ -354,7 +487,7 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
 int main(int argc, char** argv)
 {
   if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "tree")) {
-    std::fprintf(stderr, "usage: quarn_make_fixture wire|plane|inward-cube|nested-units OUT.prc\n"
+    std::fprintf(stderr, "usage: quarn_make_fixture wire|plane|inward-cube|nested-units|pmi OUT.prc\n"
                          "       quarn_make_fixture tree OUT.prc LIST\n");
     return 2;
   }
