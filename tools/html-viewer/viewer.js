@@ -542,11 +542,56 @@
       group.add(new THREE.Points(geometry(points),
                                  new THREE.PointsMaterial({ color: color(rgb), size: 4, sizeAttenuation: false })));
     }
+    for (const text of annotation.texts || []) {
+      for (const mesh of makeText(...text)) {
+        group.add(mesh);
+      }
+    }
     group.traverse((object) => {
       object.layers.set(1);
       object.userData.annotation = true;
     });
     return group;
+  }
+
+  // A text in its box (origin + a·x + b·y for a in [0, width], b in [0, height]), painted on a canvas (as
+  // text, never as markup) and drawn on both sides, read the right way round from each.
+  function makeText(rgb, text, origin, x, y, width, height) {
+    const o = new THREE.Vector3().fromArray(origin);
+    const across = new THREE.Vector3().fromArray(x).multiplyScalar(width);
+    const up = new THREE.Vector3().fromArray(y).multiplyScalar(height);
+    if (!(across.length() > 0 && up.length() > 0) || text === '') {
+      return [];
+    }
+    const lines = text.split(/\r\n|\r|\n/);
+    const line = 32; // pixels a line
+    const canvas = document.createElement('canvas');
+    canvas.height = line * lines.length;
+    canvas.width = Math.min(2048, Math.max(8, Math.round(canvas.height * across.length() / up.length())));
+    const context = canvas.getContext('2d');
+    const [r, g, b] = rgb.map((c) => Math.round(Math.min(Math.max(c, 0), 1) * 255));
+    context.fillStyle = `rgb(${r}, ${g}, ${b})`;
+    context.textBaseline = 'middle';
+    lines.forEach((text, i) => {
+      context.font = `${line * 0.8}px sans-serif`;
+      const measured = context.measureText(text).width;
+      if (measured > canvas.width) {
+        context.font = `${line * 0.8 * canvas.width / measured}px sans-serif`;
+      }
+      context.fillText(text, 0, (i + 0.5) * line);
+    });
+    const texture = new THREE.CanvasTexture(canvas);
+    texture.encoding = THREE.sRGBEncoding;
+    const corners = [o, o.clone().add(across), o.clone().add(across).add(up), o.clone().add(up)];
+    const positions = corners.flatMap((p) => [p.x, p.y, p.z]);
+    const face = (uv, index) => {
+      const g = new THREE.BufferGeometry();
+      g.setAttribute('position', new THREE.Float32BufferAttribute(positions, 3));
+      g.setAttribute('uv', new THREE.Float32BufferAttribute(uv, 2));
+      g.setIndex(index);
+      return new THREE.Mesh(g, new THREE.MeshBasicMaterial({ map: texture, transparent: true, depthWrite: false }));
+    };
+    return [face([0, 0, 1, 0, 1, 1, 0, 1], [0, 1, 2, 0, 2, 3]), face([1, 0, 0, 0, 0, 1, 1, 1], [0, 2, 1, 0, 3, 2])];
   }
 
   // The saved views, listed above the tree (the default first); clicking one moves the camera to it

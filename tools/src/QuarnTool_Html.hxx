@@ -21,7 +21,8 @@ bool QuarnTool_HasHtmlViewer();
 // Writes the page. `data` is the JSON the viewer reads: {"title", "tree": {"name", "node" (the glTF node
 // index), "part" (the name of the part it shows, when it shows one), "attributes": [[group, name,
 // value], ...], "children": [...]}, "annotations": [{"name", "shown", "nodes" (where it is drawn, in
-// their coordinates), "lines"/"triangles"/"points": [[[r, g, b], [x, y, z, ...]], ...]}], "views":
+// their coordinates), "lines"/"triangles"/"points": [[[r, g, b], [x, y, z, ...]], ...], "texts":
+// [[[r, g, b], string, origin, x axis, y axis, width, height], ...]}], "views":
 // [{"name", "default", "node" (whose coordinates its camera stands in), "camera": {"orthographic",
 // "position", "target", "up", "x_size", "y_size"}, "annotations" (the indexes it shows, when it shows
 // only those), "show"/"hide" (nodes)}]}. Raises QuarnTool_Error when the tool has no viewer.

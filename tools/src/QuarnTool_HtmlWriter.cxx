@@ -185,13 +185,22 @@ nlohmann::json AttributesOf(const NodeElements& e)
 }
 
 // What an annotation draws in its holder's coordinates: {"lines": [[r, g, b], [x, y, z, ...]] per
-// polyline, "triangles" and "points" likewise}. Content in screen-plane, fixed-size and symbol blocks
-// is left out: it is sized on screen, which the page does not do yet; so are texts.
+// polyline, "triangles" and "points" likewise, "texts": [[r, g, b], string, origin, x axis, y axis,
+// width, height]}. Content in screen-plane, fixed-size and symbol blocks is left out: it is sized on
+// screen, which the page does not do yet.
 void DrawingOf(const ModelData_AnnotationDrawing& drawing, nlohmann::json& out)
 {
   const Base_Vector<double>& xyz = drawing.Coordinates();
   for (const ModelData_AnnotationPrimitive& p : drawing.Primitives()) {
-    if (p.block != ModelData_AnnotationBlock::None || p.kind == ModelData_AnnotationPrimitive::Kind::Text) {
+    if (p.block != ModelData_AnnotationBlock::None) {
+      continue;
+    }
+    if (p.kind == ModelData_AnnotationPrimitive::Kind::Text) {
+      if (p.first < drawing.Texts().size()) {
+        const ModelData_AnnotationText& t = drawing.Texts()[p.first];
+        out["texts"].push_back(
+            {Color(p.color), QuarnTool_Name(t.text), Xyz(t.origin), Xyz(t.x_axis), Xyz(t.y_axis), t.width, t.height});
+      }
       continue;
     }
     const char* key = p.kind == ModelData_AnnotationPrimitive::Kind::Polyline    ? "lines"
@@ -254,7 +263,8 @@ void AnnotationsAndViews(const std::vector<NodeElements>& elements, nlohmann::js
         if (added) {
           nlohmann::json drawing = {{"lines", nlohmann::json::array()},
                                     {"triangles", nlohmann::json::array()},
-                                    {"points", nlohmann::json::array()}};
+                                    {"points", nlohmann::json::array()},
+                                    {"texts", nlohmann::json::array()}};
           DrawingOf(a->Drawing(), drawing);
           for (const ModelData_AnnotationLeader& leader : a->Leaders()) {
             DrawingOf(leader.drawing, drawing);

@@ -319,33 +319,34 @@ async function treeBehaviour(context) {
   assert.deepEqual(await violations(tab), []);
 }
 
-// The PMI fixture: it opens in its default view "Front" with both notes (red and blue lines); "Side"
-// moves the camera (the cube, seen from farther, covers less) and shows the blue note alone; the switch
-// takes every note away; clicking the cube lists its occurrence's attributes, a value that reads as HTML
-// as its text.
+// The PMI fixture: it opens in its default view "Front" with its notes (red and blue lines, a green
+// text); "Side" moves the camera (the cube, seen from farther, covers less) and shows the blue note
+// alone; the switch takes every note away; clicking the cube lists its occurrence's attributes, a value
+// that reads as HTML as its text.
 async function viewsAndAnnotations(context) {
   const tab = await open(context, fixture('pmi'), 'pmi');
   const view = tab.locator('#view');
   const look = async (name) => {
     const png = await view.screenshot({ path: path.join(args.work, `pmi-${name}.png`) });
     return { model: await coverage(tab, png), red: await coverage(tab, png, 'red'),
-             blue: await coverage(tab, png, 'blue') };
+             blue: await coverage(tab, png, 'blue'), green: await coverage(tab, png, 'green') };
   };
   assert.deepEqual(await tab.locator('#views button').allTextContents(), ['Front', 'Side']);
-  assert.match(await tab.textContent('#annotations'), /Annotations \(2\)/);
+  assert.match(await tab.textContent('#annotations'), /Annotations \(3\)/);
   const front = await look('front');
-  assert.ok(front.red > 0.002 && front.blue > 0.0005, `front: ${JSON.stringify(front)}`);
+  assert.ok(front.red > 0.002 && front.blue > 0.0005 && front.green > 0.0005, `front: ${JSON.stringify(front)}`);
 
   await tab.locator('#views button', { hasText: 'Side' }).click();
   const side = await look('side');
-  assert.equal(side.red, 0, 'the side view shows Note.1');
+  assert.ok(side.red === 0 && side.green === 0, `the side view shows Note.1 or Note.3: ${JSON.stringify(side)}`);
   assert.ok(side.model < front.model * 0.6, `the model covers ${side.model} from the side, ${front.model} in front`);
 
   await tab.locator('#views button', { hasText: 'Front' }).click();
   assert.deepEqual(await look('front-again'), front);
   await tab.locator('#annotations input').uncheck();
   const off = await look('off');
-  assert.ok(off.red === 0 && off.blue === 0 && off.model > 0.02, `annotations off: ${JSON.stringify(off)}`);
+  assert.ok(off.red === 0 && off.blue === 0 && off.green === 0 && off.model > 0.02,
+            `annotations off: ${JSON.stringify(off)}`);
 
   // The middle of the view is the cube's face.
   const box = await view.boundingBox();

@@ -17,10 +17,11 @@
 //                 (usage: quarn_make_fixture tree OUT.prc LIST)
 //   pmi           an assembly "assembly" placing the grey unit cube through an occurrence "block" that
 //                 carries attributes (Material: Steel; a group Dimensions with Height 8 and a text that
-//                 reads as HTML); the assembly holds two markups of lines in the z = 1 plane: "Note.1"
-//                 (red, the square from -0.5 to 1.5 with its diagonals) and "Note.2" (blue, a cross
-//                 from 0 to 1), and two saved views with orthographic cameras: "Front" (the default,
-//                 from +z, both notes, half sizes 1.5) and "Side" (from +x, "Note.2" alone, half sizes 3)
+//                 reads as HTML); the assembly holds three markups in the z = 1 plane: "Note.1" (red
+//                 lines, the square from -0.5 to 1.5 with its diagonals), "Note.2" (blue lines, a cross
+//                 from 0 to 1) and "Note.3" (a green text "Ø12 <b>", its box 1.8 by 0.4 from
+//                 (-0.4, 1.05)), and two saved views with orthographic cameras: "Front" (the default, from +z,
+//                 every note, half sizes 1.5) and "Side" (from +x, "Note.2" alone, half sizes 3)
 
 #include <PRCTest_BitWriter.hxx>
 #include <PRCTest_FileBuilder.hxx>
@@ -280,10 +281,10 @@ BitWriter PmiTree()
   w.Character(0).Boolean(false).Double(1).Character(0).Integer(0).Boolean(false); // no location
   w.Unsigned(0);                                                                  // references
   w.Unsigned(0).Unsigned(0);                                                      // linked items, leaders
-  w.Unsigned(2);
-  for (const std::uint32_t k : {0u, 1u}) {
+  w.Unsigned(3);
+  for (const std::uint32_t k : {0u, 1u, 2u}) {
     w.Typed(502);
-    base(w, k == 0 ? "Note.1" : "Note.2", 10 + k, {});
+    base(w, "Note." + std::to_string(k + 1), 10 + k, {});
     w.Unsigned(1).Unsigned(0).Unsigned(0).Unsigned(0); // type, sub-type, no leaders
     w.Unsigned(2 + k).UserData();                      // its tessellation
   }
@@ -293,7 +294,7 @@ BitWriter PmiTree()
     w.Typed(501);
     base(w, k == 0 ? "Front" : "Side", 0, {});
     const std::vector<std::uint32_t> shown =
-        k == 0 ? std::vector<std::uint32_t>{10, 11} : std::vector<std::uint32_t>{11};
+        k == 0 ? std::vector<std::uint32_t>{10, 11, 12} : std::vector<std::uint32_t>{11};
     w.Unsigned(static_cast<std::uint32_t>(shown.size()));
     for (const std::uint32_t uid : shown) {
       reference(w, 502, uid);
@@ -328,18 +329,11 @@ BitWriter PmiTree()
   return w.UserData();
 }
 
-// A markup tessellation: a colour (its first component's index in the globals), then polylines, each the
-// points it runs through.
-void WriteMarkup(BitWriter& w, std::uint32_t color, const std::vector<std::vector<double>>& polylines)
+constexpr std::uint32_t MarkupColour = 0x04000000u | (11u << 21) | 1;
+
+void WriteMarkupCodes(BitWriter& w, const std::vector<std::uint32_t>& codes, const std::vector<double>& doubles,
+                      const std::vector<std::string>& texts = {})
 {
-  constexpr std::uint32_t Colour = 0x04000000u | (11u << 21) | 1;
-  std::vector<std::uint32_t> codes = {Colour, 0, color};
-  std::vector<double> doubles;
-  for (const auto& polyline : polylines) {
-    codes.push_back(0);
-    codes.push_back(static_cast<std::uint32_t>(polyline.size()));
-    doubles.insert(doubles.end(), polyline.begin(), polyline.end());
-  }
   w.Unsigned(176).Boolean(false).Unsigned(static_cast<std::uint32_t>(doubles.size()));
   for (const double d : doubles) {
     w.Double(d);
@@ -348,7 +342,36 @@ void WriteMarkup(BitWriter& w, std::uint32_t color, const std::vector<std::vecto
   for (const std::uint32_t code : codes) {
     w.Unsigned(code);
   }
-  w.Unsigned(0).NullString().Character(0); // no texts, no label, no behaviour
+  w.Unsigned(static_cast<std::uint32_t>(texts.size()));
+  for (const std::string& text : texts) {
+    w.String(text);
+  }
+  w.NullString().Character(0); // no label, no behaviour
+}
+
+// A markup tessellation: a colour (its first component's index in the globals), then polylines, each the
+// points it runs through.
+void WriteMarkup(BitWriter& w, std::uint32_t color, const std::vector<std::vector<double>>& polylines)
+{
+  std::vector<std::uint32_t> codes = {MarkupColour, 0, color};
+  std::vector<double> doubles;
+  for (const auto& polyline : polylines) {
+    codes.push_back(0);
+    codes.push_back(static_cast<std::uint32_t>(polyline.size()));
+    doubles.insert(doubles.end(), polyline.begin(), polyline.end());
+  }
+  WriteMarkupCodes(w, codes, doubles);
+}
+
+// A markup tessellation of one text in a box of `width` by `height` from `origin`, along x and up y.
+void WriteMarkupText(BitWriter& w, std::uint32_t color, const std::string& text, const std::array<double, 3>& origin,
+                     double width, double height)
+{
+  constexpr std::uint32_t Matrix = 0x08000000u;
+  constexpr std::uint32_t Text = 0x04000000u | (14u << 21) | 1;
+  // The text stands in a matrix block (its 16 numbers column by column) that moves it to its origin.
+  WriteMarkupCodes(w, {MarkupColour, 0, color, Matrix, 18, Text, 2, 0, Matrix, 0},
+                   {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, origin[0], origin[1], origin[2], 1, width, height}, {text});
 }
 
 // A triangle tessellation of `points` (x, y, z each) and `triangles` (point numbers), one face, normals
@@ -458,7 +481,7 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
     modelFile.Unsigned(0);                // file structure numbers
     builder.ModelFile(modelFile.UserData());
   } else if (kind == "pmi") {
-    layout.globals = Globals({{0.6, 0.6, 0.6}, {1, 0, 0}, {0, 0, 1}});
+    layout.globals = Globals({{0.6, 0.6, 0.6}, {1, 0, 0}, {0, 0, 1}, {0, 0.7, 0}});
     layout.tree = PmiTree();
     layout.tessellation =
         Tessellations([](BitWriter& w) { WriteTriangles(w, CubePoints, CubeOutward); },
@@ -470,6 +493,12 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
                       },
                       [](BitWriter& w) {
                         WriteMarkup(w, 6, {{0, 0.5, 1, 1, 0.5, 1}, {0.5, 0, 1, 0.5, 1, 1}});
+                      },
+                      [](BitWriter& w) {
+                        WriteMarkupText(w, 9,
+                                        "\xC3\x98"
+                                        "12 <b>",
+                                        {-0.4, 1.05, 1}, 1.8, 0.4);
                       });
   } else if (kind == "tree" && !list.empty()) {
     layout.globals = Globals({{0.6, 0.6, 0.6}});
