@@ -56,7 +56,10 @@ const char* const GeneralHelp =
     "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
     "                       and meshes of the exact geometry for parts that have none\n"
     "  -q, --quiet          no progress bar, no warnings and no report of what was written\n"
-    "  -v, --verbose        details: the unit of each instance's source file (info)\n"
+    "  --threads N          threads that build and mesh exact geometry at once (default 0: every core;\n"
+    "                       1: no thread besides the main one); the output is the same for every N\n"
+    "  -v, --verbose        details: the unit of each instance's source file (info), and each face of\n"
+    "                       exact geometry that could not be built, with where and why\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
     "  --version            the program's version\n"
@@ -206,6 +209,20 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.settings.quiet = true;
     } else if (options && (argument == "-v" || argument == "--verbose")) {
       arguments.settings.verbose = true;
+    } else if (options && (argument == "--threads" || argument.rfind("--threads=", 0) == 0)) {
+      std::string count;
+      if (argument == "--threads") {
+        if (i + 1 >= argc) {
+          return Usage("--threads needs a count", GeneralHelp);
+        }
+        count = argv[++i];
+      } else {
+        count = argument.substr(std::strlen("--threads="));
+      }
+      if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos) {
+        return Usage("--threads takes a count from 0 (every core) to 256, not " + count, GeneralHelp);
+      }
+      arguments.settings.reader_settings.emplace_back("threads", count);
     } else if (options && argument == "--skip-hidden") {
       arguments.settings.reader_settings.emplace_back("read_hidden_elements", "false");
     } else if (options && argument == "--refuse-compressed") {

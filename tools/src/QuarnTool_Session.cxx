@@ -23,15 +23,15 @@ namespace quarn::tool {
 
 namespace fs = std::filesystem;
 
-// Shows the host's warning and error records (level 3 and above) on standard error, naming a PDF's
-// stream by its label rather than by its temporary file, and keeps the last error for the outcome of
-// the read.
+// Shows the host's warning and error records (level 3 and above; with --verbose, info records too) on
+// standard error, naming a PDF's stream by its label rather than by its temporary file, and keeps the
+// last error for the outcome of the read.
 class QuarnTool_LogSink : public Base_LoggerSink
 {
 public:
   void Write(const Base_LogRecord& record) override
   {
-    if (record.level < 3) {
+    if (record.level < (myVerbose ? 2 : 3)) {
       return;
     }
     std::string text = record.message.ToUTF8();
@@ -42,14 +42,14 @@ public:
       }
     }
     // On a terminal, the line first clears what the progress bar drew.
-    const bool warning = record.level < 4;
+    const bool warning = record.level == 3;
     std::fprintf(stderr, "%squarn: %s%s\n", myClearLine ? "\r\033[K" : "", warning ? "warning: " : "", text.c_str());
-    if (!warning) {
+    if (record.level >= 4) {
       myLast = std::move(text);
     }
   }
 
-  explicit QuarnTool_LogSink(bool clearLine) : myClearLine(clearLine) {}
+  QuarnTool_LogSink(bool clearLine, bool verbose) : myClearLine(clearLine), myVerbose(verbose) {}
 
   void Begin(const QuarnTool_Stream& stream)
   {
@@ -67,6 +67,7 @@ public:
 
 private:
   const bool myClearLine;
+  const bool myVerbose;
   mutable std::mutex myMutex;
   std::string myPath;
   std::string myLabel;
@@ -279,7 +280,8 @@ QuarnTool_Input::~QuarnTool_Input()
 }
 
 QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
-    : mySettings(settings), myLog(std::make_shared<QuarnTool_LogSink>(settings.progress))
+    : mySettings(settings),
+      myLog(std::make_shared<QuarnTool_LogSink>(settings.progress, settings.verbose && !settings.quiet))
 {
   myDirectories = settings.plugin_dirs;
   if (const char* path = std::getenv("QUARN_PLUGIN_PATH")) {
@@ -305,7 +307,8 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   }
   Base_Logger& logger = Base_Logger::GlobalInstance();
   myPreviousLevel = logger.Level();
-  logger.SetLevel(settings.quiet ? 4 : 3); // warnings are progress-like chatter under --quiet
+  // Warnings are progress-like chatter under --quiet; --verbose adds the details (info).
+  logger.SetLevel(settings.quiet ? 4 : settings.verbose ? 2 : 3);
   logger.AddSink(myLog);
 }
 

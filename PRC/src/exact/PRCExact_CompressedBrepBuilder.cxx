@@ -2,8 +2,6 @@
 
 #include <PRCExact_CompressedTopology.hxx>
 
-#include <Base_Logger.hxx>
-
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
 #include <Precision.hxx>
@@ -80,27 +78,22 @@ std::string PRCExact_CompressedBuildCounts::Describe() const
   return out.str();
 }
 
-void PRCExact_LogCompressedBuild(const PRCExact_CompressedBuildCounts& counts)
-{
-  if (counts.Skipped() == 0) {
-    return;
-  }
-  const std::string message = "PRC exact geometry: faces of a compressed body " + counts.Describe();
-  Base_LogIfAccepted(4, Base_UTF16String(message.c_str()),
-                     Base_LoggerLocationInfo(__FILE__, "PRCExact_LogCompressedBuild", __LINE__));
-}
-
 const char* PRCExact_CompressedFaceKindName(std::uint8_t code)
 {
   return code < PRCRM_CFC_Count ? FaceKindNames[code] : "";
 }
 
 TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,
-                                          PRCExact_CompressedBuildCounts& counts)
+                                          PRCExact_CompressedBuildCounts& counts,
+                                          std::vector<PRCModelG_FaceFailure>* failures)
 {
   if (!(body.tolerance > 0) || !std::isfinite(body.tolerance) || !(scale > 0) || !std::isfinite(scale)) {
-    for (const PRCRM_CompressedFace& face : body.faces) {
-      ++counts.skipped[face.code];
+    for (std::size_t i = 0; i < body.faces.size(); ++i) {
+      ++counts.skipped[body.faces[i].code];
+      if (failures) {
+        failures->push_back({static_cast<std::uint32_t>(i), FaceKindNames[body.faces[i].code], "surface",
+                             "the body's tolerance or scale is unusable"});
+      }
     }
     return {};
   }
@@ -119,6 +112,11 @@ TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, doub
         const TopoDS_Face face = builder.Face(index);
         if (face.IsNull()) {
           ++counts.skipped[body.faces[index].code];
+          if (failures) {
+            const PRCExact_Why& why = builder.Why();
+            failures->push_back({static_cast<std::uint32_t>(index), FaceKindNames[body.faces[index].code],
+                                 why.stage ? why.stage : "repair", why.cause ? why.cause : "no face"});
+          }
           continue;
         }
         ++counts.built[body.faces[index].code];

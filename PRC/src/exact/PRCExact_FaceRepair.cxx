@@ -90,16 +90,19 @@ TopoDS_Face PRCExact_BoundedFace(const Handle(Geom_Surface) & surface, const PRC
 }
 
 TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance)
+                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance,
+                              PRCExact_Why& why)
 {
-  return PRCExact_Guarded([&]() -> TopoDS_Face {
+  const TopoDS_Face made = PRCExact_Guarded([&]() -> TopoDS_Face {
     if (surface.IsNull()) {
+      why.Set("surface", "no surface");
       return TopoDS_Face();
     }
     TopoDS_Face face;
     if (wires.empty()) {
       face = PRCExact_BoundedFace(surface, bounds, tolerance);
       if (face.IsNull()) {
+        why.Set("surface", "a face without loops on a surface without finite bounds");
         return TopoDS_Face();
       }
     } else {
@@ -114,21 +117,27 @@ TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::v
       fix.Perform();
       face = fix.Face();
       if (face.IsNull()) {
+        why.Set("repair", "the repair of the loops gave no face");
         return TopoDS_Face();
       }
     }
     face.Orientation(orientation);
     return face;
   });
+  if (made.IsNull()) {
+    why.Set("repair", "Open CASCADE failed on the face");
+  }
+  return made;
 }
 
 // On an open surface the faces bounded by the loops keep within a few times the loops' extent; a
 // region far larger is the rest of the surface, left when the repairs took an inner loop for outer.
 TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                                     double tolerance)
+                                     double tolerance, PRCExact_Why& why)
 {
   TopoDS_Face face = RepairedFace(surface, wires, tolerance, false);
   if (face.IsNull()) {
+    why.Set("repair", "the repair of the loops gave no face");
     return face;
   }
   // Two parallels split a torus into two bands, either of which the loops bound: the face is
@@ -157,7 +166,11 @@ TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const
   }
   face = RepairedFace(surface, wires, tolerance, true);
   const double reversedArea = face.IsNull() ? 0 : PRCExact_FaceArea(face);
-  return reversedArea > 0 && reversedArea <= limit ? face : TopoDS_Face();
+  if (reversedArea > 0 && reversedArea <= limit) {
+    return face;
+  }
+  why.Set("trimming", area > 0 ? "neither side of the loops is within their extent" : "the loops bound no area");
+  return TopoDS_Face();
 }
 
 TopoDS_Wire PRCExact_LoopWire(const std::vector<TopoDS_Edge>& edges, double tolerance)

@@ -17,6 +17,23 @@ class ShapeFix_Face;
 
 namespace quarn::internal {
 
+// Why a face could not be built: the step that failed and its cause, static texts (stages as in
+// PRCModelG_FaceFailure). The first reason given is kept.
+struct PRCExact_Why {
+  const char* stage = nullptr;
+  const char* cause = nullptr;
+
+  void Set(const char* theStage, const char* theCause)
+  {
+    if (!stage) {
+      stage = theStage;
+      cause = theCause;
+    }
+  }
+  void Set(const PRCExact_Why& other) { Set(other.stage, other.cause); }
+  explicit operator bool() const { return stage != nullptr; }
+};
+
 // Bounds of a face without loops, in Open CASCADE parameters.
 struct PRCExact_UVBounds {
   bool set = false;
@@ -28,7 +45,8 @@ struct PRCExact_UVBounds {
 // ones). Repairs: missing parameter-space curves and seams, wire orientations, 3D curves built from
 // parameter-space curves. A null face when it cannot be built; never throws.
 TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance);
+                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance,
+                              PRCExact_Why& why);
 
 // The surface over `bounds`, or over its own bounds when they are not set; null unless they are
 // finite and not empty.
@@ -42,7 +60,7 @@ void PRCExact_SetFaceFixModes(ShapeFix_Face& fix, double tolerance);
 // the one with every wire reversed where that is the bounded side (the loops' extent, the whole of a
 // bounded surface) or, on a torus, the smaller band. Null when neither is a plausible face.
 TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                                     double tolerance);
+                                     double tolerance, PRCExact_Why& why);
 
 // Edges in loop order, each turned so that it starts where the previous one ends (ends within
 // `tolerance` meet).

@@ -73,6 +73,9 @@ void Build(const PRCModelG_ExactShapeRequest& request) noexcept
     PRCExact_ShapeBuilder builder(request.tolerance, request.context_scale);
     const TopoDS_Shape shape = builder.Build(*request.body);
     *request.counts = builder.Counts();
+    if (request.failures) {
+      request.failures->assign(builder.Failures().begin(), builder.Failures().end());
+    }
     if (shape.IsNull()) {
       return;
     }

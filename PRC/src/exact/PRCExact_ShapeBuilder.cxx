@@ -69,10 +69,9 @@ TopoDS_Shape PRCExact_ShapeBuilder::Build(const PRCSchema_Handle& body)
   if (const auto* compressed = PRCSchema_As<PRCSchema_TOPO_BrepDataCompress>(body)) {
     return PRCExact_Guarded([&]() -> TopoDS_Shape {
       PRCExact_CompressedBuildCounts counts;
-      TopoDS_Shape shape = PRCExact_BuildCompressedBrep(compressed->body, myScale, counts);
+      TopoDS_Shape shape = PRCExact_BuildCompressedBrep(compressed->body, myScale, counts, &myFailures);
       myCounts.faces += counts.Built();
       myCounts.skipped_faces += counts.Skipped();
-      PRCExact_LogCompressedBuild(counts);
       return shape;
     });
   }
@@ -158,6 +157,7 @@ TopoDS_Edge PRCExact_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, cons
   }
   const auto* e = dynamic_cast<const PRCSchema_TOPO_Edge*>(&entity);
   if (!e) {
+    myWhy.Set("reference", "a co-edge names no edge");
     return TopoDS_Edge();
   }
   const double tolerance =
@@ -188,6 +188,8 @@ TopoDS_Edge PRCExact_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, cons
     // is built from it.
     Handle(Geom2d_Curve) c2 = PRCExact_MakePCurve(PRCExact_TargetHandle(pcurve), map);
     if (c2.IsNull() || surface.IsNull()) {
+      myWhy.Set("edge", curve ? "the edge's curve is not built and it has no usable parameter-space curve"
+                              : "an edge with neither a 3D curve nor a usable parameter-space curve");
       return TopoDS_Edge();
     }
     first = c2->FirstParameter();
@@ -198,6 +200,7 @@ TopoDS_Edge PRCExact_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, cons
     builder.Range(edge, first, last, true);
     builder.Degenerated(edge, false);
     if (!BRepLib::BuildCurve3d(edge, tolerance)) {
+      myWhy.Set("edge", "no 3D curve can be built from the parameter-space curve");
       return TopoDS_Edge();
     }
   }
@@ -208,6 +211,7 @@ TopoDS_Edge PRCExact_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, cons
     // A closed curve has null vertex pointers: one vertex at its start stands at both ends.
     Handle(Geom_Curve) c = BRep_Tool::Curve(edge, first, last);
     if (c.IsNull()) {
+      myWhy.Set("edge", "a closed edge without a curve");
       return TopoDS_Edge();
     }
     TopoDS_Vertex v;
@@ -227,7 +231,7 @@ TopoDS_Edge PRCExact_ShapeBuilder::Edge(const PRCSchema_BaseEntity& entity, cons
   return edge;
 }
 
-TopoDS_Face PRCExact_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity)
+TopoDS_Face PRCExact_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity, std::uint32_t index)
 {
   const auto* f = dynamic_cast<const PRCSchema_TOPO_Face*>(&entity);
   if (!f) {
@@ -235,12 +239,19 @@ TopoDS_Face PRCExact_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity)
   }
   PRCExact_UVMap map;
   const PRCSchema_Handle surfaceEntity = PRCExact_TargetHandle(f->base_surface);
+  const char* kind = PRCExact_SurfaceKindName(surfaceEntity.get());
   Handle(Geom_Surface) surface = PRCExact_MakeSurface(surfaceEntity, map);
   if (surface.IsNull()) {
     ++myCounts.skipped_faces;
-    ++myCounts.unsupported_faces;
+    const bool built = PRCExact_SurfaceKindBuilt(surfaceEntity.get());
+    if (!built) {
+      ++myCounts.unsupported_faces;
+    }
+    myFailures.push_back(
+        {index, kind, "surface", built ? "the surface's values make no surface" : "surface kind not built"});
     return TopoDS_Face();
   }
+  myWhy = PRCExact_Why();
   const double tolerance =
       f->have_tolerance && PRCExact_Finite(f->tolerance) && f->tolerance > myTolerance ? f->tolerance : myTolerance;
   TopoDS_Face face = PRCExact_Guarded([&]() -> TopoDS_Face {
@@ -270,6 +281,7 @@ TopoDS_Face PRCExact_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity)
         const auto* coedge = dynamic_cast<const PRCSchema_TOPO_CoEdge*>(PRCExact_Target(c));
         const PRCSchema_BaseEntity* edgeEntity = coedge ? PRCExact_Target(coedge->edge) : nullptr;
         if (!edgeEntity) {
+          myWhy.Set("reference", "a co-edge names no edge");
           return TopoDS_Face();
         }
         if (IsPointEdge(*edgeEntity, coedge->uv_curve)) {
@@ -304,10 +316,12 @@ TopoDS_Face PRCExact_ShapeBuilder::BuildFace(const PRCSchema_BaseEntity& entity)
     }
     // The face byte: 0 against the surface normal, 1 along it, 2 unknown (taken as along).
     return PRCExact_MakeFace(surface, wires, bounds, f->face_orientation == 0 ? TopAbs_REVERSED : TopAbs_FORWARD,
-                             tolerance);
+                             tolerance, myWhy);
   });
   if (face.IsNull()) {
     ++myCounts.skipped_faces;
+    myWhy.Set("repair", "Open CASCADE failed on the face");
+    myFailures.push_back({index, kind, myWhy.stage, myWhy.cause});
   } else {
     ++myCounts.faces;
   }
@@ -320,6 +334,7 @@ TopoDS_Shape PRCExact_ShapeBuilder::BuildBrep(const PRCSchema_BaseEntity& entity
   BRep_Builder builder;
   TopoDS_Compound compound;
   builder.MakeCompound(compound);
+  std::uint32_t index = 0;
   for (const PRCSchema_Handle& c : body.connexes) {
     const auto* connex = dynamic_cast<const PRCSchema_TOPO_Connex*>(PRCExact_Target(c));
     if (!connex) {
@@ -341,7 +356,7 @@ TopoDS_Shape PRCExact_ShapeBuilder::BuildBrep(const PRCSchema_BaseEntity& entity
         if (!face) {
           continue;
         }
-        TopoDS_Face built = BuildFace(*face);
+        TopoDS_Face built = BuildFace(*face, index++);
         if (!built.IsNull()) {
           builder.Add(topoShell, built);
           ++faces;

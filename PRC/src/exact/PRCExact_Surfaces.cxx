@@ -5,15 +5,23 @@
 #include <PRCExact_Guarded.hxx>
 
 #include <PRCSchema_Domain.hxx>
+#include <PRCSchema_SURF_Blend01.hxx>
+#include <PRCSchema_SURF_Blend02.hxx>
+#include <PRCSchema_SURF_Blend03.hxx>
 #include <PRCSchema_SURF_Cone.hxx>
 #include <PRCSchema_SURF_Cylinder.hxx>
+#include <PRCSchema_SURF_Cylindrical.hxx>
 #include <PRCSchema_SURF_Extrusion.hxx>
+#include <PRCSchema_SURF_FromCurves.hxx>
 #include <PRCSchema_SURF_NURBS.hxx>
 #include <PRCSchema_SURF_Offset.hxx>
+#include <PRCSchema_SURF_Pipe.hxx>
 #include <PRCSchema_SURF_Plane.hxx>
 #include <PRCSchema_SURF_Revolution.hxx>
+#include <PRCSchema_SURF_Ruled.hxx>
 #include <PRCSchema_SURF_Sphere.hxx>
 #include <PRCSchema_SURF_Torus.hxx>
+#include <PRCSchema_SURF_Transform.hxx>
 #include <PRCSchema_UVParameterization.hxx>
 
 #include <Geom_BSplineSurface.hxx>
@@ -208,6 +216,40 @@ void PRCExact_UVMap::Apply(double p, double q, double& u, double& v) const
 Handle(Geom_Surface) PRCExact_MakeSurface(const PRCSchema_Handle& surface, PRCExact_UVMap& map)
 {
   return PRCExact_Guarded([&]() -> Handle(Geom_Surface) { return MakeSurfaceAt(surface.get(), map, 0); });
+}
+
+const char* PRCExact_SurfaceKindName(const PRCSchema_BaseEntity* s)
+{
+  // clang-format off
+  return !s                                                      ? "no surface"
+       : dynamic_cast<const PRCSchema_SURF_Plane*>(s)            ? "plane"
+       : dynamic_cast<const PRCSchema_SURF_Cylinder*>(s)         ? "cylinder"
+       : dynamic_cast<const PRCSchema_SURF_Cone*>(s)             ? "cone"
+       : dynamic_cast<const PRCSchema_SURF_Sphere*>(s)           ? "sphere"
+       : dynamic_cast<const PRCSchema_SURF_Torus*>(s)            ? "torus"
+       : dynamic_cast<const PRCSchema_SURF_NURBS*>(s)            ? "NURBS"
+       : dynamic_cast<const PRCSchema_SURF_Revolution*>(s)       ? "revolution"
+       : dynamic_cast<const PRCSchema_SURF_Extrusion*>(s)        ? "extrusion"
+       : dynamic_cast<const PRCSchema_SURF_Offset*>(s)           ? "offset"
+       : dynamic_cast<const PRCSchema_SURF_Blend01*>(s)          ? "Blend01"
+       : dynamic_cast<const PRCSchema_SURF_Blend02*>(s)          ? "Blend02"
+       : dynamic_cast<const PRCSchema_SURF_Blend03*>(s)          ? "Blend03"
+       : dynamic_cast<const PRCSchema_SURF_Cylindrical*>(s)      ? "cylindrical"
+       : dynamic_cast<const PRCSchema_SURF_Pipe*>(s)             ? "pipe"
+       : dynamic_cast<const PRCSchema_SURF_Ruled*>(s)            ? "ruled"
+       : dynamic_cast<const PRCSchema_SURF_FromCurves*>(s)       ? "from curves"
+       : dynamic_cast<const PRCSchema_SURF_Transform*>(s)        ? "transformed"
+                                                                 : "unknown surface";
+  // clang-format on
+}
+
+bool PRCExact_SurfaceKindBuilt(const PRCSchema_BaseEntity* s)
+{
+  return dynamic_cast<const PRCSchema_SURF_Plane*>(s) || dynamic_cast<const PRCSchema_SURF_Cylinder*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Cone*>(s) || dynamic_cast<const PRCSchema_SURF_Sphere*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Torus*>(s) || dynamic_cast<const PRCSchema_SURF_NURBS*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Revolution*>(s) || dynamic_cast<const PRCSchema_SURF_Extrusion*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Offset*>(s);
 }
 
 const PRCSchema_Domain* PRCExact_SurfaceDomain(const PRCSchema_Handle& surface)

@@ -160,6 +160,11 @@ void PartConverter::FinishItem()
     if (provider->MeshesExact()) {
       ++myExactItems;
     }
+    if (provider->exact && myExact) {
+      // Built (and meshed, when its mesh comes from it) with the other bodies of the file.
+      myExact->File()->Add(provider->exact, provider->MeshesExact(),
+                           provider->tessellation || provider->compressed_tessellation);
+    }
     myRepresentation.AddProvider(provider);
   }
   myOpenItems.pop_back();

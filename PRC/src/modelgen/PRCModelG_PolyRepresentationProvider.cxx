@@ -373,17 +373,23 @@ PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* im
 void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
                                                       const Base_ProgressStatus& status)
 {
+  ModelData_IndexedTriangleSet meshed;
+  // An item whose body gave not every face shows its own tessellation instead (the mesh pass knows).
+  bool fromExact = false;
   if (MeshesExact()) {
-    ModelData_IndexedTriangleSet set;
-    exact->Mesh(set);
+    exact->Mesh(meshed);
+    fromExact = !exact->FallsBack();
+  }
+  if (fromExact) {
     exact.reset();
     // Meshed faces carry no styles of their own: the imposed style, the item's or the one above.
     if (const std::optional<ModelData_Appearance> appearance = Appearance(
             PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
-      set.SetAppearance(*appearance);
+      meshed.SetAppearance(*appearance);
     }
-    representation.Add(set);
+    representation.Add(meshed);
   } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
+    exact.reset();
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
     const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
@@ -418,6 +424,7 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
     }
     representation.Add(set);
   } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
+    exact.reset();
     // The colour rules of plain tessellations, with the first triangle's style as the first face's.
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
