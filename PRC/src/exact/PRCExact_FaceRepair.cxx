@@ -5,6 +5,7 @@
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepFill_Filling.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -115,6 +116,8 @@ TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::v
       fix.FixOrientationMode() = 1;
       fix.FixMissingSeamMode() = 1;
       fix.Perform();
+      // Perform leaves a single wire as it runs; the face is the bounded side of it.
+      fix.FixOrientation();
       face = fix.Face();
       if (face.IsNull()) {
         why.Set("repair", "the repair of the loops gave no face");
@@ -204,6 +207,28 @@ TopoDS_Wire PRCExact_LoopWire(const std::vector<TopoDS_Edge>& edges, double tole
 bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double tolerance)
 {
   return v.IsSame(w) || BRep_Tool::Pnt(v).Distance(BRep_Tool::Pnt(w)) <= tolerance;
+}
+
+TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double tolerance, PRCExact_Why& why)
+{
+  const TopoDS_Face face = PRCExact_Guarded([&]() -> TopoDS_Face {
+    BRepFill_Filling filling;
+    for (const TopoDS_Edge& e : edges) {
+      filling.Add(e, GeomAbs_C0, true);
+    }
+    filling.Build();
+    return filling.IsDone() ? filling.Face() : TopoDS_Face();
+  });
+  if (face.IsNull()) {
+    why.Set("surface", "no surface fills the face's edges");
+    return face;
+  }
+  if (!PRCExact_HasArea(face)) {
+    why.Set("zero area", "the filled face has no area");
+    return {};
+  }
+  (void)tolerance;
+  return face;
 }
 
 double PRCExact_FaceArea(const TopoDS_Face& face)

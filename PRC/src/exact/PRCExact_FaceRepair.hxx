@@ -69,6 +69,10 @@ TopoDS_Wire PRCExact_LoopWire(const std::vector<TopoDS_Edge>& edges, double tole
 // Whether two vertices are one or lie within `tolerance`.
 bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double tolerance);
 
+// A face on a surface that fits `edges` (a loop, in any order and orientation), for faces whose own
+// surface is not built: an approximation, close where the edges hold the face's shape (blends).
+TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double tolerance, PRCExact_Why& why);
+
 double PRCExact_FaceArea(const TopoDS_Face& face);
 // Whether the face's area is finite and positive.
 bool PRCExact_HasArea(const TopoDS_Face& face);

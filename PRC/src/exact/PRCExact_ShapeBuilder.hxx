@@ -41,10 +41,14 @@ public:
 private:
   TopoDS_Shape BuildBrep(const PRCSchema_BaseEntity& body);
   TopoDS_Shape BuildWireBody(const PRCSchema_BaseEntity& body);
+  // Null without counting the face when its surface is not built but its loops are: FillFace then
+  // makes it from the edges of its neighbours.
   TopoDS_Face BuildFace(const PRCSchema_BaseEntity& face, std::uint32_t index);
+  TopoDS_Face FillFace(const PRCSchema_BaseEntity& face, std::uint32_t index);
   TopoDS_Vertex Vertex(const PRCSchema_Handle& vertex);
+  // `pcurveAgainst`: the parameter-space curve runs from the edge's end to its start.
   TopoDS_Edge Edge(const PRCSchema_BaseEntity& edge, const Handle(Geom_Surface) & surface, const PRCExact_UVMap& map,
-                   const PRCSchema_Handle& pcurve);
+                   const PRCSchema_Handle& pcurve, bool pcurveAgainst = false);
 
   double myTolerance;
   double myScale;

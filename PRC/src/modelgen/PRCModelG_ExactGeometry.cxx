@@ -364,6 +364,12 @@ void PRCModelG_ExactFile::Report(const std::vector<std::shared_ptr<PRCModelG_Exa
           item + "face " + std::to_string(f.face) + " (" + f.kind + ") not built, " + f.stage + ": " + f.cause,
           __LINE__);
     }
+    if (body.myCounts.filled_faces > 0) {
+      Log(InfoLevel,
+          item + Plural(body.myCounts.filled_faces, "face", "faces") +
+              " on surfaces not built filled from their boundary (approximations)",
+          __LINE__);
+    }
     if (back) {
       Log(InfoLevel,
           item + (body.myCounts.faces == 0 ? "no face built" : "not every face built") +

@@ -25,6 +25,7 @@ struct PRCModelG_ShapeCounts {
   std::uint32_t faces = 0;             // built
   std::uint32_t skipped_faces = 0;     // failed to build
   std::uint32_t unsupported_faces = 0; // of those, on a surface kind with no counterpart
+  std::uint32_t filled_faces = 0;      // of the built ones, on such a surface, filled from their boundary
 };
 
 // One face that could not be built: where and why. The texts are the module's static strings.

@@ -90,11 +90,10 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     std::uint32_t bodies;
     std::uint32_t min_faces;
   };
-  // Faces skipped are those on blend surfaces and those whose repair fails.
-  // Prendergast's 40 and asyTUG3's 12 skipped faces lie on Blend03 and Blend01 surfaces.
+  // Every face builds: Prendergast's 40 on Blend03 surfaces and asyTUG3's 12 on Blend01 ones among them.
   for (const Case& c :
        {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 1185},
-        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 222}, Case{"asyTUG3.stream-211.prc", 72, 44}}) {
+        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 262}, Case{"asyTUG3.stream-211.prc", 72, 56}}) {
     if (!std::filesystem::exists(SharedPath(std::string("corpus/") + c.file))) {
       GTEST_SKIP() << "no corpus";
     }
@@ -103,7 +102,7 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     EXPECT_EQ(shapes.bodies, c.bodies);
     EXPECT_GE(shapes.counts.faces, c.min_faces);
     EXPECT_GE(shapes.faces, c.min_faces);
-    EXPECT_EQ(shapes.counts.skipped_faces, shapes.counts.unsupported_faces) << "only blend faces are left out";
+    EXPECT_EQ(shapes.counts.skipped_faces, 0u);
     std::cout << c.file << ": " << shapes.counts.faces << " faces built, " << shapes.counts.skipped_faces
               << " skipped (" << shapes.counts.unsupported_faces << " on surfaces without a counterpart)\n";
   }
@@ -183,7 +182,7 @@ TEST(Shapes, MeshedExactGeometryAgreesWithTheFilesOwnTessellation)
     std::size_t complete; // of those, with every face built
   };
   for (const Case& c : {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 9},
-                        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 1}}) {
+                        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 2}}) {
     const char* name = c.name;
     const std::string path = SharedPath(std::string("corpus/") + name);
     if (!std::filesystem::exists(path)) {
