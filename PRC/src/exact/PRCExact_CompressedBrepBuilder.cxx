@@ -1,6 +1,7 @@
 #include <PRCExact_CompressedBrepBuilder.hxx>
 
 #include <PRCExact_CompressedTopology.hxx>
+#include <PRCExact_FaceRepair.hxx>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
@@ -99,9 +100,7 @@ TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, doub
   }
   PRCExact_CompressedTopology builder(body, scale);
   BRep_Builder b;
-  TopoDS_Compound compound;
-  b.MakeCompound(compound);
-  bool any = false;
+  std::vector<TopoDS_Shape> shells;
   for (const PRCRM_CompressedConnex& connex : body.connexes) {
     for (const PRCRM_CompressedShell& shell : connex.shells) {
       TopoDS_Shell s;
@@ -124,12 +123,14 @@ TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, doub
         anyFace = true;
       }
       if (anyFace) {
-        b.Add(compound, s);
-        any = true;
+        shells.push_back(s);
       }
     }
   }
-  return any ? TopoDS_Shape(compound) : TopoDS_Shape();
+  // Faces share the edges of the curves they name, but the trims an iso NURBS face creates and the
+  // edges of a whole surface only meet within a few tol: sewing joins them, and closed shells become
+  // solids.
+  return PRCExact_SewnSolids(shells, 20 * std::max(std::abs(body.tolerance * scale), Precision::Confusion()));
 }
 
 TopoDS_Shape PRCExact_BuildCompressedWire(const PRCRM_CompressedBrep& body, std::int32_t curve, double scale)

@@ -5,6 +5,7 @@
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepFill_Filling.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
@@ -18,10 +19,15 @@
 #include <Geom_ToroidalSurface.hxx>
 #include <Poly_Triangulation.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeFix_Solid.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -229,6 +235,49 @@ TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double to
   }
   (void)tolerance;
   return face;
+}
+
+TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance)
+{
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  bool any = false;
+  for (const TopoDS_Shape& shell : shells) {
+    const TopoDS_Shape sewn = PRCExact_Guarded([&]() -> TopoDS_Shape {
+      BRepBuilderAPI_Sewing sewing(tolerance);
+      for (TopExp_Explorer e(shell, TopAbs_FACE); e.More(); e.Next()) {
+        sewing.Add(e.Current());
+      }
+      sewing.Perform();
+      return sewing.SewedShape();
+    });
+    for (TopExp_Explorer e(sewn.IsNull() ? shell : sewn, TopAbs_SHELL); e.More(); e.Next()) {
+      const TopoDS_Shell& s = TopoDS::Shell(e.Current());
+      TopoDS_Shape piece = s;
+      if (BRep_Tool::IsClosed(s)) {
+        piece = PRCExact_Guarded([&]() -> TopoDS_Shape {
+          TopoDS_Solid solid;
+          builder.MakeSolid(solid);
+          builder.Add(solid, s);
+          ShapeFix_Solid fix(solid);
+          fix.Perform();
+          return fix.Shape();
+        });
+        if (piece.IsNull()) {
+          piece = s;
+        }
+      }
+      builder.Add(compound, piece);
+      any = true;
+    }
+    // Faces the sewing left on their own.
+    for (TopExp_Explorer e(sewn.IsNull() ? shell : sewn, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next()) {
+      builder.Add(compound, e.Current());
+      any = true;
+    }
+  }
+  return any ? TopoDS_Shape(compound) : TopoDS_Shape();
 }
 
 double PRCExact_FaceArea(const TopoDS_Face& face)

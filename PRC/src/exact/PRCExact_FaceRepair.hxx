@@ -8,6 +8,7 @@
 #include <TopAbs_Orientation.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
@@ -72,6 +73,10 @@ bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double toler
 // A face on a surface that fits `edges` (a loop, in any order and orientation), for faces whose own
 // surface is not built: an approximation, close where the edges hold the face's shape (blends).
 TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double tolerance, PRCExact_Why& why);
+
+// The faces of `shells` sewn (within `tolerance`), each closed shell made a solid oriented outwards
+// and the others kept as shells: a compound of them. Null when `shells` holds no face.
+TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance);
 
 double PRCExact_FaceArea(const TopoDS_Face& face);
 // Whether the face's area is finite and positive.

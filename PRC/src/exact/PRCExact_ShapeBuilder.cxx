@@ -494,43 +494,23 @@ TopoDS_Shape PRCExact_ShapeBuilder::BuildBrep(const PRCSchema_BaseEntity& entity
     }
     skipped[shells[d.shell].connex] += myCounts.skipped_faces - skippedBefore;
   }
+  // Each connex's faces sewn (their edges are shared already where the file names them twice; the
+  // sewing joins what it gives twice), and closed shells made solids.
   TopoDS_Compound compound;
   builder.MakeCompound(compound);
   for (std::size_t k = 0; k < body.connexes.size(); ++k) {
-    std::vector<TopoDS_Shell> built;
-    bool allClosed = true;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    bool any = false;
     for (const Shell& shell : shells) {
-      if (shell.connex != k || shell.faces.empty()) {
-        continue;
+      for (const TopoDS_Face& face : shell.connex == k ? shell.faces : std::vector<TopoDS_Face>()) {
+        builder.Add(faces, face);
+        any = true;
       }
-      TopoDS_Shell topoShell;
-      builder.MakeShell(topoShell);
-      for (const TopoDS_Face& face : shell.faces) {
-        builder.Add(topoShell, face);
-      }
-      topoShell.Closed(shell.closed);
-      allClosed = allClosed && shell.closed;
-      built.push_back(topoShell);
     }
-    if (built.empty()) {
-      continue;
-    }
-    if (allClosed && skipped[k] == 0) {
-      TopoDS_Solid solid;
-      builder.MakeSolid(solid);
-      for (const TopoDS_Shell& s : built) {
-        builder.Add(solid, s);
-      }
-      TopoDS_Shape fixed = PRCExact_Guarded([&]() -> TopoDS_Shape {
-        ShapeFix_Solid fix(solid);
-        fix.Perform();
-        return fix.Shape();
-      });
-      builder.Add(compound, fixed.IsNull() ? TopoDS_Shape(solid) : fixed);
-    } else {
-      for (const TopoDS_Shell& s : built) {
-        builder.Add(compound, s);
-      }
+    if (any) {
+      const TopoDS_Shape sewn = PRCExact_SewnSolids({faces}, 10 * myTolerance);
+      builder.Add(compound, sewn.IsNull() ? TopoDS_Shape(faces) : sewn);
     }
   }
   TopoDS_Shape result = compound;

@@ -4,6 +4,7 @@
 #include <Base_TaskPool.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCModelG_Appearance.hxx>
+#include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_ContentPRCRefBase.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
@@ -405,8 +406,9 @@ void PRCModelG_ExactFile::Report(const std::vector<std::shared_ptr<PRCModelG_Exa
   Log(WarningLevel, message, __LINE__);
 }
 
-PRCModelG_BRepProvider::PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body, const PRCSchema_Handle& style)
-    : myBody(std::move(body)), myStyle(style)
+PRCModelG_BRepProvider::PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body,
+                                               std::shared_ptr<const PRCModelG_PolyRepresentationProvider> item)
+    : myBody(std::move(body)), myItem(std::move(item))
 {
 }
 
@@ -424,11 +426,9 @@ void PRCModelG_BRepProvider::FeedBodies(ModelData_BRepRepresentation& representa
     return;
   }
   body.mesh_index = mesh_index;
-  if (const auto* style = PRCSchema_As<PRCSchema_GRAPH_Style>(myStyle)) {
-    // A style that names no colour leaves the body's appearance unset.
-    if (const std::optional<ModelData_Appearance> appearance = PRCModelG_AppearanceOf(*style)) {
-      body.appearance = *appearance;
-    }
+  // No appearance leaves the body's unset.
+  if (const std::optional<ModelData_Appearance> appearance = myItem ? myItem->ItemAppearance() : std::nullopt) {
+    body.appearance = *appearance;
   }
   representation.Add(body);
   myBody.reset();

@@ -45,6 +45,7 @@ struct PRCModelG_ExactGeometryOptions {
 };
 
 class PRCModelG_ExactBody;
+class PRCModelG_PolyRepresentationProvider;
 
 // The bodies of one transfer: built (and those that are meshed, meshed) in one parallel pass each, the
 // first time one of them is asked for; the faces that failed and the items that fell back to their own
@@ -162,7 +163,9 @@ private:
 class QUARN_EXPORT PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
 {
 public:
-  PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body, const PRCSchema_Handle& style);
+  // `item` is the item's mesh provider: the body shows the appearance its mesh shows.
+  PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body,
+                         std::shared_ptr<const PRCModelG_PolyRepresentationProvider> item);
   void FeedBodies(ModelData_BRepRepresentation& representation) override;
 
   // The position of the item's mesh in the part's meshes.
@@ -170,7 +173,7 @@ public:
 
 private:
   std::shared_ptr<PRCModelG_ExactBody> myBody;
-  PRCSchema_Handle myStyle;
+  std::shared_ptr<const PRCModelG_PolyRepresentationProvider> myItem;
 };
 
 } // namespace quarn::internal

@@ -69,7 +69,7 @@ bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
     current_provider->exact = body;
     current_provider->prefer_exact = myExact->Options().prefer_exact;
     if (myBRep && !myOpenItems.empty() && !myOpenItems.back().hidden) {
-      auto brep = std::make_shared<PRCModelG_BRepProvider>(body, current_provider->style);
+      auto brep = std::make_shared<PRCModelG_BRepProvider>(body, current_provider);
       myBRep->AddProvider(brep);
       myOpenItems.back().brep = brep;
     }

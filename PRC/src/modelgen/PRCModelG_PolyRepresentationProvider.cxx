@@ -370,6 +370,19 @@ PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* im
   return std::nullopt;
 }
 
+std::optional<ModelData_Appearance> PRCModelG_PolyRepresentationProvider::ItemAppearance() const
+{
+  const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
+  const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
+  const PRCSchema_GRAPH_Style* faceStyle = nullptr;
+  if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
+    faceStyle = FirstFaceStyle(*tess);
+  } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
+    faceStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(compressed->first_style);
+  }
+  return Appearance(imposed, itemStyle, faceStyle);
+}
+
 void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
                                                       const Base_ProgressStatus& status)
 {

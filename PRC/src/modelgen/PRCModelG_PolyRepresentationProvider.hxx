@@ -38,6 +38,9 @@ public:
   std::optional<ModelData_Appearance> Appearance(const PRCSchema_GRAPH_Style* imposed,
                                                  const PRCSchema_GRAPH_Style* itemStyle,
                                                  const PRCSchema_GRAPH_Style* faceStyle) const;
+  // The appearance the item shows from its own tessellation (with its first face's style), or from
+  // its exact geometry when it has none.
+  std::optional<ModelData_Appearance> ItemAppearance() const;
 
   PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D
   PRCSchema_Handle compressed_tessellation; // PRCSchema_TESS_3D_Compressed
