@@ -9,6 +9,7 @@
 #include <QuarnTool_Step.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,9 @@ const char* const GeneralHelp =
     "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
     "                       and meshes of the exact geometry for parts that have none\n"
     "  -q, --quiet          no progress bar, no warnings and no report of what was written\n"
+    "  --deflection D       chordal deflection of meshes made from exact geometry, in the file's unit\n"
+    "                       (default: 5e-4 of each body's diagonal, not below its tolerance)\n"
+    "  --angle A            angular deflection of those meshes in degrees, up to 90 (default 20)\n"
     "  --threads N          threads that build and mesh exact geometry at once (default 0: every core;\n"
     "                       1: no thread besides the main one); the output is the same for every N\n"
     "  -v, --verbose        details: the unit of each instance's source file (info), and each face of\n"
@@ -209,6 +213,27 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.settings.quiet = true;
     } else if (options && (argument == "-v" || argument == "--verbose")) {
       arguments.settings.verbose = true;
+    } else if (options && (argument == "--deflection" || argument == "--angle" ||
+                           argument.rfind("--deflection=", 0) == 0 || argument.rfind("--angle=", 0) == 0)) {
+      const bool angle = argument.rfind("--angle", 0) == 0;
+      const std::string option = angle ? "--angle" : "--deflection";
+      std::string value;
+      if (argument == option) {
+        if (i + 1 >= argc) {
+          return Usage(option + " needs a number", GeneralHelp);
+        }
+        value = argv[++i];
+      } else {
+        value = argument.substr(option.size() + 1);
+      }
+      char* end = nullptr;
+      const double number = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(number) || !(number > 0) || (angle && number > 90)) {
+        return Usage(option + (angle ? " takes degrees above 0 and up to 90, not " : " takes a positive number, not ") +
+                         value,
+                     GeneralHelp);
+      }
+      arguments.settings.reader_settings.emplace_back(angle ? "mesh_angle" : "mesh_deflection", value);
     } else if (options && (argument == "--threads" || argument.rfind("--threads=", 0) == 0)) {
       std::string count;
       if (argument == "--threads") {

@@ -111,6 +111,7 @@ bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
   PRCModelG_ExactGeometryOptions exact;
   exact.prefer_exact = myParameters.PreferExactGeometry();
   exact.mesh_deflection = myParameters.MeshDeflection();
+  exact.mesh_angle = myParameters.MeshAngle();
   exact.threads = myParameters.Threads();
   exact.file = myFileName.ToUTF8().c_str();
   return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact);

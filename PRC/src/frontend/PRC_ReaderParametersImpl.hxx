@@ -11,8 +11,9 @@
 namespace quarn::internal {
 
 // Made with Base_New (quarn_malloc) and destroyed with Base_Delete (quarn_free). Serialized by
-// run-time type, class version 2, with no export key; version-0 archives (the host's settings only)
-// load with the PRC settings at their defaults, version-1 archives with exact geometry read.
+// run-time type, class version 3, with no export key; version-0 archives (the host's settings only)
+// load with the PRC settings at their defaults, version-1 archives with exact geometry read, and
+// archives before version 3 with the default mesh angle.
 class QUARN_EXPORT PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
 {
 public:
@@ -28,6 +29,11 @@ public:
   double MeshDeflection() const noexcept { return myMeshDeflection; }
   void SetMeshDeflection(double deflection);
 
+  // Angular deflection for meshing exact geometry, in degrees; 0 takes the default. Finite, not negative
+  // and at most 90; anything else raises std::invalid_argument.
+  double MeshAngle() const noexcept { return myMeshAngle; }
+  void SetMeshAngle(double degrees);
+
   // Whether the exact geometry (the geometry sections) is read at all; false reads tessellations only.
   bool ReadExactGeometry() const noexcept { return myReadExactGeometry; }
   void SetReadExactGeometry(bool read) noexcept { myReadExactGeometry = read; }
@@ -37,8 +43,8 @@ public:
   void SetPreferExactGeometry(bool prefer) noexcept { myPreferExactGeometry = prefer; }
 
   Base_Vector<Setting> Settings() const override;
-  // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry ("true", "false") and
-  // mesh_deflection (a number).
+  // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry ("true", "false"),
+  // mesh_deflection and mesh_angle (numbers).
   bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value) override;
   bool IsEqual(const Base_ReaderParametersImpl& other) const override;
 
@@ -49,10 +55,11 @@ public:
 private:
   bool myReadCompressedTessellations = true;
   double myMeshDeflection = 0.0;
+  double myMeshAngle = 0.0;
   bool myPreferExactGeometry = false;
   bool myReadExactGeometry = true;
 };
 
 } // namespace quarn::internal
 
-BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 2)
+BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 3)

@@ -206,8 +206,15 @@ void PRCModelG_ExactBody::MeshOwn()
   }
   // File units to host units: the scale that applies to the body's lengths.
   const double unit = std::abs(myScale[0]) > 0 ? std::abs(myScale[0]) : 1;
-  const PRCModelG_ExactMeshRequest request{
-      &myShape, myOptions.mesh_deflection, unit, myTolerance, myContextScale, &myPoints, &myNormals, &myIndices};
+  const PRCModelG_ExactMeshRequest request{&myShape,
+                                           myOptions.mesh_deflection,
+                                           myOptions.mesh_angle * M_PI / 180,
+                                           unit,
+                                           myTolerance,
+                                           myContextScale,
+                                           &myPoints,
+                                           &myNormals,
+                                           &myIndices};
   if (!module->mesh(request)) {
     myPoints.clear();
     myNormals.clear();

@@ -35,6 +35,8 @@ struct PRCModelG_ExactGeometryOptions {
   bool prefer_exact = false;
   // Chordal deflection in file units; 0 derives it from the context's tolerance and the body's size.
   double mesh_deflection = 0;
+  // Angular deflection in degrees; 0 takes the default.
+  double mesh_angle = 0;
   // Threads that build and mesh bodies at once (Base_TaskGroup's count: 0 every core).
   unsigned threads = 1;
   // The file read, named in messages.

@@ -56,6 +56,7 @@ struct PRCModelG_ExactShapeRequest {
 struct PRCModelG_ExactMeshRequest {
   const TopoDS_Shape* shape;
   double mesh_deflection; // from the reader parameters, in file units; 0 derives it
+  double mesh_angle;      // angular deflection in radians; 0 takes the default
   double unit;            // file units to host units
   double tolerance;       // the context's, in file units
   double context_scale;

@@ -1,4 +1,4 @@
-// quarn-exact-survey FILE...: what exact geometry makes of each file's B-rep bodies, through the reader's
+// QuarnExactSurvey FILE...: what exact geometry makes of each file's B-rep bodies, through the reader's
 // own path (bodies built and meshed together on the pool). Per file: faces built of faces stored, and
 // B-rep parts faithful to their own tessellation (box within 1 % of its diagonal, area within 3 %) of
 // those that carry one; then every face that failed counted by stage, cause and face kind (with
@@ -148,7 +148,7 @@ struct Totals {
   std::map<Key, std::size_t> failures;
 };
 
-int Survey(const char* path, unsigned threads, bool details, Totals& totals)
+int Survey(const char* path, const PRCModelG_ExactGeometryOptions& given, bool details, Totals& totals)
 {
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -176,9 +176,7 @@ int Survey(const char* path, unsigned threads, bool details, Totals& totals)
       }
     }
   }
-  PRCModelG_ExactGeometryOptions options;
-  options.threads = threads;
-  const PRCModelG_ExactGeometry geometry(*model, options);
+  const PRCModelG_ExactGeometry geometry(*model, given);
   struct Entry {
     Item item;
     std::shared_ptr<PRCModelG_ExactBody> body;
@@ -195,7 +193,7 @@ int Survey(const char* path, unsigned threads, bool details, Totals& totals)
     geometry.File()->Add(body, true, false);
     entries.push_back({item, body});
   }
-  std::size_t built = 0, faces = 0, faithful = 0, parts = 0, exactOnly = 0;
+  std::size_t built = 0, faces = 0, faithful = 0, parts = 0, exactOnly = 0, exactTriangles = 0, ownTriangles = 0;
   for (Entry& e : entries) {
     ModelData_IndexedTriangleSet set;
     e.body->Mesh(set);
@@ -228,6 +226,8 @@ int Survey(const char* path, unsigned threads, bool details, Totals& totals)
       worst = std::max({std::abs(x0 - a0), std::abs(y0 - b0), std::abs(z0 - c0), std::abs(x1 - a1), std::abs(y1 - b1),
                         std::abs(z1 - c1)});
     }
+    exactTriangles += exact.triangles;
+    ownTriangles += own.triangles;
     const bool boxOk = worst <= 0.01 * diagonal;
     const bool areaOk = std::abs(exact.area - own.area) <= 0.03 * own.area;
     faithful += boxOk && areaOk ? 1 : 0;
@@ -241,8 +241,12 @@ int Survey(const char* path, unsigned threads, bool details, Totals& totals)
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const char* name = std::strrchr(path, '/') ? std::strrchr(path, '/') + 1 : path;
-  std::printf("%-60s faces %6zu/%-6zu parts faithful %3zu/%-3zu B-rep only %3zu  %6.2f s\n", name, built, faces,
-              faithful, parts, exactOnly, seconds);
+  std::printf("%-60s faces %6zu/%-6zu parts faithful %3zu/%-3zu B-rep only %3zu  %6.2f s", name, built, faces, faithful,
+              parts, exactOnly, seconds);
+  if (parts > 0) {
+    std::printf("  triangles %zu (own %zu)", exactTriangles, ownTriangles);
+  }
+  std::printf("\n");
   std::fflush(stdout);
   ++totals.files;
   totals.built += built;
@@ -259,12 +263,16 @@ int Survey(const char* path, unsigned threads, bool details, Totals& totals)
 int main(int argc, char** argv)
 {
   using namespace quarn::internal;
-  unsigned threads = 1;
+  PRCModelG_ExactGeometryOptions options;
   bool details = false;
   std::vector<const char*> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
-      threads = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+      options.threads = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--deflection") == 0 && i + 1 < argc) {
+      options.mesh_deflection = std::strtod(argv[++i], nullptr);
+    } else if (std::strcmp(argv[i], "--angle") == 0 && i + 1 < argc) {
+      options.mesh_angle = std::strtod(argv[++i], nullptr);
     } else if (std::strcmp(argv[i], "--details") == 0) {
       details = true;
     } else {
@@ -272,13 +280,13 @@ int main(int argc, char** argv)
     }
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: %s [--threads N] [--details] FILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--threads N] [--deflection D] [--angle A] [--details] FILE...\n", argv[0]);
     return 2;
   }
   Totals totals;
   int status = 0;
   for (const char* file : files) {
-    status |= Survey(file, threads, details, totals);
+    status |= Survey(file, options, details, totals);
   }
   std::printf("\n%zu files: faces built %zu of %zu (%.2f %%), parts faithful %zu of %zu (%.1f %%), %zu B-rep-only "
               "items\n",

@@ -383,6 +383,25 @@ ModelData_ModelSummary ReadSummary(const std::string& path, bool exact, bool pre
   return ModelData_ModelSummary::Of(model);
 }
 
+// Meshes of exact geometry follow the reader's deflection and angle; the defaults are finer than a
+// tenth of the body's size in chord and than 30 degrees.
+TEST(Shapes, DeflectionAndAngleSetTheMeshOfExactGeometry)
+{
+  const auto triangles = [](double deflection, double angle) {
+    PRC_Reader reader;
+    reader.Parameters().SetMeshDeflection(deflection);
+    reader.Parameters().SetMeshAngle(angle);
+    ModelData_Model model;
+    EXPECT_TRUE(reader.ReadFile(Base_UTF16String(DataPath("nurbs_sphere.prc").c_str())));
+    EXPECT_TRUE(reader.Transfer(model));
+    return ModelData_ModelSummary::Of(model).triangles;
+  };
+  const std::size_t defaults = triangles(0, 0);
+  EXPECT_GT(defaults, triangles(3, 30)); // chord 3 on a sphere of radius about 15.5
+  EXPECT_GT(triangles(0.01, 0), defaults);
+  EXPECT_GT(triangles(0, 5), defaults);
+}
+
 // Every corpus file that shows geometry in auto mode shows some in exact mode; files whose bodies are all
 // empty show their own tessellations whole.
 TEST(Shapes, ExactModeShowsGeometryWhereAutoModeDoes)
