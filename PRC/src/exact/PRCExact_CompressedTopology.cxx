@@ -109,7 +109,12 @@ TopoDS_Face PRCExact_CompressedTopology::Face(std::size_t index)
     Fail("zero area", "the face has no area");
     return {};
   }
-  if (face.code != PRCRM_CFC_Plane && face.code != PRCRM_CFC_IsoPlane && PRCExact_MeshEscapes(result)) {
+  // The trial mesh costs more than the face; on an elementary surface, curves that follow their
+  // edges leave no doubt. On a NURBS surface loops that follow their edges can still bound the wrong
+  // region (Battery-indicator-panel's fillet corners), and the mesh decides.
+  const bool nurbs = face.code == PRCRM_CFC_Nurbs || face.code == PRCRM_CFC_IsoNurbs;
+  if (face.code != PRCRM_CFC_Plane && face.code != PRCRM_CFC_IsoPlane &&
+      (nurbs || !PRCExact_PCurvesFollowEdges(result, myTolerance)) && PRCExact_MeshEscapes(result)) {
     Fail("mesh", "a trial mesh runs off the face's box");
     return {};
   }

@@ -15,6 +15,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Poly_Triangulation.hxx>
@@ -237,14 +238,14 @@ TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double to
   return face;
 }
 
-TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance)
+TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance, bool sew)
 {
   BRep_Builder builder;
   TopoDS_Compound compound;
   builder.MakeCompound(compound);
   bool any = false;
   for (const TopoDS_Shape& shell : shells) {
-    const TopoDS_Shape sewn = PRCExact_Guarded([&]() -> TopoDS_Shape {
+    const TopoDS_Shape sewn = !sew ? shell : PRCExact_Guarded([&]() -> TopoDS_Shape {
       BRepBuilderAPI_Sewing sewing(tolerance);
       for (TopExp_Explorer e(shell, TopAbs_FACE); e.More(); e.Next()) {
         sewing.Add(e.Current());
@@ -291,6 +292,40 @@ bool PRCExact_HasArea(const TopoDS_Face& face)
 {
   const double area = PRCExact_FaceArea(face);
   return std::isfinite(area) && area > 0;
+}
+
+bool PRCExact_PCurvesFollowEdges(const TopoDS_Face& face, double tolerance)
+{
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) {
+    return false;
+  }
+  bool any = false;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    if (BRep_Tool::Degenerated(edge)) {
+      continue;
+    }
+    double f2 = 0, l2 = 0, f3 = 0, l3 = 0;
+    const Handle(Geom2d_Curve) c2 = BRep_Tool::CurveOnSurface(edge, face, f2, l2);
+    TopLoc_Location location;
+    const Handle(Geom_Curve) c3 = BRep_Tool::Curve(edge, location, f3, l3);
+    if (c2.IsNull() || c3.IsNull()) {
+      return false;
+    }
+    // Same parameter along the edge, as the repairs leave it (within its tolerance).
+    const double allowed = std::max(10 * tolerance, 2 * BRep_Tool::Tolerance(edge));
+    for (int k = 0; k <= 4; ++k) {
+      const double t = f3 + (l3 - f3) * k / 4;
+      const gp_Pnt2d uv = c2->Value(f2 + (l2 - f2) * k / 4);
+      const gp_Pnt on = surface->Value(uv.X(), uv.Y()).Transformed(face.Location().Transformation());
+      if (on.Distance(c3->Value(t).Transformed(location.Transformation())) > allowed) {
+        return false;
+      }
+    }
+    any = true;
+  }
+  return any;
 }
 
 bool PRCExact_MeshEscapes(const TopoDS_Face& face)

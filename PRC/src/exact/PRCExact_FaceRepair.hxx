@@ -74,16 +74,22 @@ bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double toler
 // surface is not built: an approximation, close where the edges hold the face's shape (blends).
 TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double tolerance, PRCExact_Why& why);
 
-// The faces of `shells` sewn (within `tolerance`), each closed shell made a solid oriented outwards
-// and the others kept as shells: a compound of them. Null when `shells` holds no face.
-TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance);
+// The faces of `shells` sewn (within `tolerance`; when `sew` is false they are taken as they are),
+// each closed shell made a solid oriented outwards and the others kept as shells: a compound of them.
+// Null when `shells` holds no face.
+TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance, bool sew = true);
 
 double PRCExact_FaceArea(const TopoDS_Face& face);
 // Whether the face's area is finite and positive.
 bool PRCExact_HasArea(const TopoDS_Face& face);
 
 // Parameter-space curves that do not follow their edges let a mesh run off the face: whether a
-// coarse mesh leaves the face's exact box. The trial mesh is removed again.
+// coarse mesh leaves the face's exact box. The trial mesh is removed again. Costly (the box is an
+// optimisation over the face): PRCExact_PCurvesFollowEdges says first whether there is a doubt.
 bool PRCExact_MeshEscapes(const TopoDS_Face& face);
+
+// Whether every edge's parameter-space curve on the face lands on the edge's 3D curve (sampled at a
+// few common parameters, within 10 `tolerance` or twice the edge's): then no mesh can run off it.
+bool PRCExact_PCurvesFollowEdges(const TopoDS_Face& face, double tolerance);
 
 } // namespace quarn::internal

@@ -28,8 +28,8 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Precision.hxx>
-#include <ShapeFix_Shape.hxx>
 #include <ShapeFix_Solid.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
@@ -508,22 +508,27 @@ TopoDS_Shape PRCExact_ShapeBuilder::BuildBrep(const PRCSchema_BaseEntity& entity
         any = true;
       }
     }
-    if (any) {
-      const TopoDS_Shape sewn = PRCExact_SewnSolids({faces}, 10 * myTolerance);
-      builder.Add(compound, sewn.IsNull() ? TopoDS_Shape(faces) : sewn);
+    if (!any) {
+      continue;
     }
+    // The connex's faces in one shell share the edges the file shares: closed already in most
+    // files, when it is a solid without sewing.
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (TopExp_Explorer e(faces, TopAbs_FACE); e.More(); e.Next()) {
+      builder.Add(shell, e.Current());
+    }
+    const TopoDS_Shape sewn = PRCExact_SewnSolids({shell}, 10 * myTolerance, !BRep_Tool::IsClosed(shell));
+    builder.Add(compound, sewn.IsNull() ? TopoDS_Shape(faces) : sewn);
   }
-  TopoDS_Shape result = compound;
-  TopoDS_Shape fixed = PRCExact_Guarded([&]() -> TopoDS_Shape {
-    ShapeFix_Shape fix(result);
-    fix.SetPrecision(myTolerance);
-    fix.SetMaxTolerance(std::max(myTolerance * 1000, 1e-3));
-    fix.Perform();
-    TopoDS_Shape s = fix.Shape();
-    BRepLib::SameParameter(s, myTolerance);
-    return s;
+  // Each face had its repair and each solid its orientation: a repair of the whole body again (it was
+  // a quarter of the time of nist_ftc_assembly) changes nothing the meshes or STEP show.
+  const TopoDS_Shape result = compound;
+  PRCExact_Guarded([&]() -> bool {
+    BRepLib::SameParameter(result, myTolerance);
+    return true;
   });
-  return fixed.IsNull() ? result : fixed;
+  return result;
 }
 
 TopoDS_Shape PRCExact_ShapeBuilder::BuildWireBody(const PRCSchema_BaseEntity& entity)
