@@ -419,6 +419,13 @@ TEST(Shapes, ExactModeShowsGeometryWhereAutoModeDoes)
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& path : files) {
     SCOPED_TRACE(path.filename().string());
+    const std::string name = path.filename().string();
+    const bool named = name == "2368559.stream-146.prc" || name == "3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (!named) {
+      continue; // building every file's bodies twice takes minutes under the sanitizers
+    }
+#endif
     const ModelData_ModelSummary automatic = ReadSummary(path.string(), true, false);
     if (automatic.triangles == 0) {
       continue;
@@ -426,8 +433,7 @@ TEST(Shapes, ExactModeShowsGeometryWhereAutoModeDoes)
     const ModelData_ModelSummary exact = ReadSummary(path.string(), true, true);
     EXPECT_GT(exact.triangles, 0u);
     EXPECT_EQ(exact.parts, automatic.parts);
-    const std::string name = path.filename().string();
-    if (name == "2368559.stream-146.prc" || name == "3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc") {
+    if (named) {
       EXPECT_EQ(exact.triangles, ReadSummary(path.string(), false, false).triangles);
     }
   }
