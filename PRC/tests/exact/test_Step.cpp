@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
@@ -65,7 +66,11 @@ struct Written : ModelData_ModelVisitor {
 
 TEST(ExactGeometry, StepReadsBackSolidsAndColours)
 {
-  for (const char* name : {"pmi_sample.stream-23.prc", "nist_ftc_assembly_7-8-9-10.stream-1158.prc"}) {
+  std::vector<const char*> names = {"pmi_sample.stream-23.prc"}; // a compressed body, one solid
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  names.push_back("nist_ftc_assembly_7-8-9-10.stream-1158.prc"); // nine plain bodies, colours (minutes under ASan)
+#endif
+  for (const char* name : names) {
     const std::string path = SharedPath(std::string("corpus/") + name);
     if (!std::filesystem::exists(path)) {
       GTEST_SKIP() << "no corpus";
