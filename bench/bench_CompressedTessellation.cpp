@@ -156,6 +156,26 @@ void BM_CompressedReadAndRebuild(benchmark::State& state, const char* name)
   state.counters["entities"] = static_cast<double>(c.entities.size());
 }
 
+// The fields alone: what the reading thread does while the rebuilds run on the pool.
+void BM_CompressedRead(benchmark::State& state, const char* name)
+{
+  const Corpus173& c = EntitiesOf(name);
+  if (c.entities.empty()) {
+    state.SkipWithError("corpus file not found beside the project");
+    return;
+  }
+  for (auto _ : state) {
+    for (const Bytes& e : c.entities) {
+      PRCRM_BitView view(Base_ByteView(e.data(), e.size()), false, 4);
+      PRCRM_CompressedTessellationFields fields;
+      PRCRM_CompressedTessellationDecoder::Read(view, fields);
+      benchmark::DoNotOptimize(fields.point_array.data());
+    }
+  }
+  state.counters["triangles/s"] =
+      benchmark::Counter(static_cast<double>(c.triangles), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_CompressedRebuild(benchmark::State& state, const char* name)
 {
   const Corpus173& c = EntitiesOf(name);
@@ -213,6 +233,7 @@ BENCHMARK_CAPTURE(BM_CompressedReadAndRebuild, prostep_camera, Files[0])->Unit(b
 BENCHMARK_CAPTURE(BM_CompressedReadAndRebuild, school, Files[1])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CompressedReadAndRebuild, model_viewer, Files[2])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CompressedReadAndRebuild, battery_panel, Files[3])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompressedRead, prostep_camera, Files[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CompressedRebuild, prostep_camera, Files[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CompressedRebuild, battery_panel, Files[3])->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseCompressedFile)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Feeding one large triangle set to the host: mesh300.prc's tessellation (180,000 triangles, 90,601
 // points, a normal per triangle, one face colour) decoded into a host set, as the representation's Get
-// does it, with the file parsed once outside the loop. The triangle decoder alone beside it.
+// does it, with the file parsed once outside the loop. The triangle decoder alone beside it, and the test of
+// which way the set faces that feeding runs on every triangle set (welded points, hashed edges).
 //
 // Counters: triangles per second, and the process's peak resident memory when the benchmark ends.
 
@@ -9,6 +10,7 @@
 #include <Base_Progress.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_PolyRepresentation.hxx>
+#include <ModelData_ShellOrientation.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCRM_Parser.hxx>
@@ -109,7 +111,27 @@ void BM_Mesh300_DecodeTriangles(benchmark::State& state)
   Rate(state, triangles);
 }
 
+void BM_Mesh300_ShellFacing(benchmark::State& state)
+{
+  const Mesh300Tessellation& mesh = Mesh300();
+  if (!mesh.tessellation) {
+    state.SkipWithError("mesh300.prc not found beside the project");
+    return;
+  }
+  auto provider = std::make_shared<PRCModelG_PolyRepresentationProvider>(std::array<double, 3>{1, 1, 1});
+  provider->tessellation = mesh.tessellation;
+  ModelData_PolyRepresentation representation;
+  representation.AddProvider(provider);
+  const ModelData_IndexedTriangleSet set(representation.Get()[0]);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ModelData_ShellFacingOf(set));
+  }
+  state.counters["closed"] = ModelData_ShellFacingOf(set) != ModelData_ShellFacing::Open ? 1 : 0;
+  Rate(state, set.NumberOfTriangles());
+}
+
 BENCHMARK(BM_Mesh300_FeedTriangleSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Mesh300_DecodeTriangles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Mesh300_ShellFacing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
-#include <QuarnTool_Html.hxx>
+#include <QuarnTool_FormatWords.hxx>
+#include <QuarnTool_Formats.hxx>
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
-#include <QuarnTool_Step.hxx>
+#include <QuarnTool_Version.hxx>
+
+#include <Base_TaskPool.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,16 +35,19 @@ constexpr int ExitOk = 0;
 constexpr int ExitRefused = 1;
 constexpr int ExitUsage = 2;
 
-const char* const GeneralHelp =
+const QuarnTool_FormatWords& Formats = QuarnTool_FormatWords::Get();
+
+const std::string GeneralHelp =
+    std::string() +
     "usage: quarn [OPTIONS] COMMAND [ARGS]\n"
     "\n"
     "Reads 3D files through the reader plug-ins of the host (PRC files, and the PRC streams of the 3D\n"
     "annotations of a PDF).\n"
     "\n"
     "commands:\n"
-    "  info FILE [--json]   the assembly tree, the parts, their triangle sets, totals and bounding box\n"
-    "  convert FILE OUT     writes OUT as glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj), a web page\n"
-    "                       (.html) or STEP (.step)\n"
+    "  info FILE [--json]   the assembly tree, the parts, their triangle, polyline and point sets, totals\n"
+    "                       and bounding box\n" +
+    QuarnTool_Wrapped("  convert FILE OUT     ", "writes OUT as " + QuarnTool_Listed(Formats.titled, ", ", " or ")) +
     "  convert FILE... -o DIR --format FORMAT   converts many files in one run\n"
     "  check FILE           how every section of every file structure was read (for PRC writers)\n"
     "  help [COMMAND]       this help, or a command's\n"
@@ -60,11 +67,12 @@ const char* const GeneralHelp =
     "  --deflection D       chordal deflection of meshes made from exact geometry, in the file's unit\n"
     "                       (default: 5e-4 of each body's diagonal, not below its tolerance)\n"
     "  --angle A            angular deflection of those meshes in degrees, up to 90 (default 20)\n"
-    "  --threads N          threads that build and mesh exact geometry at once (default 0: every core;\n"
-    "                       1: no thread besides the main one); the output is the same for every N\n"
-    "  -v, --verbose        details: the unit of each instance's source file (info), and each face of\n"
-    "                       exact geometry that could not be built, with where and why\n"
+    "  -v, --verbose        details: the unit of each instance's source file (info), the closed triangle\n"
+    "                       sets turned to face out (info, convert), and each face of exact geometry that\n"
+    "                       could not be built, with where and why\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
+    "  --threads N          read each file on at most N threads (default: every core; 1: everything on\n"
+    "                       the program's own thread); the output is the same for every N\n"
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
     "  --version            the program's version\n"
     "\n"
@@ -75,7 +83,10 @@ const char* const InfoHelp =
     "\n"
     "Reads FILE, transfers it into a document model and prints its length unit, the assembly tree\n"
     "(instance names and placements), the parts with their triangle sets (triangles, points, colour,\n"
-    "appearance), the totals and the world-space bounding box, in the model's unit.\n"
+    "appearance), polyline and point sets, each with the name of the item it draws and whether it is\n"
+    "construction geometry (coordinate systems, datum planes), the totals and the world-space bounding\n"
+    "box of the triangles, in the model's unit. With --verbose, also each instance's source unit and the\n"
+    "closed triangle sets turned to face out.\n"
     "\n"
     "  --json       print the summary as JSON instead: one object, or for a PDF an array with one object\n"
     "               per PRC stream. A refused file gives {\"ok\": false, \"error\": REASON}.\n"
@@ -84,33 +95,34 @@ const char* const InfoHelp =
     "For a PDF, the text report first lists its PRC streams: page, annotation, object, size and whether\n"
     "it reads.\n";
 
-const char* const ConvertHelp =
+const std::string ConvertHelp =
     "usage: quarn convert FILE OUT [OPTIONS]\n"
-    "       quarn convert FILE... -o DIR --format glb|gltf|stl|obj|html [OPTIONS]\n"
+    "       quarn convert FILE... -o DIR --format " +
+    QuarnTool_Listed(Formats.offered, "|", "|") +
+    " [OPTIONS]\n"
     "\n"
-    "Reads FILE and writes its model to OUT, in the format its extension (or --format) names:\n"
-    "  .glb, .gltf   glTF 2.0 (a .gltf comes with a .bin beside it): a node per instance with its\n"
-    "                transformation, one mesh per part shared by its instances, PBR materials, normals;\n"
-    "                in metres with +Y up (a root node scales and turns the model)\n"
-    "  .stl          binary STL, every triangle placed in world space, with facet normals\n"
-    "  .obj          Wavefront OBJ with its .mtl materials: an object per placed part, normals\n"
-    "  .html         one web page that shows the model in any browser, offline, with its assembly tree\n"
-    "  .step, .stp   STEP AP214: the assembly structure with names, placements and colours, each part\n"
-    "                from its exact geometry (B-rep) or, without one, its triangles as faceted shells,\n"
-    "                in the model's length unit\n"
-    "FILE '-' reads standard input; OUT '-' writes GLB (or, with --format stl, STL) to standard output.\n"
+    "Reads FILE and writes its model to OUT, in the format its extension (or --format) names:\n" +
+    QuarnTool_Listed(Formats.described, "", "") +
+    QuarnTool_Wrapped("",
+                      "FILE '-' reads standard input; OUT '-' writes " + Formats.piped_help + " to standard output.") +
     "For a PDF with several PRC streams, OUT holds one root node per stream (named after its page and\n"
     "annotation); a stream that cannot be read is skipped with a warning.\n"
-    "\n"
-    "  --unit mm|cm|m|in|ft   the output's length unit (default: metres for glTF and HTML, the file's\n"
-    "                         own unit for STL and OBJ)\n"
-    "  --up z|y               y: turn the model's +Z up into +Y up (the default for glTF and HTML);\n"
-    "                         z: keep the source axes (the default for STL and OBJ)\n"
+    "\n" +
+    QuarnTool_Wrapped("  --unit mm|cm|m|in|ft   ", "the output's length unit (default: metres for " +
+                                                       QuarnTool_Listed(Formats.metres, ", ", " and ") +
+                                                       ", the file's own unit for " +
+                                                       QuarnTool_Listed(Formats.model, ", ", " and ") + ")") +
+    QuarnTool_Wrapped("  --up z|y               ", "y: turn the model's +Z up into +Y up (the default for " +
+                                                       QuarnTool_Listed(Formats.metres, ", ", " and ") + ");") +
+    QuarnTool_Wrapped(std::string(25, ' '), "z: keep the source axes (the default for " +
+                                                QuarnTool_Listed(Formats.model, ", ", " and ") + ")") +
     "  --no-normals           write no normals\n"
+    "  --skip-construction    leave out construction geometry (coordinate systems, datum planes)\n"
     "  --stream N             of a PDF, convert the N-th PRC stream only\n"
     "  --strict               fail on the first PRC stream of a PDF that cannot be read\n"
-    "  -o, --output DIR       batch: write one file per input into DIR, named after the input\n"
-    "  --format FORMAT        the output format: glb, gltf, stl, obj or html\n"
+    "  -o, --output DIR       batch: write one file per input into DIR, named after the input\n" +
+    QuarnTool_Wrapped("  --format FORMAT        ",
+                      "the output format: " + QuarnTool_Listed(Formats.offered, ", ", " or ")) +
     "\n"
     "Exit status 1 when nothing could be written (a batch: when any file failed).\n";
 
@@ -122,9 +134,9 @@ const char* const CheckHelp =
     "named with the section and the entity where reading ended; whole zero bytes after the entity are\n"
     "reported as padding. Exit status 1 when there is an error.\n";
 
-int Usage(const std::string& message, const char* help)
+int Usage(const std::string& message, const std::string& help)
 {
-  std::fprintf(stderr, "quarn: %s\n\n%s", message.c_str(), help);
+  std::fprintf(stderr, "quarn: %s\n\n%s", message.c_str(), help.c_str());
   return ExitUsage;
 }
 
@@ -141,7 +153,20 @@ struct Arguments {
   std::string output_dir;                 // -o, --output
   bool strict = false;
   std::size_t stream = 0; // --stream, 1-based; 0: every stream
+  unsigned threads = 0;   // --threads; 0: every core
+  unsigned jobs = 0;      // --jobs; 0: the cores divided by the threads a file uses
 };
+
+// A count from 1 to Base_TaskPool::MaxThreads for --threads and --jobs; none when `text` is not one.
+std::optional<unsigned> CountOption(const std::string& text)
+{
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || text[0] == '-' || n == 0 || n > quarn::Base_TaskPool::MaxThreads) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned>(n);
+}
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; none when `argument` is not it.
 // Raises the usage error (as its status) when the value is missing.
@@ -179,12 +204,21 @@ bool ConvertOption(int argc, char** argv, int& i, const std::string& argument, A
     }
   } else if (const auto format = OptionValue(argc, argv, i, argument, "--format", status)) {
     arguments.format = QuarnTool_FormatOfName(*format);
-    if (!status && !arguments.format) {
-      status = Usage("--format takes glb, gltf, stl, obj or html, not " + *format, ConvertHelp);
+    if (!status && (!arguments.format || !QuarnTool_FormatInfoOf(*arguments.format).by_format_option)) {
+      status =
+          Usage("--format takes " + QuarnTool_Listed(Formats.offered, ", ", " or ") + ", not " + *format, ConvertHelp);
     }
   } else if (const auto dir =
                  OptionValue(argc, argv, i, argument == "-o" ? "--output" : argument, "--output", status)) {
     arguments.output_dir = *dir;
+  } else if (const auto count = OptionValue(argc, argv, i, argument, "--jobs", status)) {
+    const std::optional<unsigned> jobs = CountOption(*count);
+    if (!status && !jobs) {
+      status = Usage("--jobs takes a number of files from 1 to " + std::to_string(quarn::Base_TaskPool::MaxThreads) +
+                         ", not " + *count,
+                     ConvertHelp);
+    }
+    arguments.jobs = jobs.value_or(0);
   } else if (const auto number = OptionValue(argc, argv, i, argument, "--stream", status)) {
     char* end = nullptr;
     const unsigned long long n = std::strtoull(number->c_str(), &end, 10);
@@ -216,38 +250,21 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
     } else if (options && (argument == "--deflection" || argument == "--angle" ||
                            argument.rfind("--deflection=", 0) == 0 || argument.rfind("--angle=", 0) == 0)) {
       const bool angle = argument.rfind("--angle", 0) == 0;
-      const std::string option = angle ? "--angle" : "--deflection";
-      std::string value;
-      if (argument == option) {
-        if (i + 1 >= argc) {
-          return Usage(option + " needs a number", GeneralHelp);
-        }
-        value = argv[++i];
-      } else {
-        value = argument.substr(option.size() + 1);
+      const char* const option = angle ? "--angle" : "--deflection";
+      std::optional<int> missing;
+      const std::string value = *OptionValue(argc, argv, i, argument, option, missing);
+      if (missing) {
+        return missing;
       }
       char* end = nullptr;
       const double number = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != '\0' || !std::isfinite(number) || !(number > 0) || (angle && number > 90)) {
-        return Usage(option + (angle ? " takes degrees above 0 and up to 90, not " : " takes a positive number, not ") +
+        return Usage(std::string(option) +
+                         (angle ? " takes degrees above 0 and up to 90, not " : " takes a positive number, not ") +
                          value,
                      GeneralHelp);
       }
       arguments.settings.reader_settings.emplace_back(angle ? "mesh_angle" : "mesh_deflection", value);
-    } else if (options && (argument == "--threads" || argument.rfind("--threads=", 0) == 0)) {
-      std::string count;
-      if (argument == "--threads") {
-        if (i + 1 >= argc) {
-          return Usage("--threads needs a count", GeneralHelp);
-        }
-        count = argv[++i];
-      } else {
-        count = argument.substr(std::strlen("--threads="));
-      }
-      if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos) {
-        return Usage("--threads takes a count from 0 (every core) to 256, not " + count, GeneralHelp);
-      }
-      arguments.settings.reader_settings.emplace_back("threads", count);
     } else if (options && argument == "--skip-hidden") {
       arguments.settings.reader_settings.emplace_back("read_hidden_elements", "false");
     } else if (options && argument == "--refuse-compressed") {
@@ -279,8 +296,23 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.version = true;
     } else if (options && argument == "--no-normals") {
       arguments.export_options.normals = false;
+    } else if (options && argument == "--skip-construction") {
+      arguments.export_options.skip_construction = true;
     } else if (options && argument == "--strict") {
       arguments.strict = true;
+    } else if (options && (argument == "--threads" || argument.rfind("--threads=", 0) == 0)) {
+      std::optional<int> missing;
+      const std::string count = *OptionValue(argc, argv, i, argument, "--threads", missing);
+      if (missing) {
+        return missing;
+      }
+      const std::optional<unsigned> threads = CountOption(count);
+      if (!threads) {
+        return Usage("--threads takes a number of threads from 1 to " +
+                         std::to_string(quarn::Base_TaskPool::MaxThreads) + ", not " + count,
+                     GeneralHelp);
+      }
+      arguments.threads = *threads;
     } else if (options && ConvertOption(argc, argv, i, argument, arguments, status)) {
       if (status) {
         return status;
@@ -299,7 +331,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
 void ReportRefusal(const QuarnTool_Outcome& outcome)
 {
   if (!outcome.error_logged) {
-    std::fprintf(stderr, "quarn: %s: refused: %s\n", outcome.label.c_str(), outcome.error.c_str());
+    QuarnTool_Message(outcome.label + ": refused: " + outcome.error);
   }
 }
 
@@ -356,8 +388,11 @@ void PrintStreams(std::ostream& out, const QuarnTool_Input& input, const std::ve
   out << "PRC streams: " << input.Streams().size() << "\n";
   for (std::size_t i = 0; i < input.Streams().size(); ++i) {
     const QuarnTool_Stream& stream = input.Streams()[i];
-    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation << ", object "
-        << stream.object << ", " << Bytes(stream.bytes) << ", ";
+    out << "  " << (i + 1) << ": page " << stream.page << ", annotation " << stream.annotation;
+    if (!stream.annotation_name.empty()) {
+      out << " \"" << stream.annotation_name << "\"";
+    }
+    out << ", object " << stream.object << ", " << Bytes(stream.bytes) << ", ";
     if (i >= reads.size()) {
       out << "not read\n";
     } else if (reads[i].outcome.ok) {
@@ -413,15 +448,19 @@ std::string BaseName(const std::string& path)
 // result line.
 struct Converted {
   bool ok = false;
-  std::string message; // the reason, or what was written
+  std::string message;              // the reason, or what was written
+  bool reported = false;            // the reason is a refusal already shown on standard error
+  std::vector<std::string> details; // --verbose: lines that follow what was written
 };
 
 Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, const std::string& inputName,
-                     const std::string& out, QuarnTool_Format format, const Arguments& arguments)
+                     const std::string& out, const QuarnTool_FormatInfo& format, const Arguments& arguments)
 {
   Converted result;
-  // The writer makes the figures it needs itself: none are made here.
-  std::vector<Read> reads = ReadAll(session, input, true, true, arguments.strict, false);
+  // The writer makes the figures it needs itself: none are made here. A refusal that ends the conversion
+  // is told once, by its result line; one that skips a stream of a PDF is told as it happens.
+  const bool refusalEnds = arguments.strict || !input.IsPdf() || input.Streams().size() == 1;
+  std::vector<Read> reads = ReadAll(session, input, true, !refusalEnds, arguments.strict, false);
   std::vector<QuarnTool_NamedModel> models;
   std::size_t skipped = 0;
   for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -431,7 +470,7 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
         return result;
       }
       ++skipped;
-      std::fprintf(stderr, "quarn: warning: skipping %s\n", reads[i].outcome.label.c_str());
+      QuarnTool_Message("warning: skipping " + reads[i].outcome.label);
       continue;
     }
     const QuarnTool_Stream& stream = input.Streams()[i];
@@ -444,28 +483,25 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
     result.message = "nothing written to " + out + ": no PRC stream could be read";
     return result;
   }
-  if (QuarnTool_IsStepPath(out)) {
-    try {
-      const QuarnTool_StepFigures written = QuarnTool_WriteStep(models, out);
-      result.ok = true;
-      result.message = "wrote " + out + ": " + std::to_string(written.parts) + " parts (" +
-                       std::to_string(written.exact_parts) + " from exact geometry, " +
-                       std::to_string(written.faceted_parts) + " faceted), " + std::to_string(written.instances) +
-                       " instances, " + std::to_string(written.faces) + " faces";
-    } catch (const QuarnTool_Error& error) {
-      result.message = error.what();
-    }
-    return result;
-  }
   try {
     QuarnTool_ExportOptions options = arguments.export_options;
     options.title = BaseName(inputName);
-    const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format, options);
+    const QuarnTool_ExportFigures written = QuarnTool_Export(models, out, format.format, options);
     result.ok = true;
-    result.message = "wrote " + out + ": " + std::to_string(written.nodes) + " nodes, " +
-                     std::to_string(written.meshes) + " meshes, " + std::to_string(written.materials) + " materials, " +
-                     std::to_string(written.triangles) + " triangles";
-    if (skipped > 0) {
+    result.message = "wrote " + out + ": " + written.summary;
+    if (!arguments.settings.quiet) {
+      for (const std::string& warning : written.warnings) {
+        QuarnTool_Message(inputName + ": warning: " + (out == "-" ? std::string("the output") : out) + " " + warning);
+      }
+    }
+    if (arguments.settings.verbose) {
+      const std::size_t turned = written.reversed_triangle_sets;
+      result.details.push_back("turned to face out: " + std::to_string(turned) +
+                               (turned == 1 ? " closed triangle set" : " closed triangle sets") +
+                               " stored facing inward");
+    }
+    // STEP's line leaves the skipped streams to the warnings above it.
+    if (skipped > 0 && format.format != QuarnTool_Format::Step) {
       result.message +=
           " (" + std::to_string(skipped) + " of " + std::to_string(reads.size()) + " PRC streams skipped)";
     }
@@ -484,41 +520,59 @@ std::unique_ptr<QuarnTool_Input> OpenInput(const std::string& path, std::size_t 
   return input;
 }
 
+// The format of a single conversion's output: the one --format names, else for standard output the first
+// that can go there (GLB), else the one its extension names. An extension of a format that --format does
+// not offer (STEP) decides whatever --format says.
+const QuarnTool_FormatInfo* OutputFormat(const Arguments& arguments, const std::string& out)
+{
+  const std::optional<QuarnTool_Format> byPath = QuarnTool_FormatOfPath(out);
+  if (byPath && !QuarnTool_FormatInfoOf(*byPath).by_format_option) {
+    return &QuarnTool_FormatInfoOf(*byPath);
+  }
+  if (arguments.format) {
+    return &QuarnTool_FormatInfoOf(*arguments.format);
+  }
+  if (out == "-") {
+    return &QuarnTool_FormatInfoOf(*QuarnTool_FormatOfName(Formats.piped.front()));
+  }
+  return byPath ? &QuarnTool_FormatInfoOf(*byPath) : nullptr;
+}
+
 int Convert(QuarnTool_Session& session, const Arguments& arguments)
 {
   const std::string& in = arguments.operands[0];
   const std::string& out = arguments.operands[1];
-  const std::optional<QuarnTool_Format> format = arguments.format ? arguments.format
-                                                 : out == "-"     ? QuarnTool_Format::Glb
-                                                                  : QuarnTool_FormatOfPath(out);
   const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
-  // A STEP output has no mesh format: ConvertOne writes it by its extension.
-  const Converted converted = ConvertOne(session, *input, in, out, format.value_or(QuarnTool_Format::Glb), arguments);
+  // CheckConvert has made sure the output has a format.
+  const Converted converted = ConvertOne(session, *input, in, out, *OutputFormat(arguments, out), arguments);
   if (!converted.ok) {
     std::fprintf(stderr, "quarn: %s\n", converted.message.c_str());
     return ExitRefused;
   }
   if (!arguments.settings.quiet && out != "-") {
     std::cout << converted.message << "\n";
+    for (const std::string& detail : converted.details) {
+      std::cout << "  " << detail << "\n";
+    }
   }
   return ExitOk;
 }
 
 // The output file of a batch's input: DIR/NAME.EXT, NAME the input's name without its extension.
-std::string BatchOutput(const std::string& dir, const std::string& in, QuarnTool_Format format)
+std::string BatchOutput(const std::string& dir, const std::string& in, const QuarnTool_FormatInfo& format)
 {
   std::string name = BaseName(in);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) {
     name.resize(dot);
   }
-  return (std::filesystem::path(dir) / (name + QuarnTool_FormatExtension(format))).string();
+  return (std::filesystem::path(dir) / (name + format.extensions[0])).string();
 }
 
 // Converts every input into the directory; one bar over the whole batch, one result line per file.
 int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
 {
-  const QuarnTool_Format format = *arguments.format;
+  const QuarnTool_FormatInfo& format = QuarnTool_FormatInfoOf(*arguments.format);
   std::error_code error;
   std::filesystem::create_directories(arguments.output_dir, error);
   if (error || !std::filesystem::is_directory(arguments.output_dir)) {
@@ -537,38 +591,108 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
     }
   }
   const bool bar = !arguments.settings.quiet && isatty(STDERR_FILENO);
-  std::size_t failed = 0;
   const std::size_t total = arguments.operands.size();
-  for (std::size_t k = 0; k < total; ++k) {
-    const std::string& in = arguments.operands[k];
-    if (bar) {
-      constexpr std::size_t Width = 40;
-      const std::size_t filled = k * Width / total;
-      std::fprintf(stderr, "\r\033[Kconverting [%s%s] %zu/%zu %s", std::string(filled, '#').c_str(),
-                   std::string(Width - filled, '.').c_str(), k + 1, total, BaseName(in).c_str());
-      std::fflush(stderr);
-    }
-    const std::string out = BatchOutput(arguments.output_dir, in, format);
+  const unsigned jobs = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, arguments.jobs), total));
+  // Each file's result and messages, shown in the order of the files as soon as those before it are
+  // done: whatever the order in which the jobs finish, the output is that of one job.
+  struct Result {
     Converted converted;
-    try {
-      const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
-      converted = ConvertOne(session, *input, in, out, format, arguments);
-    } catch (const QuarnTool_Error& e) {
-      converted.message = e.what();
-    }
-    if (bar) {
-      std::fputs("\r\033[K", stderr);
-    }
-    if (converted.ok) {
-      if (!arguments.settings.quiet) {
-        std::cout << "ok      " << in << " -> " << converted.message.substr(std::strlen("wrote ")) << "\n";
+    std::string messages; // what standard error would have shown while it was converted
+    bool done = false;
+  };
+  std::vector<Result> results(total);
+  std::mutex mutex;      // guards `results`, the counters below and the output
+  std::size_t next = 0;  // the next file a job takes
+  std::size_t shown = 0; // files whose result line is out
+  std::size_t failed = 0;
+  // The bar counts the files done and names the one taken last.
+  const auto drawBar = [&] {
+    constexpr std::size_t Width = 40;
+    const std::size_t filled = shown * Width / total;
+    std::fprintf(stderr, "\r\033[Kconverting [%s%s] %zu/%zu %s", std::string(filled, '#').c_str(),
+                 std::string(Width - filled, '.').c_str(), shown + 1, total,
+                 BaseName(arguments.operands[next - 1]).c_str());
+    std::fflush(stderr);
+  };
+  // Under `mutex`: the result lines that are now in order.
+  const auto showReady = [&] {
+    for (; shown < total && results[shown].done; ++shown) {
+      Result& result = results[shown];
+      const std::string& in = arguments.operands[shown];
+      if (bar) {
+        std::fputs("\r\033[K", stderr);
+      }
+      std::fputs(result.messages.c_str(), stderr);
+      std::fflush(stderr);
+      if (result.converted.ok) {
+        if (!arguments.settings.quiet) {
+          std::cout << "ok      " << in << " -> " << result.converted.message.substr(std::strlen("wrote ")) << "\n";
+          for (const std::string& detail : result.converted.details) {
+            std::cout << "        " << detail << "\n";
+          }
+          std::cout.flush();
+        }
+      } else {
+        ++failed;
+        std::cout << "FAILED  " << in << ": " << result.converted.message << "\n";
         std::cout.flush();
       }
-    } else {
-      ++failed;
-      std::cout << "FAILED  " << in << ": " << converted.message << "\n";
-      std::cout.flush();
+      result = Result{{}, {}, true}; // the model and texts are not needed again
     }
+    if (bar && shown < total && next > 0) {
+      drawBar();
+    }
+  };
+  const auto convert = [&](std::size_t k) {
+    const std::string& in = arguments.operands[k];
+    const std::string out = BatchOutput(arguments.output_dir, in, format);
+    Converted converted;
+    std::string messages;
+    {
+      QuarnTool_HeldMessages held;
+      try {
+        const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
+        converted = ConvertOne(session, *input, in, out, format, arguments);
+      } catch (const QuarnTool_Error& e) {
+        converted.message = e.what();
+      }
+      messages = held.Take();
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    results[k].converted = std::move(converted);
+    results[k].messages = std::move(messages);
+    results[k].done = true;
+    showReady();
+  };
+  // A job takes the next file until none is left. With one job this is the plain loop on this thread.
+  // With more, the files' own reading runs in groups nested in the jobs' group and shares its threads:
+  // jobs times a file's --threads, or without --threads every core (at least one a job), so that the
+  // last files to finish take the cores the others have left.
+  const auto job = [&] {
+    for (;;) {
+      std::size_t k;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (next == total) {
+          return;
+        }
+        k = next++;
+        if (bar) {
+          drawBar();
+        }
+      }
+      convert(k);
+    }
+  };
+  const unsigned cores = quarn::Base_TaskPool::HardwareThreads();
+  const unsigned shared = arguments.threads == 0 ? std::max(jobs, cores) : jobs * arguments.threads;
+  quarn::Base_TaskGroup group(jobs == 1 ? 1u : std::min(shared, quarn::Base_TaskPool::MaxThreads));
+  for (unsigned j = 0; j < jobs; ++j) {
+    group.Run(job);
+  }
+  group.Wait();
+  if (bar) {
+    std::fputs("\r\033[K", stderr);
   }
   if (!arguments.settings.quiet) {
     std::cout << (total - failed) << " of " << total << " files converted\n";
@@ -592,7 +716,7 @@ int Check(QuarnTool_Session& session, const QuarnTool_Input& input)
 
 struct Command {
   const char* name;
-  const char* help;
+  std::string help;
   std::size_t operands;
 };
 const Command Commands[] = {{"info", InfoHelp, 1}, {"convert", ConvertHelp, 2}, {"check", CheckHelp, 1}};
@@ -613,7 +737,7 @@ std::optional<int> CheckConvert(Arguments& arguments)
       return Usage("convert -o DIR needs at least one input file", ConvertHelp);
     }
     if (!arguments.format) {
-      return Usage("convert -o DIR needs --format glb|gltf|stl|obj|html", ConvertHelp);
+      return Usage("convert -o DIR needs --format " + QuarnTool_Listed(Formats.offered, "|", "|"), ConvertHelp);
     }
     if (std::count(arguments.operands.begin(), arguments.operands.end(), "-") > 0) {
       return Usage("a batch cannot read standard input: name the files", ConvertHelp);
@@ -623,25 +747,23 @@ std::optional<int> CheckConvert(Arguments& arguments)
   if (arguments.operands.size() != 2) {
     return Usage("convert takes a file and an output (or files, -o DIR and --format)", ConvertHelp);
   }
+  if (arguments.jobs > 0) {
+    return Usage("--jobs goes with a batch (-o DIR): one file is converted on --threads", ConvertHelp);
+  }
   const std::string& out = arguments.operands[1];
-  const std::optional<QuarnTool_Format> format = arguments.format ? arguments.format
-                                                 : out == "-"     ? QuarnTool_Format::Glb
-                                                                  : QuarnTool_FormatOfPath(out);
-  if (!format && QuarnTool_IsStepPath(out)) {
-    return std::nullopt; // STEP: written by Open CASCADE's writer, not by the mesh exporters
-  }
+  const QuarnTool_FormatInfo* format = OutputFormat(arguments, out);
   if (!format) {
-    return Usage("cannot write " + out + ": the output's extension must be .glb, .gltf, .stl, .obj, .html or .step " +
-                     "(or name the format with --format)",
+    return Usage("cannot write " + out + ": the output's extension must be " +
+                     QuarnTool_Listed(Formats.extensions, ", ", " or ") + " (or name the format with --format)",
                  ConvertHelp);
   }
-  if (out == "-" && !QuarnTool_CanWriteToStandardOutput(*format)) {
-    return Usage(std::string("cannot write ") + QuarnTool_FormatName(*format) +
-                     " to standard output: it is more than one file (glb and stl can be)",
+  if (out == "-" && !format->to_standard_output) {
+    return Usage(std::string("cannot write ") + format->name + " to standard output: it is more than one file (" +
+                     QuarnTool_Listed(Formats.piped, ", ", " and ") + " can be)",
                  ConvertHelp);
   }
-  if (*format == QuarnTool_Format::Html && !QuarnTool_HasHtmlViewer()) {
-    return Usage("this quarn was built without the HTML viewer (run scripts/setup, then build again)", ConvertHelp);
+  if (format->available && !format->available()) {
+    return Usage(format->unavailable, ConvertHelp);
   }
   return std::nullopt;
 }
@@ -653,24 +775,24 @@ int Run(int argc, char** argv)
     return *status;
   }
   if (arguments.version) {
-    std::printf("quarn %s\n", QUARN_VERSION);
+    std::fputs(QuarnTool_VersionText().c_str(), stdout);
     return ExitOk;
   }
   if (arguments.command == "help") {
     if (arguments.operands.empty()) {
-      std::fputs(GeneralHelp, stdout);
+      std::fputs(GeneralHelp.c_str(), stdout);
       return ExitOk;
     }
     const Command* command = FindCommand(arguments.operands[0]);
     if (!command || arguments.operands.size() > 1) {
       return Usage("help takes one of info, convert, check", GeneralHelp);
     }
-    std::fputs(command->help, stdout);
+    std::fputs(command->help.c_str(), stdout);
     return ExitOk;
   }
   if (arguments.command.empty()) {
     if (arguments.help) {
-      std::fputs(GeneralHelp, stdout);
+      std::fputs(GeneralHelp.c_str(), stdout);
       return ExitOk;
     }
     return Usage("no command given", GeneralHelp);
@@ -680,7 +802,7 @@ int Run(int argc, char** argv)
     return Usage("unknown command " + arguments.command, GeneralHelp);
   }
   if (arguments.help) {
-    std::fputs(command->help, stdout);
+    std::fputs(command->help.c_str(), stdout);
     return ExitOk;
   }
   const bool convert = arguments.command == "convert";
@@ -691,7 +813,8 @@ int Run(int argc, char** argv)
   } else if (arguments.operands.size() != command->operands) {
     return Usage(arguments.command + " takes one file", command->help);
   } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict || arguments.export_options.unit ||
-             arguments.export_options.y_up || !arguments.export_options.normals) {
+             arguments.export_options.y_up || !arguments.export_options.normals ||
+             arguments.export_options.skip_construction || arguments.jobs > 0) {
     return Usage("the options of convert go with convert only", command->help);
   }
   if (arguments.json && arguments.command != "info") {
@@ -700,6 +823,13 @@ int Run(int argc, char** argv)
 
   const bool batch = convert && !arguments.output_dir.empty();
   arguments.settings.progress = !batch && !arguments.settings.quiet && isatty(STDERR_FILENO);
+  // A batch's default --jobs: the cores divided by the threads a file uses (every core without
+  // --threads), at least 1.
+  if (batch && arguments.jobs == 0) {
+    const unsigned cores = quarn::Base_TaskPool::HardwareThreads();
+    arguments.jobs = std::max(1u, cores / (arguments.threads == 0 ? cores : arguments.threads));
+  }
+  arguments.settings.reader_settings.emplace_back("threads", std::to_string(arguments.threads));
   // The session holds the plug-ins: it outlives every model read through them.
   QuarnTool_Session session(arguments.settings);
   try {

@@ -1,6 +1,7 @@
 #include <Base_AnalyticsCollector.hxx>
 
 #include <Base_ReaderParameters.hxx>
+#include <Base_ReaderParametersImpl.hxx>
 
 #include <atomic>
 

@@ -2,9 +2,9 @@
 // Usage analytics: named parameters recorded per event (one event per reader), kept in memory for
 // the host to read back.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <cstddef>
 #include <cstdint>

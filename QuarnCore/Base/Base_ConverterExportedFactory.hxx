@@ -1,9 +1,9 @@
 #pragma once
 // What a converter plug-in hands the host through its exported CreateConverterFactory().
 
-#include <Base_FileFormatRecognizer.hxx>
-#include <Base_Macros.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_FileFormatRecognizer.hxx"
+#include "Base_Macros.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <memory>
 #include <vector>

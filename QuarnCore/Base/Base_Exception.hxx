@@ -1,8 +1,8 @@
 #pragma once
 // Host errors. Base_Exception carries a UTF-16 text; what() gives it as UTF-8 for std::exception handlers.
 
-#include <Base_Macros.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <exception>
 #include <string>

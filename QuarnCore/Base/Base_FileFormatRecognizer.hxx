@@ -2,8 +2,8 @@
 // Tells which files a converter accepts: by the extension of the file name, or else by the file's
 // leading bytes (a stream saved as "stream-7" or "x.bin" is still recognised).
 
-#include <Base_Macros.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <string>
 #include <vector>

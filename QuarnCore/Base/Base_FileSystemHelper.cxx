@@ -12,7 +12,7 @@
 namespace quarn {
 
 BaseError_FileAccess::BaseError_FileAccess(const std::string& fileName, const std::string& reason)
-    : std::runtime_error("cannot map the file \"" + fileName + "\" for reading: " + reason)
+    : std::runtime_error("cannot map the file \"" + fileName + "\" for reading: " + reason), myReason(reason)
 {
 }
 

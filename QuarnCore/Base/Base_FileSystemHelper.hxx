@@ -1,8 +1,8 @@
 #pragma once
 // File access of the host.
 
-#include <Base_Macros.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <boost/iostreams/device/mapped_file.hpp>
 
@@ -18,6 +18,12 @@ class QUARN_EXPORT BaseError_FileAccess : public std::runtime_error
 public:
   BaseError_FileAccess(const std::string& fileName, const std::string& reason);
   ~BaseError_FileAccess() override;
+
+  // Why the file could not be mapped ("no such file"), without the file's name.
+  const std::string& Reason() const noexcept { return myReason; }
+
+private:
+  std::string myReason;
 };
 
 class QUARN_EXPORT Base_FileSystemHelper

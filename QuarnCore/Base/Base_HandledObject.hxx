@@ -1,8 +1,8 @@
 #pragma once
 // Intrusively reference-counted objects on the host heap, held through boost::intrusive_ptr.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
 
 #include <atomic>
 #include <cstdint>

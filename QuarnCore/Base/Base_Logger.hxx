@@ -2,8 +2,8 @@
 // Host logging: a global logger with a level threshold and pluggable sinks.
 // Levels: 0 trace, 1 debug, 2 info, 3 warning, 4 error, 5 fatal.
 
-#include <Base_Macros.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <functional>
 #include <iostream>

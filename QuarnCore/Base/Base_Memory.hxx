@@ -1,7 +1,7 @@
 #pragma once
 // Host memory: every allocation of the host and of its plug-ins goes through quarn_malloc/quarn_free.
 
-#include <Base_Macros.hxx>
+#include "Base_Macros.hxx"
 
 #include <cstddef>
 #include <memory>

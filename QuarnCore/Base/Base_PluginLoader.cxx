@@ -2,8 +2,8 @@
 
 #include <Base_Memory.hxx>
 #include <Base_Reader.hxx>
+#include <Base_SharedLibrary.hxx>
 
-#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -294,36 +294,28 @@ Base_Plugin::Base_Plugin(std::string path, void* library, Base_ConverterExported
 Base_Plugin::~Base_Plugin()
 {
   Base_Delete(myFactory); // the factory's code lives in the library: destroy it first
-  if (myLibrary) {
-    dlclose(myLibrary);
-  }
+  Base_CloseLibrary(myLibrary);
 }
 
 std::shared_ptr<Base_Plugin> Base_Plugin::Load(const std::string& libraryPath)
 {
-  dlerror();
-  void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* why = dlerror();
-    throw Base_PluginError("cannot load plug-in " + libraryPath + ": " + (why ? why : "unknown error"));
+  const Base_LibraryEntry opened = Base_OpenLibraryEntry(libraryPath, FactorySymbol, "plug-in");
+  if (!opened.entry) {
+    throw Base_PluginError(opened.error);
   }
-  auto create = reinterpret_cast<Base_CreateConverterFactoryFunction>(dlsym(library, "CreateConverterFactory"));
-  if (!create) {
-    dlclose(library);
-    throw Base_PluginError(libraryPath + " is not a converter plug-in: it exports no CreateConverterFactory");
-  }
+  const auto create = reinterpret_cast<Base_CreateConverterFactoryFunction>(opened.entry);
   Base_ConverterExportedFactory* factory = nullptr;
   try {
     factory = create();
   } catch (...) {
-    dlclose(library);
+    Base_CloseLibrary(opened.library);
     throw;
   }
   if (!factory) {
-    dlclose(library);
-    throw Base_PluginError(libraryPath + ": CreateConverterFactory returned no factory");
+    Base_CloseLibrary(opened.library);
+    throw Base_PluginError("plug-in " + libraryPath + ": " + FactorySymbol + " returned no factory");
   }
-  return Base_MakeShared<Base_Plugin>(libraryPath, library, factory);
+  return Base_MakeShared<Base_Plugin>(libraryPath, opened.library, factory);
 }
 
 std::shared_ptr<Base_Reader> Base_Plugin::CreateReader()

@@ -1,8 +1,8 @@
 #pragma once
 // Loads converter plug-ins: shared libraries exporting CreateConverterFactory with C linkage.
 
-#include <Base_ConverterExportedFactory.hxx>
-#include <Base_Macros.hxx>
+#include "Base_ConverterExportedFactory.hxx"
+#include "Base_Macros.hxx"
 
 #include <memory>
 #include <stdexcept>
@@ -26,7 +26,8 @@ public:
 class QUARN_EXPORT Base_Plugin : public std::enable_shared_from_this<Base_Plugin>
 {
 public:
-  // Throws Base_PluginError when the library cannot be opened or has no CreateConverterFactory.
+  // Throws Base_PluginError when the library cannot be opened, has no CreateConverterFactory or that
+  // makes no factory (the messages of Base_SharedLibrary.hxx, the library named "plug-in").
   static std::shared_ptr<Base_Plugin> Load(const std::string& libraryPath);
   // Whether the file is a shared library of this machine (64-bit little-endian ELF) whose dynamic
   // symbol table defines CreateConverterFactory, decided from the file alone: nothing is loaded and

@@ -6,7 +6,7 @@
 // destroyed it has consumed its weight of the parent's range. A scope of weight -1 on a status spans
 // the status's whole range.
 
-#include <Base_Macros.hxx>
+#include "Base_Macros.hxx"
 
 #include <cstdint>
 #include <functional>

@@ -1,17 +1,21 @@
 #pragma once
 // Public face of every reader: reads a file, then transfers what it read into a host model. It owns
-// the reader's private object (Base_Reader_Private), which does the work.
+// the reader's private object (Base_Reader_Private, a header of the host's own), which does the work.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
-#include <Base_Progress.hxx>
-#include <Base_Reader_Private.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
+#include "Base_Progress.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <cstdint>
 #include <istream>
 
 namespace quarn {
+
+class Base_Reader_Private;
+class Base_StreamProviderFactory;
+class ModelData_BIMModel;
+class ModelData_Model;
 
 class QUARN_EXPORT Base_Reader
 {
@@ -26,18 +30,22 @@ public:
   bool ReadFile(std::istream& stream);
   bool ReadFile(const Base_StreamProviderFactory& factory, const Base_UTF16String& name);
 
+  // Why the last ReadFile returned false, as one sentence for a person ("the file is empty"); empty
+  // after a read that succeeded, before the first read, and when the reader gave no reason.
+  Base_UTF16String LastError() const;
+
   // Transfers what the last ReadFile read; false, without calling the reader, unless that ReadFile
   // returned true.
   bool Transfer(ModelData_Model& model);
   bool Transfer(ModelData_BIMModel& model);
 
-  float ReadPhaseWeight() const { return myPrivate->ReadPhaseWeight(); }
-  Base_Vector<std::uint32_t> FormatIdentifiers() const { return myPrivate->FormatIdentifiers(); }
+  float ReadPhaseWeight() const;
+  Base_Vector<std::uint32_t> FormatIdentifiers() const;
 
   // Assign a status to this reference to follow or cancel the reader from outside: the two then
   // share one state.
-  Base_ProgressStatus& ProgressStatus() noexcept { return myPrivate->ProgressStatus(); }
-  const Base_ProgressStatus& ProgressStatus() const noexcept { return myPrivate->ProgressStatus(); }
+  Base_ProgressStatus& ProgressStatus() noexcept;
+  const Base_ProgressStatus& ProgressStatus() const noexcept;
 
 protected:
   // Null raises std::invalid_argument.

@@ -1,6 +1,7 @@
 #include <Base_ReaderConformance.hxx>
 
 #include <Base_Reader.hxx>
+#include <Base_Reader_Private.hxx>
 
 namespace quarn {
 

@@ -4,9 +4,9 @@
 // its private object from this class; the host finds it with Base_ReaderConformance::Of, without knowing
 // the reader's classes.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +34,13 @@ struct QUARN_EXPORT Base_SectionConformance {
   bool skipped = false;
   // A section of the file itself rather than of a file structure (`file_structure` is then unused).
   bool file_level = false;
+  // What the section holds, counted, where the reader counts it ("2 contexts, 14 bodies"); else empty.
+  std::string contents;
+  // Read as far as it goes but not to its end, without failing the file: `error` says where and why,
+  // `contents` counts what was kept, and `unsupported` tells a feature this reader does not read from a
+  // fault of the file. `read` stays false.
+  bool stopped = false;
+  bool unsupported = false;
 };
 
 struct QUARN_EXPORT Base_ConformanceReport {

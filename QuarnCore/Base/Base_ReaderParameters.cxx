@@ -1,5 +1,7 @@
 #include <Base_ReaderParameters.hxx>
 
+#include <Base_ReaderParametersImpl.hxx>
+
 #include <stdexcept>
 
 namespace quarn {
@@ -24,6 +26,41 @@ Base_ReaderParameters::Base_ReaderParameters(Base_UniquePtr<Base_ReaderParameter
 }
 
 Base_ReaderParameters::~Base_ReaderParameters() = default;
+
+double Base_ReaderParameters::UnitScale() const
+{
+  return myImpl->UnitScale();
+}
+
+void Base_ReaderParameters::SetUnitScale(double scale)
+{
+  myImpl->SetUnitScale(scale);
+}
+
+bool Base_ReaderParameters::ReadHiddenElements() const
+{
+  return myImpl->ReadHiddenElements();
+}
+
+void Base_ReaderParameters::SetReadHiddenElements(bool read)
+{
+  myImpl->SetReadHiddenElements(read);
+}
+
+unsigned Base_ReaderParameters::Threads() const
+{
+  return myImpl->Threads();
+}
+
+void Base_ReaderParameters::SetThreads(unsigned threads)
+{
+  myImpl->SetThreads(threads);
+}
+
+bool operator==(const Base_ReaderParameters& a, const Base_ReaderParameters& b)
+{
+  return a.SharesImplWith(b) || a.Impl() == b.Impl();
+}
 
 void Base_ReaderParameters::ShareImpl(std::shared_ptr<Base_ReaderParametersImpl> impl)
 {

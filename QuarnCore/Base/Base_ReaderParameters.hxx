@@ -2,13 +2,15 @@
 // Public handle of a reader's parameters. Copies share one implementation object, so a change made
 // through any copy (the reader's, the factory's, a binding's) is seen by all of them.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
-#include <Base_ReaderParametersImpl.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
 
 #include <memory>
 
 namespace quarn {
+
+// The settings themselves; a header of the host's own, for readers (Base_ReaderParametersImpl.hxx).
+class Base_ReaderParametersImpl;
 
 class QUARN_EXPORT Base_ReaderParameters
 {
@@ -17,25 +19,18 @@ public:
   Base_ReaderParameters& operator=(const Base_ReaderParameters&) = default;
   virtual ~Base_ReaderParameters();
 
-  double UnitScale() const { return myImpl->UnitScale(); }
-  void SetUnitScale(double scale) { myImpl->SetUnitScale(scale); }
-  bool ReadHiddenElements() const { return myImpl->ReadHiddenElements(); }
-  void SetReadHiddenElements(bool read) { myImpl->SetReadHiddenElements(read); }
+  double UnitScale() const;
+  void SetUnitScale(double scale);
+  bool ReadHiddenElements() const;
+  void SetReadHiddenElements(bool read);
   // 0: every core; 1: the calling thread only (see Base_ReaderParametersImpl).
-  unsigned Threads() const { return myImpl->Threads(); }
-  void SetThreads(unsigned threads) { myImpl->SetThreads(threads); }
+  unsigned Threads() const;
+  void SetThreads(unsigned threads);
 
   // Never null.
   Base_ReaderParametersImpl& Impl() const noexcept { return *myImpl; }
   const std::shared_ptr<Base_ReaderParametersImpl>& SharedImpl() const noexcept { return myImpl; }
   bool SharesImplWith(const Base_ReaderParameters& other) const noexcept { return myImpl == other.myImpl; }
-
-  // Equal settings (and implementation class), whether shared or not.
-  friend bool operator==(const Base_ReaderParameters& a, const Base_ReaderParameters& b)
-  {
-    return a.myImpl == b.myImpl || *a.myImpl == *b.myImpl;
-  }
-  friend bool operator!=(const Base_ReaderParameters& a, const Base_ReaderParameters& b) { return !(a == b); }
 
 protected:
   // Takes shared ownership of an implementation made on the host heap (Base_New); null raises
@@ -47,5 +42,12 @@ protected:
 private:
   std::shared_ptr<Base_ReaderParametersImpl> myImpl;
 };
+
+// Equal settings (and implementation class), whether shared or not.
+QUARN_EXPORT bool operator==(const Base_ReaderParameters& a, const Base_ReaderParameters& b);
+inline bool operator!=(const Base_ReaderParameters& a, const Base_ReaderParameters& b)
+{
+  return !(a == b);
+}
 
 } // namespace quarn

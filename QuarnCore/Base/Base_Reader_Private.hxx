@@ -53,9 +53,15 @@ public:
   const Base_ProgressStatus& ProgressStatus() const noexcept { return myStatus; }
   const Base_AnalyticsEventToken& AnalyticsToken() const noexcept { return myToken; }
 
+  // Why the current read failed, in a user's words (Base_Reader::LastError); the reader sets it where
+  // it refuses the file, Base_Reader clears it when a read begins.
+  void SetLastError(const Base_UTF16String& reason) { myLastError = reason; }
+  const Base_UTF16String& LastError() const noexcept { return myLastError; }
+
 private:
   Base_ProgressStatus myStatus;
   Base_AnalyticsEventToken myToken;
+  Base_UTF16String myLastError;
 };
 
 } // namespace quarn

@@ -1,8 +1,8 @@
 #pragma once
 // Opens, by name, the streams a reader reads: its main file and any file that one refers to.
 
-#include <Base_Macros.hxx>
-#include <Base_UTF16String.hxx>
+#include "Base_Macros.hxx"
+#include "Base_UTF16String.hxx"
 
 #include <istream>
 #include <memory>

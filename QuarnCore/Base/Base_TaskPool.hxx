@@ -2,8 +2,8 @@
 // The host's one pool of worker threads, and the task groups through which work is handed to it and
 // waited for. Nothing else in the host or its plug-ins starts threads.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
 // Host text: UTF-16 code units; built from UTF-8 narrow text and printed back as UTF-8.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
 
 #include <ostream>
 #include <string>

@@ -24,9 +24,20 @@ bool ModelData_Appearance::ToColor(ModelData_Color& color) const
   return false;
 }
 
+bool ModelData_Appearance::ToBaseColor(ModelData_Color& color) const
+{
+  if (!HasTexture() || myTexture.GetFunction() != ModelData_Texture::Function::Replace) {
+    return ToColor(color);
+  }
+  ModelData_Color own;
+  const float alpha = ToColor(own) ? own.Alpha() : 1.0f;
+  color = ModelData_Color(1.0f, 1.0f, 1.0f, alpha);
+  return true;
+}
+
 bool operator==(const ModelData_Appearance& a, const ModelData_Appearance& b)
 {
-  if (a.myKind != b.myKind) {
+  if (a.myKind != b.myKind || a.myTexture != b.myTexture) {
     return false;
   }
   switch (a.myKind) {

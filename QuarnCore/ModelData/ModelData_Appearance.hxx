@@ -1,8 +1,10 @@
 #pragma once
-// How a vertex set looks: nothing in particular (default), one colour, or a material.
+// How a vertex set looks: nothing in particular (default), one colour, or a material; any of them may
+// carry a texture, which the set's texture coordinates lay over it.
 
-#include <ModelData_Color.hxx>
-#include <ModelData_Material.hxx>
+#include "ModelData_Color.hxx"
+#include "ModelData_Material.hxx"
+#include "ModelData_Texture.hxx"
 
 namespace quarn {
 
@@ -27,6 +29,16 @@ public:
   // the diffuse alpha). A default appearance has none: `color` is left as it was and the result is false.
   bool ToColor(ModelData_Color& color) const;
 
+  // A null texture: none (the default).
+  void SetTexture(const ModelData_Texture& texture) { myTexture = texture; }
+  bool HasTexture() const { return !myTexture.IsNull(); }
+  const ModelData_Texture& Texture() const { return myTexture; }
+
+  // The colour a texture combines with: ToColor's, except that a texture that replaces makes it white
+  // (keeping the alpha, opaque when there is no colour), so that the picture shows as stored. Without
+  // a texture, the same as ToColor.
+  bool ToBaseColor(ModelData_Color& color) const;
+
   friend bool operator==(const ModelData_Appearance& a, const ModelData_Appearance& b);
   friend bool operator!=(const ModelData_Appearance& a, const ModelData_Appearance& b) { return !(a == b); }
 
@@ -34,6 +46,7 @@ private:
   Kind myKind = Kind::Default;
   ModelData_Color myColor;
   ModelData_Material myMaterial;
+  ModelData_Texture myTexture;
 };
 
 } // namespace quarn

@@ -1,7 +1,7 @@
 #pragma once
 // A node of the product structure: an ordered list of instances. One instance may stand more than once.
 
-#include <ModelData_ElementTarget.hxx>
+#include "ModelData_ElementTarget.hxx"
 
 namespace quarn {
 

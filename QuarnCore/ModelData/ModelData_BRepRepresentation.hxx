@@ -3,10 +3,10 @@
 // appearance. Shapes are added directly or built on demand by providers, once, on the first Get; a
 // representation shares its data with its copies, as a handle does.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
-#include <ModelData_Appearance.hxx>
-#include <ModelData_Base.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
+#include "ModelData_Appearance.hxx"
+#include "ModelData_Base.hxx"
 
 #include <Standard_Transient.hxx>
 #include <TopoDS_Shape.hxx>

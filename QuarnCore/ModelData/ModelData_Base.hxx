@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the document model classes: host-heap allocation for Open CASCADE transients.
 
-#include <Base_Macros.hxx>
-#include <Base_Memory.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Memory.hxx"
 
 #include <Standard_Handle.hxx>
 #include <Standard_Transient.hxx>

@@ -1,7 +1,7 @@
 #pragma once
 // An RGBA colour of single-precision components, each kept within 0 to 1.
 
-#include <Base_Macros.hxx>
+#include "Base_Macros.hxx"
 
 #include <array>
 

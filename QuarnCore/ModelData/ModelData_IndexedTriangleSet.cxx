@@ -57,19 +57,48 @@ void ShiftIndices(std::int32_t* indices, std::size_t count, std::size_t base)
   }
 }
 
+// CheckIndices for lists where -1 names no value.
+void CheckOptionalIndices(const std::int32_t* indices, std::size_t count, std::size_t limit, const char* what)
+{
+  for (std::size_t i = 0; i < count; ++i) {
+    if (indices[i] < -1 || (indices[i] >= 0 && static_cast<std::size_t>(indices[i]) >= limit)) {
+      Fail(std::string(what) + " index " + std::to_string(indices[i]) + " at position " + std::to_string(i) +
+           " is outside -1.." + std::to_string(limit) + "-1");
+    }
+  }
+}
+
+// ShiftIndices for lists where -1 names no value, which stays -1.
+void ShiftOptionalIndices(std::int32_t* indices, std::size_t count, std::size_t base)
+{
+  if (base == 0) {
+    return;
+  }
+  const auto shift = static_cast<std::uint32_t>(base);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (indices[i] >= 0) {
+      indices[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(indices[i]) + shift);
+    }
+  }
+}
+
 // Appends a palette of `count` values (`width` each) and its indices to the corners that have none yet,
-// the shared rule of corner colours and corner normals.
+// the shared rule of corner colours, normals and texture coordinates (`optional`: -1 names none).
 template <class Value>
 void AppendCornerValues(Base_Vector<Value>& palette, Base_Vector<std::int32_t>& cornerIndices, std::size_t corners,
                         const Value* values, std::size_t count, std::size_t width, const std::int32_t* indices,
-                        std::size_t indexCount, const char* what)
+                        std::size_t indexCount, const char* what, bool optional = false)
 {
   if ((count != 0 && !values) || (indexCount != 0 && !indices)) {
     Fail("null buffer with a count of " + std::to_string(count != 0 && !values ? count : indexCount));
   }
   const std::size_t start = cornerIndices.size();
   const std::size_t used = corners > start ? std::min(indexCount, corners - start) : 0;
-  CheckIndices(indices, used, count, what);
+  if (optional) {
+    CheckOptionalIndices(indices, used, count, what);
+  } else {
+    CheckIndices(indices, used, count, what);
+  }
   const std::size_t base = palette.size() / width;
   if (count > 0 && base + count - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     Fail(std::string("more ") + what + " values than 32-bit indices can address");
@@ -85,14 +114,18 @@ void AppendCornerValues(Base_Vector<Value>& palette, Base_Vector<std::int32_t>& 
     palette.resize(paletteSize);
     throw;
   }
-  ShiftIndices(cornerIndices.data() + start, used, base);
+  if (optional) {
+    ShiftOptionalIndices(cornerIndices.data() + start, used, base);
+  } else {
+    ShiftIndices(cornerIndices.data() + start, used, base);
+  }
 }
 
-// Whether `values` holds whole triples; raises Base_Exception otherwise.
-void CheckTriples(std::size_t values, const char* what)
+// Whether `values` holds whole groups of `width`; raises Base_Exception otherwise.
+void CheckTriples(std::size_t values, const char* what, std::size_t width = 3)
 {
-  if (values % 3 != 0) {
-    Fail(std::string(what) + " count " + std::to_string(values) + " is not a multiple of 3");
+  if (values % width != 0) {
+    Fail(std::string(what) + " count " + std::to_string(values) + " is not a multiple of " + std::to_string(width));
   }
 }
 
@@ -221,6 +254,37 @@ void ModelData_IndexedTriangleSet::AddNormals(Base_Vector<double>&& normals, Bas
   normalIndices.clear();
 }
 
+void ModelData_IndexedTriangleSet::AddTextureCoordinates(const double* coordinates, std::size_t coordinateCount,
+                                                         const std::int32_t* coordinateIndices, std::size_t indexCount)
+{
+  auto& data = Data();
+  AppendCornerValues(data.texture_coordinates, data.texture_coordinate_indices, data.indices.size(), coordinates,
+                     coordinateCount, 2, coordinateIndices, indexCount, "texture coordinate", true);
+}
+
+void ModelData_IndexedTriangleSet::AddTextureCoordinates(Base_Vector<double>&& coordinates,
+                                                         Base_Vector<std::int32_t>&& coordinateIndices)
+{
+  auto& data = Data();
+  CheckTriples(coordinates.size(), "texture coordinate value", 2);
+  const std::size_t coordinateCount = coordinates.size() / 2;
+  if (!data.texture_coordinates.empty() || !data.texture_coordinate_indices.empty()) {
+    AddTextureCoordinates(coordinates.data(), coordinateCount, coordinateIndices.data(), coordinateIndices.size());
+  } else {
+    const std::size_t used = std::min(coordinateIndices.size(), data.indices.size());
+    CheckOptionalIndices(coordinateIndices.data(), used, coordinateCount, "texture coordinate");
+    if (coordinateCount > 0 &&
+        coordinateCount - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      Fail("more texture coordinate values than 32-bit indices can address");
+    }
+    coordinateIndices.resize(used);
+    data.texture_coordinates = std::move(coordinates);
+    data.texture_coordinate_indices = std::move(coordinateIndices);
+  }
+  coordinates.clear();
+  coordinateIndices.clear();
+}
+
 std::size_t ModelData_IndexedTriangleSet::NumberOfPoints() const
 {
   return Data().coordinates.size() / 3;
@@ -315,6 +379,56 @@ bool ModelData_IndexedTriangleSet::CornerNormal(std::size_t corner, gp_XYZ& norm
   }
   const std::size_t n = static_cast<std::size_t>(data.normal_indices[corner]) * 3;
   normal.SetCoord(data.normals[n], data.normals[n + 1], data.normals[n + 2]);
+  return true;
+}
+
+void ModelData_IndexedTriangleSet::Reverse()
+{
+  auto& data = Data();
+  auto swapCorners = [](Base_Vector<std::int32_t>& values) {
+    for (std::size_t corner = 1; corner + 1 < values.size(); corner += 3) {
+      std::swap(values[corner], values[corner + 1]);
+    }
+  };
+  swapCorners(data.indices);
+  swapCorners(data.color_indices);
+  swapCorners(data.normal_indices);
+  swapCorners(data.texture_coordinate_indices);
+  for (double& value : data.normals) {
+    value = -value;
+  }
+  data.reversed = !data.reversed;
+}
+
+bool ModelData_IndexedTriangleSet::IsReversed() const
+{
+  return Data().reversed;
+}
+
+bool ModelData_IndexedTriangleSet::HasTextureCoordinates() const
+{
+  return !Data().texture_coordinate_indices.empty();
+}
+
+const Base_Vector<double>& ModelData_IndexedTriangleSet::TextureCoordinates() const
+{
+  return Data().texture_coordinates;
+}
+
+const Base_Vector<std::int32_t>& ModelData_IndexedTriangleSet::TextureCoordinateIndices() const
+{
+  return Data().texture_coordinate_indices;
+}
+
+bool ModelData_IndexedTriangleSet::CornerTextureCoordinate(std::size_t corner, double& u, double& v) const
+{
+  const auto& data = Data();
+  if (corner >= data.texture_coordinate_indices.size() || data.texture_coordinate_indices[corner] < 0) {
+    return false;
+  }
+  const std::size_t k = static_cast<std::size_t>(data.texture_coordinate_indices[corner]) * 2;
+  u = data.texture_coordinates[k];
+  v = data.texture_coordinates[k + 1];
   return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // A triangle mesh: points (double precision) and triangles as triples of point indices, with optional
-// colours and normals per triangle corner.
+// colours, normals and texture coordinates per triangle corner.
 //
 // Invariants: every stored index addresses a stored point; the index list holds whole triangles; every
 // stored colour index addresses a stored colour. Copies share their data (see ModelData_PolyVertexSet).
+//
+// Texture coordinates are corner values like normals, not point values: one point may take several
+// (a seam of the picture), and the number of points does not change with them.
 
-#include <ModelData_PolyVertexSet.hxx>
+#include "ModelData_PolyVertexSet.hxx"
 
 #include <gp_XYZ.hxx>
 
@@ -25,6 +28,11 @@ public:
   Base_Vector<std::int32_t> color_indices;  // per corner (position in `indices`), into `colors`; may be shorter
   Base_Vector<double> normals;              // x, y, z of normal 0, then of normal 1, ...; unit length
   Base_Vector<std::int32_t> normal_indices; // per corner, into the normals; may be shorter
+  bool reversed = false;                    // turned over an odd number of times (Reverse)
+
+  Base_Vector<double> texture_coordinates; // u, v of texture coordinate 0, then of coordinate 1, ...
+  // Per corner, into the texture coordinates, or -1: none; may be shorter.
+  Base_Vector<std::int32_t> texture_coordinate_indices;
 
   DEFINE_STANDARD_RTTIEXT(ModelData_IndexedTriangleSetImpl, ModelData_PolyVertexSetImpl)
 };
@@ -70,6 +78,20 @@ public:
   // copied when the set holds no normals yet; the rules are those of the vector form of AddCoordinates.
   void AddNormals(Base_Vector<double>&& normals, Base_Vector<std::int32_t>&& normalIndices);
 
+  // Appends `coordinateCount` texture coordinates, taken two doubles each (u, v) from `coordinates`,
+  // and assigns them to triangle corners as AddNormals does with normals: `coordinateIndices` address
+  // the coordinates of this call from 0 and apply from the first corner that has none yet. An index of
+  // -1 leaves its corner without one: a triangle is textured when its three corners have coordinates.
+  // Coordinates are stored as given (see ModelData_TextureTransformation for their units); the
+  // appearance's texture maps them. An index outside -1..coordinateCount-1 raises Base_Exception and
+  // leaves the set unchanged.
+  void AddTextureCoordinates(const double* coordinates, std::size_t coordinateCount,
+                             const std::int32_t* coordinateIndices, std::size_t indexCount);
+  // The same with the coordinates and indices in vectors (coordinates.size() / 2 coordinates), taken
+  // over instead of copied when the set holds none yet; the rules are those of the vector form of
+  // AddNormals, with an odd count of values refused.
+  void AddTextureCoordinates(Base_Vector<double>&& coordinates, Base_Vector<std::int32_t>&& coordinateIndices);
+
   std::size_t NumberOfPoints() const;
   std::size_t NumberOfTriangles() const;
   // Corners are positions in the index list: three per triangle.
@@ -93,6 +115,20 @@ public:
   const Base_Vector<std::int32_t>& NormalIndices() const;
   // The normal of a corner; false when it has none.
   bool CornerNormal(std::size_t corner, gp_XYZ& normal) const;
+
+  // Turns every triangle over: its second and third corners trade places, with their colours and normals,
+  // and every normal is negated, so that the set faces the other way and looks the same. (Where a corner
+  // list ends between the two corners of a triangle, that triangle keeps its corner values as they stand.)
+  void Reverse();
+  // Whether the set was turned over an odd number of times since it was made.
+  bool IsReversed() const;
+
+  // Whether corners were given texture coordinate indices (some may be -1).
+  bool HasTextureCoordinates() const;
+  const Base_Vector<double>& TextureCoordinates() const;
+  const Base_Vector<std::int32_t>& TextureCoordinateIndices() const;
+  // The texture coordinate of a corner; false when it has none.
+  bool CornerTextureCoordinate(std::size_t corner, double& u, double& v) const;
 
 private:
   ModelData_IndexedTriangleSetImpl& Data() const;

@@ -2,10 +2,10 @@
 // A placed use of an assembly or a part: the transformation takes the referenced element's coordinates
 // into those of the element that holds the instance.
 
-#include <ModelData_Assembly.hxx>
-#include <ModelData_ElementTarget.hxx>
-#include <ModelData_Part.hxx>
-#include <ModelData_Transformation.hxx>
+#include "ModelData_Assembly.hxx"
+#include "ModelData_ElementTarget.hxx"
+#include "ModelData_Part.hxx"
+#include "ModelData_Transformation.hxx"
 
 namespace quarn {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A Phong material: ambient, diffuse, emissive and specular colours (alpha in each) and a shininess.
 
-#include <ModelData_Color.hxx>
+#include "ModelData_Color.hxx"
 
 namespace quarn {
 

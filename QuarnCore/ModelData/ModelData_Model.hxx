@@ -2,7 +2,7 @@
 // A document model: the root elements of a product structure (instances, assemblies or parts), in order.
 // Copies share the elements.
 
-#include <ModelData_ElementTarget.hxx>
+#include "ModelData_ElementTarget.hxx"
 
 #include <cstddef>
 

@@ -2,6 +2,8 @@
 
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_ModelVisitor.hxx>
+#include <ModelData_PointSet.hxx>
+#include <ModelData_PolylineSet.hxx>
 
 #include <algorithm>
 #include <string>
@@ -118,9 +120,14 @@ private:
   void AddPart(const Handle(ModelData_Part) & part)
   {
     Base_Vector<ModelData_MeshSummary> meshes;
+    Base_Vector<ModelData_LineSetSummary> lineSets;
     std::optional<Box> local;
     for (const auto& representation : part->Representations()) {
       for (const ModelData_PolyVertexSet& shape : representation.Get()) {
+        mySummary.construction_sets += shape.IsConstruction() ? 1 : 0;
+        if (AddLineSet(shape, lineSets)) {
+          continue;
+        }
         ModelData_MeshSummary mesh;
         mesh.set = shape;
         const ModelData_IndexedTriangleSet triangles(shape);
@@ -138,6 +145,7 @@ private:
           for (std::size_t i = 0; i < mesh.points; ++i) {
             Extend(local, triangles.Point(i));
           }
+          mySummary.reversed_triangle_sets += triangles.IsReversed() ? 1 : 0;
         }
         ++mySummary.meshes;
         mySummary.triangles += mesh.triangles;
@@ -149,7 +157,38 @@ private:
     myPartIndex.emplace(part.get(), mySummary.distinct_parts.size());
     mySummary.distinct_parts.push_back(part);
     mySummary.distinct_part_meshes.push_back(std::move(meshes));
+    mySummary.distinct_part_line_sets.push_back(std::move(lineSets));
     myLocalBoxes.push_back(local);
+  }
+
+  // Counts a polyline set or a point set into `lineSets`; false for a set of another kind.
+  bool AddLineSet(const ModelData_PolyVertexSet& shape, Base_Vector<ModelData_LineSetSummary>& lineSets)
+  {
+    ModelData_LineSetSummary line;
+    line.set = shape;
+    ModelData_Color color;
+    if (const ModelData_PolylineSet polylines(shape); !polylines.IsNull()) {
+      line.polylines = polylines.NumberOfPolylines();
+      line.points = polylines.NumberOfPoints();
+      if (polylines.PointColor(0, color)) {
+        line.color = color;
+      }
+      ++mySummary.polyline_sets;
+      mySummary.polylines += line.polylines;
+      mySummary.polyline_points += line.points;
+    } else if (const ModelData_PointSet points(shape); !points.IsNull()) {
+      line.is_point_set = true;
+      line.points = points.NumberOfPoints();
+      if (points.PointColor(0, color)) {
+        line.color = color;
+      }
+      ++mySummary.point_sets;
+      mySummary.point_set_points += line.points;
+    } else {
+      return false;
+    }
+    lineSets.push_back(std::move(line));
+    return true;
   }
 
   ModelData_ModelSummary& mySummary;

@@ -7,10 +7,10 @@
 // count distinct elements and still place every occurrence. An instance whose assembly is already being
 // walked (a cycle) is skipped, with nothing below it.
 
-#include <ModelData_Assembly.hxx>
-#include <ModelData_Instance.hxx>
-#include <ModelData_Part.hxx>
-#include <ModelData_Transformation.hxx>
+#include "ModelData_Assembly.hxx"
+#include "ModelData_Instance.hxx"
+#include "ModelData_Part.hxx"
+#include "ModelData_Transformation.hxx"
 
 namespace quarn {
 

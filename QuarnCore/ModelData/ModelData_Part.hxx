@@ -1,9 +1,9 @@
 #pragma once
 // A leaf of the product structure: a named shape with its representations.
 
-#include <ModelData_BRepRepresentation.hxx>
-#include <ModelData_ElementTarget.hxx>
-#include <ModelData_PolyRepresentation.hxx>
+#include "ModelData_BRepRepresentation.hxx"
+#include "ModelData_ElementTarget.hxx"
+#include "ModelData_PolyRepresentation.hxx"
 
 #include <optional>
 

@@ -24,7 +24,16 @@ ModelData_PolyRepresentationImpl::Provider::~Provider() = default;
 void ModelData_PolyRepresentationImpl::Provider::Feed(ModelData_PolyRepresentation& representation,
                                                       const Base_ProgressStatus& status)
 {
+  const std::size_t before = representation.Impl().IsNull() ? 0 : representation.Impl()->shapes.Size();
   FeedMeshes(representation, status);
+  if (attributes.IsEmpty() || representation.Impl().IsNull()) {
+    return;
+  }
+  const ModelData_PolyShapeList& shapes = representation.Impl()->shapes;
+  for (std::size_t i = before; i < shapes.Size(); ++i) {
+    ModelData_PolyVertexSet set = shapes[i];
+    set.ChangeAttributes() = attributes;
+  }
 }
 
 ModelData_PolyRepresentationImpl::~ModelData_PolyRepresentationImpl() = default;

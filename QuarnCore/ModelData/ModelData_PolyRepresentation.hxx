@@ -4,10 +4,10 @@
 // so that what it held is released as soon as its meshes exist. A representation is a light value
 // sharing its data with its copies, as a handle does.
 
-#include <ModelData_Base.hxx>
-#include <ModelData_PolyVertexSet.hxx>
+#include "ModelData_Base.hxx"
+#include "ModelData_PolyVertexSet.hxx"
 
-#include <Base_Progress.hxx>
+#include "Base_Progress.hxx"
 
 #include <cstddef>
 #include <memory>
@@ -99,6 +99,9 @@ public:
     void Feed(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) override;
     // Adds this provider's meshes to `representation`.
     virtual void FeedMeshes(ModelData_PolyRepresentation& representation, const Base_ProgressStatus& status) = 0;
+
+    // Metadata of what the meshes are made from: Feed gives each set FeedMeshes added a copy.
+    ModelData_Attributes attributes;
   };
 
   QUARN_DEFINE_HOST_ALLOC

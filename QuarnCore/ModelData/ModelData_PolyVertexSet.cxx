@@ -31,4 +31,24 @@ ModelData_Appearance ModelData_PolyVertexSet::Appearance() const
   return CheckedImpl().appearance.value_or(ModelData_Appearance());
 }
 
+void ModelData_PolyVertexSet::SetName(const TCollection_ExtendedString& name)
+{
+  CheckedImpl().name = name;
+}
+
+const TCollection_ExtendedString& ModelData_PolyVertexSet::Name() const
+{
+  return CheckedImpl().name;
+}
+
+void ModelData_PolyVertexSet::SetConstruction(bool isConstruction)
+{
+  CheckedImpl().construction = isConstruction;
+}
+
+bool ModelData_PolyVertexSet::IsConstruction() const
+{
+  return CheckedImpl().construction;
+}
+
 } // namespace quarn

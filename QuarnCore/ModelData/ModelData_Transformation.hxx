@@ -2,7 +2,7 @@
 // A placement p' = s·R·p + t: a 3×3 rotation part R, a uniform scale factor s and a translation t.
 // R is kept as given (it need not be orthonormal: a mirror or a shear stays what the caller set).
 
-#include <Base_Macros.hxx>
+#include "Base_Macros.hxx"
 
 #include <gp_XYZ.hxx>
 

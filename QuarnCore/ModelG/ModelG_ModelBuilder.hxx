@@ -20,11 +20,11 @@
 // handle, or a handle to another kind of element than the operation names, is entered as a null element:
 // it is attached nowhere and receives nothing, and the enter and leave operations stay paired.
 
-#include <ModelData_Assembly.hxx>
-#include <ModelData_ElementTarget.hxx>
-#include <ModelData_Instance.hxx>
-#include <ModelData_Model.hxx>
-#include <ModelData_Part.hxx>
+#include "ModelData_Assembly.hxx"
+#include "ModelData_ElementTarget.hxx"
+#include "ModelData_Instance.hxx"
+#include "ModelData_Model.hxx"
+#include "ModelData_Part.hxx"
 
 #include <cstddef>
 

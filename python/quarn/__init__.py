@@ -80,8 +80,8 @@ def _read_options(
     if geometry not in _GEOMETRIES:
         raise ValueError(f"geometry takes tessellation, exact or auto, not {geometry!r}")
     _positive("stream", stream)
-    # Accepted and checked; the reader has no thread pool and no memory budget yet, so they change
-    # nothing today (a read runs on the calling thread, without a budget beyond its own limits).
+    # max_memory is accepted and checked; the reader has no memory budget yet, so it changes nothing
+    # today. threads goes to the reader's setting of that name (0 there: every core).
     _positive("threads", threads)
     _positive("max_memory", max_memory)
     _positive("max_placements", max_placements)
@@ -90,6 +90,7 @@ def _read_options(
         "geometry": geometry,
         "skip_hidden": bool(skip_hidden),
         "refuse_compressed": bool(refuse_compressed),
+        "threads": threads or 0,
         "max_placements": max_placements or _MAX_PLACEMENTS,
     }
 
@@ -157,8 +158,11 @@ def read(
     geometry: "tessellation" (the file's own meshes only), "exact" (meshes made from the exact
         geometry wherever there is some) or "auto" (the file's meshes, exact geometry where an item has
         none), as the tool's --geometry.
-    threads, max_memory: accepted and checked (an int from 1; max_memory in bytes); the reader has no
-        thread pool or memory budget yet, so they change nothing today.
+    threads: the most threads the read may use, the calling one included (an int from 1; default:
+        every core; 1 reads on the calling thread alone), as the tool's --threads. The model is the
+        same for every count.
+    max_memory: accepted and checked (in bytes); the reader has no memory budget yet, so it changes
+        nothing today.
     stream: of a PDF, the PRC stream to read (from 1, as streams() numbers them); a PDF that holds
         several needs one.
     skip_hidden: leave out what the file marks hidden or removed (--skip-hidden).

@@ -149,6 +149,7 @@ def read(
     geometry: str,
     skip_hidden: bool,
     refuse_compressed: bool,
+    threads: int,
     max_placements: int,
 ) -> Model: ...
 def info(
@@ -158,6 +159,7 @@ def info(
     geometry: str,
     skip_hidden: bool,
     refuse_compressed: bool,
+    threads: int,
     max_placements: int,
 ) -> Union[Dict[str, Any], List[Dict[str, Any]]]: ...
 def streams(path: str, label: str) -> List[Dict[str, Any]]: ...
@@ -169,6 +171,7 @@ def convert(
     geometry: str,
     skip_hidden: bool,
     refuse_compressed: bool,
+    threads: int,
     max_placements: int,
     strict: bool,
     format: Optional[str],

@@ -182,6 +182,7 @@ void ApplySettings(const QuarnPy_ReadOptions& options)
     factory.SetReaderSetting("prefer_exact_geometry", prefer);
     factory.SetReaderSetting("read_compressed_tessellations", options.refuse_compressed ? "false" : "true");
     factory.SetReaderSetting("read_hidden_elements", options.skip_hidden ? "false" : "true");
+    factory.SetReaderSetting("threads", Base_UTF16String(std::to_string(options.threads).c_str()));
   }
 }
 

@@ -58,6 +58,7 @@ struct QuarnPy_ReadOptions {
   std::string geometry = "auto";
   bool skip_hidden = false;
   bool refuse_compressed = false;
+  unsigned threads = 0; // the reader's thread count; 0: every core
   std::size_t max_placements = ModelData_SummaryLimits().max_placements;
 };
 

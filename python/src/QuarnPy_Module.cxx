@@ -273,7 +273,7 @@ void Raise(const QuarnPy_Error& error)
 }
 
 QuarnPy_ReadOptions ReadOptions(const std::string& label, std::size_t stream, const std::string& geometry,
-                                bool skipHidden, bool refuseCompressed, std::size_t maxPlacements)
+                                bool skipHidden, bool refuseCompressed, unsigned threads, std::size_t maxPlacements)
 {
   QuarnPy_ReadOptions options;
   options.label = label;
@@ -281,6 +281,7 @@ QuarnPy_ReadOptions ReadOptions(const std::string& label, std::size_t stream, co
   options.geometry = geometry;
   options.skip_hidden = skipHidden;
   options.refuse_compressed = refuseCompressed;
+  options.threads = threads;
   options.max_placements = maxPlacements;
   return options;
 }
@@ -542,20 +543,20 @@ PYBIND11_MODULE(_quarn, module)
   module.def(
       "read",
       [](const std::string& path, const std::string& label, std::size_t stream, const std::string& geometry,
-         bool skipHidden, bool refuseCompressed, std::size_t maxPlacements) {
+         bool skipHidden, bool refuseCompressed, unsigned threads, std::size_t maxPlacements) {
         const QuarnPy_ReadOptions options =
-            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, maxPlacements);
+            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxPlacements);
         py::gil_scoped_release release;
         return Model{QuarnPy_Read(path, options)};
       },
       py::arg("path"), py::arg("label"), py::arg("stream"), py::arg("geometry"), py::arg("skip_hidden"),
-      py::arg("refuse_compressed"), py::arg("max_placements"));
+      py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_placements"));
   module.def(
       "info",
       [](const std::string& path, const std::string& label, std::size_t stream, const std::string& geometry,
-         bool skipHidden, bool refuseCompressed, std::size_t maxPlacements) {
+         bool skipHidden, bool refuseCompressed, unsigned threads, std::size_t maxPlacements) {
         const QuarnPy_ReadOptions options =
-            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, maxPlacements);
+            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxPlacements);
         std::string json;
         {
           py::gil_scoped_release release;
@@ -564,7 +565,7 @@ PYBIND11_MODULE(_quarn, module)
         return py::module_::import("json").attr("loads")(json);
       },
       py::arg("path"), py::arg("label"), py::arg("stream"), py::arg("geometry"), py::arg("skip_hidden"),
-      py::arg("refuse_compressed"), py::arg("max_placements"));
+      py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_placements"));
   module.def(
       "streams",
       [](const std::string& path, const std::string& label) {
@@ -589,11 +590,12 @@ PYBIND11_MODULE(_quarn, module)
   module.def(
       "convert",
       [](const std::string& source, const std::string& label, const std::string& destination, std::size_t stream,
-         const std::string& geometry, bool skipHidden, bool refuseCompressed, std::size_t maxPlacements, bool strict,
-         const std::optional<std::string>& format, const std::optional<std::string>& unit,
-         const std::optional<std::string>& up, bool normals, const std::optional<std::string>& title) {
+         const std::string& geometry, bool skipHidden, bool refuseCompressed, unsigned threads,
+         std::size_t maxPlacements, bool strict, const std::optional<std::string>& format,
+         const std::optional<std::string>& unit, const std::optional<std::string>& up, bool normals,
+         const std::optional<std::string>& title) {
         const QuarnPy_ReadOptions readOptions =
-            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, maxPlacements);
+            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxPlacements);
         const QuarnPy_WriteOptions writeOptions = WriteOptions(format, unit, up, normals, title);
         QuarnPy_Figures figures;
         {
@@ -603,6 +605,6 @@ PYBIND11_MODULE(_quarn, module)
         return FiguresDict(figures, FormatUsed(writeOptions, destination), destination);
       },
       py::arg("source"), py::arg("label"), py::arg("destination"), py::arg("stream"), py::arg("geometry"),
-      py::arg("skip_hidden"), py::arg("refuse_compressed"), py::arg("max_placements"), py::arg("strict"),
-      py::arg("format"), py::arg("unit"), py::arg("up"), py::arg("normals"), py::arg("title"));
+      py::arg("skip_hidden"), py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_placements"),
+      py::arg("strict"), py::arg("format"), py::arg("unit"), py::arg("up"), py::arg("normals"), py::arg("title"));
 }

@@ -201,8 +201,21 @@ def test_read_options_are_checked(arguments, error):
         quarn.read(SAMPLES / "triangles.prc", **arguments)
 
 
-def test_threads_and_memory_are_accepted():
-    assert quarn.read(SAMPLES / "triangles.prc", threads=4, max_memory=1 << 30).summary()["ok"]
+def test_memory_is_accepted():
+    assert quarn.read(SAMPLES / "triangles.prc", max_memory=1 << 30).summary()["ok"]
+
+
+def test_threads_reach_the_reader_and_change_nothing_in_the_model():
+    # Compressed tessellations, which the reader rebuilds on several threads when it may.
+    path = corpus_file("3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc")
+    one, eight = quarn.read(path, threads=1), quarn.read(path, threads=8)
+    assert one.summary() == eight.summary()
+    pairs = list(zip(one.world_meshes(), eight.world_meshes()))
+    assert len(pairs) == one.summary()["totals"]["meshes"]
+    for (_, world1, mesh1), (_, world8, mesh8) in pairs:
+        assert np.array_equal(world1, world8)
+        assert mesh1.points.tobytes() == mesh8.points.tobytes()
+        assert mesh1.triangles.tobytes() == mesh8.triangles.tobytes()
 
 
 def test_reads_from_several_threads_give_what_one_thread_gives():

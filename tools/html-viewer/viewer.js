@@ -1,6 +1,6 @@
 // The viewer of the pages quarn writes; inlined after three.js, its GLTFLoader and OrbitControls. It
 // reads the model from the page itself (the GLB in base64 and the assembly tree as JSON) and never
-// fetches anything.
+// fetches anything. Triangles, lines and points are drawn as the GLB holds them.
 (function () {
   'use strict';
   const status = document.getElementById('status');
@@ -61,8 +61,28 @@
       });
       buildTree(tree, document.getElementById('tree-root'), objects, draw);
 
-      // Fit the view: the whole bounding sphere in sight, seen from the front, a little from above.
-      const box = new THREE.Box3().setFromObject(root);
+      // Points are a few pixels wide (glTF's are one); construction geometry (coordinate systems, datum
+      // planes: nodes marked so in their extras) starts hidden, with a switch above the tree.
+      const construction = [];
+      root.traverse((object) => {
+        if (object.isPoints) {
+          object.material.size = 4;
+        }
+        if (object.userData && object.userData.construction) {
+          construction.push(object);
+          object.visible = false;
+        }
+      });
+      if (construction.length > 0) {
+        addConstructionSwitch(construction, draw);
+      }
+
+      // Fit the view to what is shown: the whole bounding sphere in sight, seen from the front, a little
+      // from above.
+      const box = shownBox(root);
+      if (box.isEmpty()) {
+        box.setFromObject(root);
+      }
       const sphere = box.getBoundingSphere(new THREE.Sphere());
       const radius = sphere.radius > 0 ? sphere.radius : 1;
       const distance = radius / Math.sin(THREE.MathUtils.degToRad(camera.fov / 2)) * 1.1;
@@ -79,6 +99,44 @@
     }, (error) => fail('The model cannot be shown: ' + (error && error.message ? error.message : error)));
   } catch (error) {
     fail('The model cannot be shown: ' + error.message);
+  }
+
+  // The box of the geometry that is visible (hidden objects and what is below them left out).
+  function shownBox(root) {
+    root.updateWorldMatrix(true, true);
+    const box = new THREE.Box3();
+    const piece = new THREE.Box3();
+    root.traverseVisible((object) => {
+      const geometry = object.geometry;
+      if (!geometry || !geometry.attributes.position) {
+        return;
+      }
+      if (!geometry.boundingBox) {
+        geometry.computeBoundingBox();
+      }
+      box.union(piece.copy(geometry.boundingBox).applyMatrix4(object.matrixWorld));
+    });
+    return box;
+  }
+
+  function addConstructionSwitch(objects, draw) {
+    const label = document.createElement('label');
+    label.id = 'construction';
+    label.style.display = 'block';
+    label.style.margin = '0 0 0.5em';
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.checked = false;
+    box.addEventListener('change', () => {
+      for (const object of objects) {
+        object.visible = box.checked;
+      }
+      draw();
+    });
+    label.appendChild(box);
+    label.appendChild(document.createTextNode(' Construction geometry (' + objects.length + ')'));
+    const side = document.getElementById('side');
+    side.insertBefore(label, document.getElementById('tree-root'));
   }
 
   function buildTree(node, parent, objects, draw) {

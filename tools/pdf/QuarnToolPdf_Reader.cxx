@@ -64,9 +64,28 @@ QPDFObjectHandle PrcStreamOf(QPDFObjectHandle artwork)
   return QPDFObjectHandle::newNull();
 }
 
+// The filters a stream names, as written in the PDF ("/FlateDecode"), for a refusal to name them.
+std::string FilterNames(QPDFObjectHandle stream)
+{
+  QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
+  if (filter.isName()) {
+    return filter.getName();
+  }
+  std::string names;
+  if (filter.isArray()) {
+    for (int i = 0; i < filter.getArrayNItems(); ++i) {
+      if (filter.getArrayItem(i).isName()) {
+        names += (names.empty() ? "" : " ") + filter.getArrayItem(i).getName();
+      }
+    }
+  }
+  return names.empty() ? "of an unknown kind" : names;
+}
+
 std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::size_t maxBytes)
 {
   std::vector<QuarnTool_PdfStream> streams;
+  std::size_t annotations3D = 0;
   try {
     QPDF pdf;
     pdf.setSuppressWarnings(true); // a damaged cross-reference table is repaired silently
@@ -85,6 +104,7 @@ std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::s
         if (!annotation.isDictionary() || !IsName(annotation.getKey("/Subtype"), "/3D")) {
           continue;
         }
+        ++annotations3D;
         QPDFObjectHandle stream = PrcStreamOf(annotation.getKey("/3DD"));
         if (stream.isNull() || !seen.insert(stream.getObjGen()).second) {
           continue;
@@ -93,13 +113,25 @@ std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::s
         found.page = pageNumber;
         found.annotation = static_cast<std::size_t>(i) + 1;
         found.object = stream.getObjGen().unparse(' ');
+        if (annotation.getKey("/NM").isString()) {
+          found.annotation_name = annotation.getKey("/NM").getUTF8Value();
+        }
         LimitedBuffer buffer(found.data, maxBytes);
         bool filtered = false;
-        const bool piped = stream.pipeStreamData(&buffer, &filtered, 0, qpdf_dl_all, true);
+        // A stream whose data ends early decodes to what it holds, with a warning (kept, not shown): that
+        // warning makes it a damaged stream.
+        const std::size_t warnings = pdf.numWarnings();
+        const bool piped =
+            stream.pipeStreamData(&buffer, &filtered, 0, qpdf_dl_all, false) && pdf.numWarnings() == warnings;
         const bool hasFilter = !stream.getDict().getKey("/Filter").isNull();
-        if (!piped || (hasFilter && !filtered)) {
-          throw QuarnTool_Error("the PRC stream " + found.object + " (page " + std::to_string(pageNumber) +
-                                ") cannot be decoded");
+        const std::string which = "the PRC stream " + found.object + " (page " + std::to_string(pageNumber) + ")";
+        if (hasFilter && !filtered) {
+          throw QuarnTool_Error(path + ": refused: " + which + " is encoded with the filter " + FilterNames(stream) +
+                                ", which this reader cannot decode");
+        }
+        if (!piped) {
+          throw QuarnTool_Error(path + ": refused: " + which + " is damaged: its " + FilterNames(stream) +
+                                " data ends early or is corrupt");
         }
         streams.push_back(std::move(found));
       }
@@ -107,7 +139,14 @@ std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::s
   } catch (const QuarnTool_Error&) {
     throw;
   } catch (const std::exception& error) {
-    throw QuarnTool_Error(path + " cannot be read as a PDF: " + error.what());
+    throw QuarnTool_Error(path + ": refused: the file cannot be read as a PDF: " + error.what());
+  }
+  if (streams.empty()) {
+    throw QuarnTool_Error(path + ": refused: " +
+                          (annotations3D == 0 ? std::string("the PDF holds no 3D model: none of its pages has a 3D "
+                                                            "annotation")
+                                              : "the PDF's 3D annotations hold no PRC stream (U3D, or none at all), "
+                                                "and this reader reads PRC only"));
   }
   return streams;
 }

@@ -18,8 +18,9 @@ namespace quarn::tool {
 struct QuarnTool_StepRequest {
   const std::vector<QuarnTool_NamedModel>* models;
   const std::string* path;
-  QuarnTool_StepFigures* figures; // filled on success
-  std::string* error;             // the message for the user on failure
+  const QuarnTool_ExportOptions* options; // skip_construction is read; the unit, axes and normals are not
+  QuarnTool_StepFigures* figures;         // filled on success
+  std::string* error;                     // the message for the user on failure
 };
 
 // Returns 1 when the file is written, 0 with `error` set otherwise; throws nothing.

@@ -29,6 +29,13 @@ QuarnTool_Figures QuarnTool_Figures::Of(const ModelData_Model& model, const Quar
   figures.meshes = summary.meshes;
   figures.triangles = summary.triangles;
   figures.points = summary.points;
+  figures.polyline_sets = summary.polyline_sets;
+  figures.polylines = summary.polylines;
+  figures.polyline_points = summary.polyline_points;
+  figures.point_sets = summary.point_sets;
+  figures.point_set_points = summary.point_set_points;
+  figures.construction_sets = summary.construction_sets;
+  figures.reversed_triangle_sets = summary.reversed_triangle_sets;
   figures.depth = summary.depth;
   if (summary.has_box) {
     figures.box = summary.box;
@@ -38,6 +45,8 @@ QuarnTool_Figures QuarnTool_Figures::Of(const ModelData_Model& model, const Quar
     part.part = summary.distinct_parts[i];
     part.meshes.assign(std::make_move_iterator(summary.distinct_part_meshes[i].begin()),
                        std::make_move_iterator(summary.distinct_part_meshes[i].end()));
+    part.line_sets.assign(std::make_move_iterator(summary.distinct_part_line_sets[i].begin()),
+                          std::make_move_iterator(summary.distinct_part_line_sets[i].end()));
     figures.part_index.emplace(part.part.get(), i);
     figures.distinct_parts.push_back(std::move(part));
   }

@@ -33,10 +33,12 @@ std::string QuarnTool_Name(const TCollection_ExtendedString& name);
 
 using QuarnTool_Limits = ModelData_SummaryLimits;
 using QuarnTool_MeshFigures = ModelData_MeshSummary;
+using QuarnTool_LineSetFigures = ModelData_LineSetSummary;
 
 struct QuarnTool_PartFigures {
   Handle(ModelData_Part) part;
-  std::vector<QuarnTool_MeshFigures> meshes;
+  std::vector<QuarnTool_MeshFigures> meshes;       // every vertex set but its polyline and point sets
+  std::vector<QuarnTool_LineSetFigures> line_sets; // its polyline and point sets
 };
 
 struct QuarnTool_Figures {
@@ -46,6 +48,14 @@ struct QuarnTool_Figures {
   std::size_t meshes = 0;
   std::size_t triangles = 0;
   std::size_t points = 0;
+  // Over the distinct parts, as ModelData_ModelSummary counts them.
+  std::size_t polyline_sets = 0;
+  std::size_t polylines = 0;
+  std::size_t polyline_points = 0;
+  std::size_t point_sets = 0;
+  std::size_t point_set_points = 0;
+  std::size_t construction_sets = 0;
+  std::size_t reversed_triangle_sets = 0; // closed sets stored facing inward, turned to face out
   // The distinct parts in the order the walk first meets them (for a model built by a reader's walk of
   // its product structure, the order of creation).
   std::vector<QuarnTool_PartFigures> distinct_parts;

@@ -1,7 +1,8 @@
 #pragma once
 // A self-contained HTML page that shows a model in any browser, offline: the GLB embedded in the page,
 // the viewer's JavaScript inlined (built into the tool from a pinned npm package), orbit controls, the
-// view fitted to the model and the assembly tree beside it (clicking a name toggles that part).
+// view fitted to what is shown and the assembly tree beside it (clicking a name toggles that part);
+// construction geometry (glTF nodes marked so in their extras) starts hidden, with a switch above the tree.
 
 #include <QuarnTool_Output.hxx>
 

@@ -2,7 +2,7 @@
 
 #include <QuarnTool_Figures.hxx>
 
-#include <dlfcn.h>
+#include <Base_SharedLibrary.hxx>
 
 #include <filesystem>
 #include <map>
@@ -29,18 +29,18 @@ std::string& ModuleDirectory()
 
 // Where a module may be, in order. The installed library directory is found from the program's own
 // place, as the program's run path is.
-std::vector<fs::path> Candidates(const char* file)
+std::vector<std::string> Candidates(const char* file)
 {
-  std::vector<fs::path> candidates;
+  std::vector<std::string> candidates;
   if (!ModuleDirectory().empty()) {
-    candidates.push_back(fs::path(ModuleDirectory()) / file);
+    candidates.push_back((fs::path(ModuleDirectory()) / file).string());
   }
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (!error) {
-    candidates.push_back(self.parent_path() / file);
+    candidates.push_back((self.parent_path() / file).string());
 #ifdef QUARN_INSTALLED_LIB_DIR
-    candidates.push_back((self.parent_path() / QUARN_INSTALLED_LIB_DIR / file).lexically_normal());
+    candidates.push_back((self.parent_path() / QUARN_INSTALLED_LIB_DIR / file).lexically_normal().string());
 #endif
   }
   return candidates;
@@ -62,29 +62,13 @@ void* QuarnTool_ModuleEntry(const char* file, const char* entry, const char* wha
   if (const auto found = entries.find(key); found != entries.end()) {
     return found->second;
   }
-  std::string looked;
-  for (const fs::path& candidate : Candidates(file)) {
-    looked += "\n  " + candidate.string();
-    std::error_code error;
-    if (!fs::exists(candidate, error)) {
-      continue;
-    }
-    // Kept loaded for the rest of the process: the libraries it links keep global state.
-    dlerror();
-    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-      const char* why = dlerror();
-      throw QuarnTool_Error(std::string("cannot load ") + what + " " + candidate.string() + ": " +
-                            (why ? why : "unknown error"));
-    }
-    void* symbol = dlsym(module, entry);
-    if (!symbol) {
-      throw QuarnTool_Error(std::string(what) + " " + candidate.string() + " has no entry " + entry);
-    }
-    entries.emplace(key, symbol);
-    return symbol;
+  // Kept loaded for the rest of the process: the libraries it links keep global state.
+  const Base_LibraryEntry module = Base_FindLibraryEntry(Candidates(file), file, entry, what);
+  if (!module.entry) {
+    throw QuarnTool_Error(module.error);
   }
-  throw QuarnTool_Error(std::string(what) + " " + file + " is not installed; looked for" + looked);
+  entries.emplace(key, module.entry);
+  return module.entry;
 }
 
 } // namespace quarn::tool

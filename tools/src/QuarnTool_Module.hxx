@@ -14,8 +14,8 @@ namespace quarn::tool {
 void QuarnTool_SetModuleDirectory(const std::string& directory);
 
 // The entry point `entry` of the module `file` (loaded once, kept for the process). `what` names the
-// module for the user ("the STEP writer"). Raises QuarnTool_Error, naming the paths it looked in, when
-// the module is missing or cannot be loaded.
+// module for the user ("the STEP writer"). Raises QuarnTool_Error with the messages of
+// Base_SharedLibrary.hxx (the paths it looked in, when the module is missing) when it cannot be had.
 void* QuarnTool_ModuleEntry(const char* file, const char* entry, const char* what);
 
 } // namespace quarn::tool

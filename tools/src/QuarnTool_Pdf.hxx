@@ -12,6 +12,7 @@ struct QuarnTool_PdfStream {
   std::size_t page = 0;           // 1-based
   std::size_t annotation = 0;     // 1-based position in the page's /Annots
   std::string object;             // "12 0", the stream's object number and generation
+  std::string annotation_name;    // the annotation's /NM (UTF-8); empty when it has none
   std::vector<std::uint8_t> data; // decoded
 };
 

@@ -54,12 +54,12 @@ std::string PlacementText(const ModelData_Transformation& t)
   return text;
 }
 
-std::string AppearanceText(const QuarnTool_MeshFigures& mesh)
+std::string AppearanceText(const ModelData_PolyVertexSet& set)
 {
-  if (mesh.set.IsNull() || !mesh.set.HasAppearance()) {
+  if (set.IsNull() || !set.HasAppearance()) {
     return "none";
   }
-  const ModelData_Appearance appearance = mesh.set.Appearance();
+  const ModelData_Appearance appearance = set.Appearance();
   if (appearance.HasColor()) {
     return "colour " + ColorText(appearance.Color());
   }
@@ -72,6 +72,21 @@ std::string AppearanceText(const QuarnTool_MeshFigures& mesh)
   return "default";
 }
 
+// What a set stands for: its item's name and whether it is construction geometry.
+std::string ItemText(const ModelData_PolyVertexSet& set)
+{
+  if (set.IsNull()) {
+    return "";
+  }
+  const std::string name = QuarnTool_Name(set.Name());
+  return (name.empty() ? std::string() : ", item \"" + name + "\"") + (set.IsConstruction() ? " (construction)" : "");
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 void ColorJson(QuarnTool_JsonWriter& json, const ModelData_Color& color)
 {
   json.BeginArray();
@@ -81,13 +96,13 @@ void ColorJson(QuarnTool_JsonWriter& json, const ModelData_Color& color)
   json.EndArray();
 }
 
-void AppearanceJson(QuarnTool_JsonWriter& json, const QuarnTool_MeshFigures& mesh)
+void AppearanceJson(QuarnTool_JsonWriter& json, const ModelData_PolyVertexSet& set)
 {
-  if (mesh.set.IsNull() || !mesh.set.HasAppearance()) {
+  if (set.IsNull() || !set.HasAppearance()) {
     json.Null();
     return;
   }
-  const ModelData_Appearance appearance = mesh.set.Appearance();
+  const ModelData_Appearance appearance = set.Appearance();
   json.BeginObject();
   if (appearance.HasColor()) {
     json.Key("color");
@@ -107,6 +122,12 @@ void AppearanceJson(QuarnTool_JsonWriter& json, const QuarnTool_MeshFigures& mes
     json.EndObject();
   }
   json.EndObject();
+}
+
+void ItemJson(QuarnTool_JsonWriter& json, const ModelData_PolyVertexSet& set)
+{
+  json.Key("item").String(set.IsNull() ? std::string() : QuarnTool_Name(set.Name()));
+  json.Key("construction").Bool(!set.IsNull() && set.IsConstruction());
 }
 
 void MatrixJson(QuarnTool_JsonWriter& json, const std::array<double, 12>& matrix)
@@ -291,23 +312,53 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
   out << "Parts:" << (figures->distinct_parts.empty() ? " none\n" : "\n");
   for (std::size_t k = 0; k < figures->distinct_parts.size(); ++k) {
     const QuarnTool_PartFigures& part = figures->distinct_parts[k];
-    out << "  " << k << " \"" << QuarnTool_Name(part.part->Name()) << "\": " << part.meshes.size()
-        << (part.meshes.size() == 1 ? " triangle set\n" : " triangle sets\n");
+    std::size_t polylineSets = 0;
+    for (const QuarnTool_LineSetFigures& lines : part.line_sets) {
+      polylineSets += lines.is_point_set ? 0 : 1;
+    }
+    const std::size_t pointSets = part.line_sets.size() - polylineSets;
+    out << "  " << k << " \"" << QuarnTool_Name(part.part->Name())
+        << "\": " << Counted(part.meshes.size(), "triangle set", "triangle sets")
+        << (polylineSets > 0 ? ", " + Counted(polylineSets, "polyline set", "polyline sets") : std::string())
+        << (pointSets > 0 ? ", " + Counted(pointSets, "point set", "point sets") : std::string()) << "\n";
     for (const QuarnTool_MeshFigures& mesh : part.meshes) {
       out << "      " << mesh.triangles << " triangles, " << mesh.points << " points, colour "
-          << (mesh.color ? ColorText(*mesh.color) : std::string("none")) << ", appearance " << AppearanceText(mesh)
-          << (mesh.is_triangle_set ? "" : " (not a triangle set)") << "\n";
+          << (mesh.color ? ColorText(*mesh.color) : std::string("none")) << ", appearance " << AppearanceText(mesh.set)
+          << (mesh.is_triangle_set ? "" : " (not a triangle set)") << ItemText(mesh.set) << "\n";
+    }
+    for (const QuarnTool_LineSetFigures& lines : part.line_sets) {
+      out << "      "
+          << (lines.is_point_set ? std::string() : Counted(lines.polylines, "polyline", "polylines") + " through ")
+          << Counted(lines.points, "point", "points") << (lines.is_point_set ? " drawn as points" : "") << ", colour "
+          << (lines.color ? ColorText(*lines.color) : std::string("none")) << ", appearance "
+          << AppearanceText(lines.set) << ItemText(lines.set) << "\n";
     }
   }
   out << "Totals: " << figures->instances << " instances, " << figures->assemblies << " assemblies, " << figures->parts
       << " parts, " << figures->meshes << " triangle sets, " << figures->triangles << " triangles, " << figures->points
       << " points\n";
+  if (figures->polyline_sets > 0 || figures->point_sets > 0) {
+    out << "Lines and points: " << Counted(figures->polyline_sets, "polyline set", "polyline sets") << " ("
+        << Counted(figures->polylines, "polyline", "polylines") << ", "
+        << Counted(figures->polyline_points, "point", "points") << "), "
+        << Counted(figures->point_sets, "point set", "point sets") << " ("
+        << Counted(figures->point_set_points, "point", "points") << ")\n";
+  }
+  if (figures->construction_sets > 0) {
+    out << "Construction geometry: " << Counted(figures->construction_sets, "set", "sets")
+        << " (coordinate systems, datum planes)\n";
+  }
+  if (verbose) {
+    out << "Turned to face out: "
+        << Counted(figures->reversed_triangle_sets, "closed triangle set", "closed triangle sets")
+        << " stored facing inward\n";
+  }
   if (figures->box) {
     const auto& b = *figures->box;
     out << "Bounding box: (" << Short(b[0]) << ", " << Short(b[1]) << ", " << Short(b[2]) << ") to (" << Short(b[3])
         << ", " << Short(b[4]) << ", " << Short(b[5]) << ")\n";
   } else {
-    out << "Bounding box: none (no points)\n";
+    out << "Bounding box: none (no triangles)\n";
   }
 }
 
@@ -316,12 +367,26 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
 {
   json.BeginObject();
   const bool ok = outcome.ok && figures;
+  json.Key("format").String(QuarnTool_SummaryFormat);
   json.Key("ok").Bool(ok);
   json.Key("error");
   if (ok) {
     json.Null();
   } else {
     json.String(outcome.error);
+  }
+  if (outcome.stream.page != 0) {
+    json.Key("stream").BeginObject();
+    json.Key("page").Unsigned(outcome.stream.page);
+    json.Key("annotation").Unsigned(outcome.stream.annotation);
+    json.Key("annotation_name");
+    if (outcome.stream.annotation_name.empty()) {
+      json.Null();
+    } else {
+      json.String(outcome.stream.annotation_name);
+    }
+    json.Key("object").String(outcome.stream.object);
+    json.EndObject();
   }
   if (outcome.has_conformance && outcome.conformance.has_layout) {
     json.Key("file_structures").Unsigned(outcome.conformance.file_structures);
@@ -340,6 +405,12 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
   json.Key("meshes").Unsigned(figures->meshes);
   json.Key("triangles").Unsigned(figures->triangles);
   json.Key("points").Unsigned(figures->points);
+  json.Key("polyline_sets").Unsigned(figures->polyline_sets);
+  json.Key("polylines").Unsigned(figures->polylines);
+  json.Key("polyline_points").Unsigned(figures->polyline_points);
+  json.Key("point_sets").Unsigned(figures->point_sets);
+  json.Key("point_set_points").Unsigned(figures->point_set_points);
+  json.Key("construction_sets").Unsigned(figures->construction_sets);
   json.EndObject();
 
   json.Key("parts").BeginArray();
@@ -358,7 +429,26 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
         json.Null();
       }
       json.Key("appearance");
-      AppearanceJson(json, mesh);
+      AppearanceJson(json, mesh.set);
+      ItemJson(json, mesh.set);
+      json.EndObject();
+    }
+    json.EndArray();
+    json.Key("line_sets").BeginArray();
+    for (const QuarnTool_LineSetFigures& lines : part.line_sets) {
+      json.BeginObject();
+      json.Key("kind").String(lines.is_point_set ? "points" : "polylines");
+      json.Key("polylines").Unsigned(lines.polylines);
+      json.Key("points").Unsigned(lines.points);
+      json.Key("color");
+      if (lines.color) {
+        ColorJson(json, *lines.color);
+      } else {
+        json.Null();
+      }
+      json.Key("appearance");
+      AppearanceJson(json, lines.set);
+      ItemJson(json, lines.set);
       json.EndObject();
     }
     json.EndArray();
@@ -429,7 +519,24 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
     out << (section.file_level ? "  " : "    ") << name << (section.file_level ? "  " : "");
     if (section.skipped) {
       ++notRead;
-      out << "not read (this reader does not read " << section.section << " sections)\n";
+      if (section.section == "geometry") {
+        out << "not read (exact geometry was not asked for)\n";
+      } else if (section.section == "model file") {
+        out << "not read (missing, or it does not read: the file structures' own roots stand in)\n";
+      } else {
+        out << "not read (this reader does not read " << section.section << " sections)\n";
+      }
+      continue;
+    }
+    if (section.stopped) {
+      const std::string kept = section.contents.empty() ? std::string() : "; kept before it: " + section.contents;
+      if (section.unsupported) {
+        ++notRead;
+        out << "not read to its end: " << section.error.ToUTF8() << ", which this reader does not read" << kept << "\n";
+      } else {
+        ++errors;
+        out << "ERROR: reading stopped short: " << section.error.ToUTF8() << kept << "\n";
+      }
       continue;
     }
     if (!section.read) {
@@ -464,7 +571,14 @@ std::size_t QuarnTool_PrintCheck(std::ostream& out, const QuarnTool_Outcome& out
     }
     const std::uint64_t entityEnd =
         section.inflated_bytes * 8 - std::min(section.bits_left, section.inflated_bytes * 8);
+    if (section.inflated_bytes == 0) {
+      out << "read, empty\n";
+      continue;
+    }
     out << EntityText(section.entity_code, section.entity_name) << ", " << section.inflated_bytes << " bytes, ";
+    if (!section.contents.empty()) {
+      out << section.contents << ", ";
+    }
     if (section.ones_left) {
       ++errors;
       out << "ERROR: " << section.bits_left << " bits left after the entity hold a 1: the reading went out of step "

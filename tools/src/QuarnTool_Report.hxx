@@ -9,14 +9,22 @@
 
 namespace quarn::tool {
 
-// The assembly tree with names and placements, the parts with their triangle sets, the totals and the
-// bounding box. `figures` is null when the outcome is a refusal.
-// `verbose` adds what is kept as metadata only, such as each instance's source unit.
+// The assembly tree with names and placements, the parts with their triangle, polyline and point sets
+// (each with its item's name), the totals and the bounding box. `figures` is null when the outcome is a
+// refusal. `verbose` adds what is kept as metadata only, such as each instance's source unit, and the
+// closed triangle sets turned to face out.
 void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome, const QuarnTool_Figures* figures,
                             bool verbose = false);
 
-// {"ok", "error", "file_structures", "totals", "parts", "roots", "bbox"}; on a refusal only "ok",
-// "error" and, when the reader got as far, "file_structures".
+// The name and version of the summary's layout, the first key of every summary: a reader of the JSON
+// checks it, and it changes (to /2) only when a key changes meaning or goes; new keys keep /1.
+constexpr const char* QuarnTool_SummaryFormat = "quarn-summary/1";
+
+// {"format", "ok", "error", "stream", "file_structures", "unit_mm", "totals", "parts", "roots", "bbox"}; on a
+// refusal only "format", "ok", "error", "stream" and, when the reader got as far, "file_structures".
+// "stream" (page, annotation, annotation_name, object) is there for a stream of a PDF only. Each part has
+// "meshes" (its triangle sets) and "line_sets" (its polyline and point sets), each set its "item" name and
+// "construction" mark.
 void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outcome& outcome,
                                 const QuarnTool_Figures* figures);
 

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,9 +25,69 @@ namespace quarn::tool {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What the log knows of the read a thread is doing: how its messages name the stream, its last error,
+// and the records held while it reads.
+struct ReadLog {
+  std::string path;
+  std::string label;
+  std::string last;
+  std::vector<std::pair<std::string, bool>> held; // text, warning
+  bool holding = true;
+};
+
+// The read running on this thread, and the messages this thread holds back (see
+// QuarnTool_HeldMessages); null for none. Records logged on a thread that runs no read of its own (a
+// worker of the task pool) go to the read begun last, when reads go one at a time.
+thread_local ReadLog* currentRead = nullptr;
+thread_local QuarnTool_HeldMessages* currentHeld = nullptr;
+
+std::mutex& OutputMutex()
+{
+  static std::mutex mutex;
+  return mutex;
+}
+
+} // namespace
+
+QuarnTool_HeldMessages::QuarnTool_HeldMessages() : myOuter(currentHeld)
+{
+  currentHeld = this;
+}
+
+QuarnTool_HeldMessages::~QuarnTool_HeldMessages()
+{
+  currentHeld = myOuter;
+}
+
+void QuarnTool_HeldMessages::Add(const std::string& text)
+{
+  const std::lock_guard<std::mutex> lock(myMutex);
+  myText += text;
+}
+
+std::string QuarnTool_HeldMessages::Take()
+{
+  const std::lock_guard<std::mutex> lock(myMutex);
+  return std::move(myText);
+}
+
+void QuarnTool_Message(const std::string& line)
+{
+  const std::string text = "quarn: " + line + "\n";
+  if (currentHeld) {
+    currentHeld->Add(text);
+    return;
+  }
+  const std::lock_guard<std::mutex> lock(OutputMutex());
+  std::fputs(text.c_str(), stderr);
+}
+
 // Shows the host's warning and error records (level 3 and above; with --verbose, info records too) on
 // standard error, naming a PDF's stream by its label rather than by its temporary file, and keeps the
-// last error for the outcome of the read.
+// last error for the outcome of the read. A record of a thread that holds its messages back goes to
+// them instead.
 class QuarnTool_LogSink : public Base_LoggerSink
 {
 public:
@@ -36,42 +98,86 @@ public:
     }
     std::string text = record.message.ToUTF8();
     const std::lock_guard<std::mutex> lock(myMutex);
-    if (!myPath.empty() && myPath != myLabel) {
-      for (std::size_t at = text.find(myPath); at != std::string::npos; at = text.find(myPath, at + myLabel.size())) {
-        text.replace(at, myPath.size(), myLabel);
+    ReadLog* const read = currentRead ? currentRead : myShared;
+    if (read && !read->path.empty() && read->path != read->label) {
+      for (std::size_t at = text.find(read->path); at != std::string::npos;
+           at = text.find(read->path, at + read->label.size())) {
+        text.replace(at, read->path.size(), read->label);
       }
     }
-    // On a terminal, the line first clears what the progress bar drew.
     const bool warning = record.level == 3;
-    std::fprintf(stderr, "%squarn: %s%s\n", myClearLine ? "\r\033[K" : "", warning ? "warning: " : "", text.c_str());
-    if (record.level >= 4) {
-      myLast = std::move(text);
+    if (read && read->holding) {
+      // Held until the reading ends: when the reader says why it refused the file, that sentence is
+      // the one line shown.
+      read->held.emplace_back(text, warning);
+    } else {
+      Emit(text, warning);
+    }
+    if (record.level >= 4 && read) {
+      read->last = std::move(text);
     }
   }
 
   QuarnTool_LogSink(bool clearLine, bool verbose) : myClearLine(clearLine), myVerbose(verbose) {}
 
-  void Begin(const QuarnTool_Stream& stream)
+  // Records of this thread belong to `read` until End; so do those of threads without a read of
+  // their own, when `shared`.
+  void Begin(ReadLog& read, bool shared)
   {
     const std::lock_guard<std::mutex> lock(myMutex);
-    myPath = stream.path;
-    myLabel = stream.label;
-    myLast.clear();
+    currentRead = &read;
+    if (shared) {
+      myShared = &read;
+    }
   }
 
-  std::string Last() const
+  // Ends the reading of `read` (its transfer may follow): shows the records held since Begin, or
+  // drops them when the refusal is told otherwise. Later records are shown as they come.
+  void EndReading(ReadLog& read, bool show)
   {
     const std::lock_guard<std::mutex> lock(myMutex);
-    return myLast;
+    if (show) {
+      for (const auto& [text, warning] : read.held) {
+        Emit(text, warning);
+      }
+    }
+    read.held.clear();
+    read.holding = false;
+  }
+
+  void End(ReadLog& read)
+  {
+    const std::lock_guard<std::mutex> lock(myMutex);
+    currentRead = nullptr;
+    if (myShared == &read) {
+      myShared = nullptr;
+    }
+  }
+
+  std::string Last(const ReadLog& read) const
+  {
+    const std::lock_guard<std::mutex> lock(myMutex);
+    return read.last;
   }
 
 private:
   const bool myClearLine;
   const bool myVerbose;
   mutable std::mutex myMutex;
-  std::string myPath;
-  std::string myLabel;
-  std::string myLast;
+  ReadLog* myShared = nullptr;
+
+  // To the messages this thread holds back, else to standard error; on a terminal, the line first
+  // clears what the progress bar drew.
+  void Emit(const std::string& text, bool warning) const
+  {
+    const std::string line = std::string("quarn: ") + (warning ? "warning: " : "") + text + "\n";
+    if (currentHeld) {
+      currentHeld->Add(line);
+      return;
+    }
+    const std::lock_guard<std::mutex> output(OutputMutex());
+    std::fprintf(stderr, "%s%s", myClearLine ? "\r\033[K" : "", line.c_str());
+  }
 };
 
 // A bar on standard error that follows a progress status, drawn again only when the whole percentage
@@ -253,6 +359,7 @@ QuarnTool_Input::QuarnTool_Input(const std::string& given)
     stream.path = file.string();
     stream.page = streams[i].page;
     stream.annotation = streams[i].annotation;
+    stream.annotation_name = streams[i].annotation_name;
     stream.object = streams[i].object;
     stream.bytes = streams[i].data.size();
     streams[i].data = {};
@@ -267,8 +374,9 @@ void QuarnTool_Input::SelectStream(std::size_t number)
     throw QuarnTool_Error("--stream " + std::to_string(number) + " names no stream: the input has " + count +
                           (myStreams.size() == 1 ? " PRC stream" : " PRC streams") + " (1 to " + count + ")");
   }
-  QuarnTool_Stream kept = myStreams[number - 1];
-  myStreams.assign(1, std::move(kept));
+  QuarnTool_Stream kept = std::move(myStreams[number - 1]);
+  myStreams.clear();
+  myStreams.push_back(std::move(kept));
 }
 
 QuarnTool_Input::~QuarnTool_Input()
@@ -301,9 +409,16 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   }
   // Readers that do not know these settings ignore them.
   const bool exact = settings.geometry != "tessellation";
+  // Set once, before any read: reads running side by side then only read the factories' settings.
   for (const auto& plugin : myRegistry.Plugins()) {
     plugin->Factory().SetReaderSetting("read_exact_geometry", exact ? "true" : "false");
     plugin->Factory().SetReaderSetting("prefer_exact_geometry", settings.geometry == "exact" ? "true" : "false");
+    // The writers draw lines and points: a part of nothing else (a sketch, a wireframe) is kept.
+    plugin->Factory().SetReaderSetting("keep_line_and_point_parts", "true");
+    // A plug-in without such a setting reads as it would anyway.
+    for (const auto& [name, value] : settings.reader_settings) {
+      plugin->Factory().SetReaderSetting(Base_UTF16String(name.c_str()), Base_UTF16String(value.c_str()));
+    }
   }
   Base_Logger& logger = Base_Logger::GlobalInstance();
   myPreviousLevel = logger.Level();
@@ -375,14 +490,11 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
 {
   QuarnTool_Outcome outcome;
   outcome.label = stream.label;
+  outcome.stream = stream;
   const std::shared_ptr<Base_Plugin> plugin = myRegistry.FindReaderFor(stream.path.c_str());
   if (!plugin) {
     outcome.error = NoReaderMessage(stream);
     return outcome;
-  }
-  // A plug-in without such a setting reads as it would anyway.
-  for (const auto& [name, value] : mySettings.reader_settings) {
-    plugin->Factory().SetReaderSetting(Base_UTF16String(name.c_str()), Base_UTF16String(value.c_str()));
   }
   const std::shared_ptr<Base_Reader> reader = plugin->CreateReader();
   if (!reader) {
@@ -390,7 +502,14 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     return outcome;
   }
   const double readShare = std::clamp(static_cast<double>(reader->ReadPhaseWeight()), 0.0, 100.0);
-  myLog->Begin(stream);
+  ReadLog log{stream.path, stream.label, {}};
+  const struct LogScope {
+    QuarnTool_LogSink& sink;
+    ReadLog& read;
+    ~LogScope() { sink.End(read); }
+  } logScope{*myLog, log};
+  // Reads that hold their messages back may run side by side: pool workers' records then name no read.
+  myLog->Begin(log, !currentHeld);
 
   bool read = false;
   try {
@@ -413,7 +532,11 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     AttachFailure(outcome.conformance, outcome.error);
   }
   if (!read && outcome.error.empty()) {
-    outcome.error = myLog->Last();
+    outcome.error = reader->LastError().ToUTF8();
+  }
+  myLog->EndReading(log, outcome.error.empty());
+  if (!read && outcome.error.empty()) {
+    outcome.error = myLog->Last(log);
     outcome.error_logged = !outcome.error.empty();
     if (outcome.error.empty()) {
       outcome.error = "not a file of the reader's format: its content does not begin with the format's signature";

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,9 +45,10 @@ struct QuarnTool_Stream {
   std::string label; // how messages name it
   std::string path;  // what the reader is given
   // For a stream of a PDF: where it stands and its decoded size.
-  std::size_t page = 0;       // 1-based; 0 for a file of its own
-  std::size_t annotation = 0; // 1-based position in the page's annotations
-  std::string object;         // "12 0"
+  std::size_t page = 0;        // 1-based; 0 for a file of its own
+  std::size_t annotation = 0;  // 1-based position in the page's annotations
+  std::string object;          // "12 0"
+  std::string annotation_name; // its /NM, empty when it has none
   std::size_t bytes = 0;
 };
 
@@ -75,6 +77,7 @@ private:
 
 struct QuarnTool_Outcome {
   std::string label;
+  QuarnTool_Stream stream; // what was read (for a PDF's stream, where it stands); path aside
   bool ok = false;
   std::string error; // why the file was refused
   // The file was refused for a feature the reader does not support (not for a fault of the file):
@@ -91,6 +94,30 @@ struct QuarnTool_Outcome {
 class QuarnTool_LogSink;
 class QuarnTool_ProgressBar;
 
+// While one lives on a thread, the messages of that thread (the host's records of its reads, and
+// QuarnTool_Message) are kept in it instead of going to standard error: a batch converting files side
+// by side shows each file's messages with its result, in the order of the files.
+class QuarnTool_HeldMessages
+{
+public:
+  QuarnTool_HeldMessages();
+  ~QuarnTool_HeldMessages();
+  QuarnTool_HeldMessages(const QuarnTool_HeldMessages&) = delete;
+  QuarnTool_HeldMessages& operator=(const QuarnTool_HeldMessages&) = delete;
+
+  void Add(const std::string& text);
+  // What was held, as standard error would have shown it; empties it.
+  std::string Take();
+
+private:
+  QuarnTool_HeldMessages* myOuter;
+  std::mutex myMutex;
+  std::string myText;
+};
+
+// "quarn: LINE" on standard error, or into the messages this thread holds back.
+void QuarnTool_Message(const std::string& line);
+
 class QuarnTool_Session
 {
 public:
@@ -103,7 +130,7 @@ public:
   QuarnTool_Session& operator=(const QuarnTool_Session&) = delete;
 
   // Reads the stream and, if asked, transfers it into a model. Never raises for a refused file: the
-  // outcome says why.
+  // outcome says why. Several threads may read at once when each holds its messages back.
   QuarnTool_Outcome Read(const QuarnTool_Stream& stream, bool transfer);
 
   const std::vector<std::string>& SearchedDirectories() const { return myDirectories; }

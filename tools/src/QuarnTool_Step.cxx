@@ -19,13 +19,14 @@ bool QuarnTool_IsStepPath(const std::string& path)
   return extension == ".step" || extension == ".stp";
 }
 
-QuarnTool_StepFigures QuarnTool_WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path)
+QuarnTool_StepFigures QuarnTool_WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
+                                          const QuarnTool_ExportOptions& options)
 {
   const auto entry = reinterpret_cast<QuarnTool_StepEntry>(
       QuarnTool_ModuleEntry(QUARN_STEP_MODULE_FILE, QUARN_STEP_MODULE_ENTRY, "cannot write STEP: the STEP writer"));
   QuarnTool_StepFigures figures;
   std::string error;
-  const QuarnTool_StepRequest request{&models, &path, &figures, &error};
+  const QuarnTool_StepRequest request{&models, &path, &options, &figures, &error};
   if (!entry(&request)) {
     throw QuarnTool_Error(error);
   }

@@ -5,10 +5,13 @@
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_PointSet.hxx>
+#include <ModelData_PolylineSet.hxx>
 
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -27,6 +30,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
@@ -187,6 +191,32 @@ TopoDS_Shape FacetedShell(const ModelData_IndexedTriangleSet& set, std::size_t& 
   return solid;
 }
 
+// The polylines of a set as a compound of wires, one a polyline; null when none has two distinct points.
+TopoDS_Shape Wires(const ModelData_PolylineSet& set, std::size_t& polylines)
+{
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  std::size_t added = 0;
+  const auto& indices = set.Indices();
+  for (std::size_t k = 0; k < set.NumberOfPolylines(); ++k) {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    set.Polyline(k, first, count);
+    // Points at the same place as the one before add no edge.
+    BRepBuilderAPI_MakePolygon polygon;
+    for (std::size_t i = first; i < first + count; ++i) {
+      polygon.Add(gp_Pnt(set.Point(static_cast<std::size_t>(indices[i]))));
+    }
+    if (polygon.IsDone()) {
+      builder.Add(compound, polygon.Wire());
+      ++added;
+    }
+  }
+  polylines += added;
+  return added > 0 ? TopoDS_Shape(compound) : TopoDS_Shape();
+}
+
 bool IsRigid(const ModelData_Transformation& t)
 {
   const auto& r = t.RotationPart();
@@ -219,9 +249,11 @@ TopoDS_Shape Transformed(const TopoDS_Shape& shape, const ModelData_Transformati
 class DocumentBuilder
 {
 public:
-  DocumentBuilder(const Handle(TDocStd_Document) & document, double scale, QuarnTool_StepFigures& figures)
+  DocumentBuilder(const Handle(TDocStd_Document) & document, double scale, bool skipConstruction,
+                  QuarnTool_StepFigures& figures)
       : myShapes(XCAFDoc_DocumentTool::ShapeTool(document->Main())),
-        myColors(XCAFDoc_DocumentTool::ColorTool(document->Main())), myScale(scale), myFigures(figures)
+        myColors(XCAFDoc_DocumentTool::ColorTool(document->Main())), myScale(scale),
+        mySkipConstruction(skipConstruction), myFigures(figures)
   {
   }
 
@@ -310,15 +342,29 @@ private:
     struct Piece {
       TopoDS_Shape shape;
       std::optional<Quantity_ColorRGBA> color;
+      TCollection_ExtendedString name; // of the item it draws
+      bool curves = false;             // wires: coloured as curves
     };
     std::vector<Piece> pieces;
     std::size_t faces = 0;
-    // Meshes that an exact body stands for are not written again.
+    std::vector<ModelData_PolyVertexSet> sets;
+    for (const auto& representation : part->Representations()) {
+      for (const ModelData_PolyVertexSet& set : representation.Get()) {
+        sets.push_back(set);
+      }
+    }
+    // Meshes that an exact body stands for are not written again; the body takes the mesh's item.
     std::vector<std::size_t> covered;
     if (const auto& brep = part->BRepRepresentation()) {
       for (const ModelData_BRepBody& body : brep->Get()) {
+        const ModelData_PolyVertexSet* mesh = body.mesh_index < sets.size() ? &sets[body.mesh_index] : nullptr;
+        if (mesh && mySkipConstruction && mesh->IsConstruction()) {
+          covered.push_back(body.mesh_index);
+          ++myFigures.skipped_construction_sets;
+          continue;
+        }
         if (!body.shape.IsNull()) {
-          pieces.push_back({body.shape, ColorOf(body.appearance)});
+          pieces.push_back({body.shape, ColorOf(body.appearance), mesh ? mesh->Name() : TCollection_ExtendedString()});
           covered.push_back(body.mesh_index);
           for (TopExp_Explorer e(body.shape, TopAbs_FACE); e.More(); e.Next()) {
             ++faces;
@@ -327,20 +373,36 @@ private:
       }
     }
     const bool exact = !pieces.empty();
-    std::size_t index = 0;
-    for (const auto& representation : part->Representations()) {
-      for (const ModelData_PolyVertexSet& set : representation.Get()) {
-        if (std::find(covered.begin(), covered.end(), index++) != covered.end()) {
-          continue;
+    for (std::size_t index = 0; index < sets.size(); ++index) {
+      const ModelData_PolyVertexSet& set = sets[index];
+      if (std::find(covered.begin(), covered.end(), index) != covered.end()) {
+        continue;
+      }
+      if (mySkipConstruction && set.IsConstruction()) {
+        ++myFigures.skipped_construction_sets;
+        continue;
+      }
+      const std::optional<Quantity_ColorRGBA> color = set.HasAppearance() ? ColorOf(set.Appearance()) : std::nullopt;
+      if (const ModelData_PolylineSet polylines(set); !polylines.IsNull()) {
+        const TopoDS_Shape wires = Wires(polylines, myFigures.polylines);
+        if (!wires.IsNull()) {
+          pieces.push_back({wires, color, set.Name(), true});
         }
-        const ModelData_IndexedTriangleSet triangles(set);
-        if (triangles.IsNull() || triangles.NumberOfTriangles() == 0) {
-          continue;
-        }
-        TopoDS_Shape shell = FacetedShell(triangles, faces);
-        if (!shell.IsNull()) {
-          pieces.push_back({shell, set.HasAppearance() ? ColorOf(set.Appearance()) : std::nullopt});
-        }
+        continue;
+      }
+      if (const ModelData_PointSet points(set); !points.IsNull()) {
+        // The writer leaves vertices of a compound out of the file: points are not written.
+        myFigures.dropped_points += points.NumberOfPoints();
+        continue;
+      }
+      const ModelData_IndexedTriangleSet triangles(set);
+      if (triangles.IsNull() || triangles.NumberOfTriangles() == 0) {
+        continue;
+      }
+      TopoDS_Shape shell = FacetedShell(triangles, faces);
+      if (!shell.IsNull()) {
+        pieces.push_back({shell, color, set.Name()});
+        myFigures.reversed_triangle_sets += triangles.IsReversed() ? 1 : 0;
       }
     }
     if (pieces.empty()) {
@@ -360,20 +422,42 @@ private:
       }
       builder.Add(compound, piece.shape);
     }
-    const TopoDS_Shape shape = pieces.size() == 1 ? pieces.front().shape : TopoDS_Shape(compound);
+    // One unnamed piece is the part's shape; otherwise the pieces are sub-shapes of a compound, so that
+    // each can carry its item's name.
+    const bool single = pieces.size() == 1 && pieces.front().name.Length() == 0;
+    const TopoDS_Shape shape = single ? pieces.front().shape : TopoDS_Shape(compound);
     const TDF_Label label = myShapes->AddShape(shape, false);
     TDataStd_Name::Set(label, part->Name());
+    // Each item's shape is named after the item. The writer names the curve set of a wire, not of a
+    // compound of them: each wire of a piece of polylines is a sub-shape of its own.
     for (const Piece& piece : pieces) {
-      if (!piece.color) {
+      const bool named = piece.name.Length() > 0;
+      if (!piece.color && !named) {
         continue;
       }
-      const TDF_Label target = pieces.size() == 1 ? label : myShapes->AddSubShape(label, piece.shape);
-      if (!target.IsNull()) {
-        myColors->SetColor(target, *piece.color, XCAFDoc_ColorSurf);
+      std::vector<TopoDS_Shape> subShapes;
+      if (piece.curves && !single) {
+        for (TopoDS_Iterator wire(piece.shape); wire.More(); wire.Next()) {
+          subShapes.push_back(wire.Value());
+        }
+      } else {
+        subShapes.push_back(piece.shape);
+      }
+      for (const TopoDS_Shape& sub : subShapes) {
+        const TDF_Label target = single ? label : myShapes->AddSubShape(label, sub);
+        if (target.IsNull()) {
+          continue;
+        }
+        if (named) {
+          TDataStd_Name::Set(target, piece.name);
+        }
+        if (piece.color) {
+          myColors->SetColor(target, *piece.color, piece.curves ? XCAFDoc_ColorCurv : XCAFDoc_ColorSurf);
+        }
       }
     }
     ++myFigures.parts;
-    ++(exact ? myFigures.exact_parts : myFigures.faceted_parts);
+    ++(exact ? myFigures.exact_parts : faces > 0 ? myFigures.faceted_parts : myFigures.curve_parts);
     myFigures.faces += faces;
     return label;
   }
@@ -381,6 +465,7 @@ private:
   Handle(XCAFDoc_ShapeTool) myShapes;
   Handle(XCAFDoc_ColorTool) myColors;
   double myScale;
+  bool mySkipConstruction;
   QuarnTool_StepFigures& myFigures;
   std::unordered_map<const ModelData_ElementTarget*, TDF_Label> myLabels;
 };
@@ -389,7 +474,8 @@ private:
 
 namespace {
 
-// Whether every shape of the document's parts is a solid (or a compound of solids).
+// Whether every shape of the document's parts is a solid (or a compound of solids): no open shell, no
+// loose face, wire or point.
 bool FacetedSolidsOnly(const Handle(TDocStd_Document) & document)
 {
   TDF_LabelSequence labels;
@@ -399,17 +485,18 @@ bool FacetedSolidsOnly(const Handle(TDocStd_Document) & document)
       continue;
     }
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(labels.Value(i));
-    for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next()) {
-      return false;
-    }
-    for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next()) {
+    if (TopExp_Explorer(shape, TopAbs_SHELL, TopAbs_SOLID).More() ||
+        TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More() ||
+        TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() ||
+        TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More()) {
       return false;
     }
   }
   return true;
 }
 
-QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path)
+QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
+                                const QuarnTool_ExportOptions& options)
 {
   QuarnTool_StepFigures figures;
   const SilentMessenger silent;
@@ -424,11 +511,11 @@ QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models,
     Interface_Static::SetCVal("write.step.unit", documentUnit);
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
     {
-      DocumentBuilder builder(document, 1.0, figures);
+      DocumentBuilder builder(document, 1.0, options.skip_construction, figures);
       for (const QuarnTool_NamedModel& named : models) {
         // Lengths of a model in another unit (or in one STEP has no name for) are scaled to the file's.
         const double factor = unit ? named.model.LengthUnit() / millimetres : named.model.LengthUnit();
-        DocumentBuilder scaled(document, factor, figures);
+        DocumentBuilder scaled(document, factor, options.skip_construction, figures);
         DocumentBuilder& use = factor == 1.0 ? builder : scaled;
         const TDF_Label root = use.NewAssembly(TCollection_ExtendedString(named.name.c_str(), Standard_True));
         for (const auto& element : named.model.Roots()) {
@@ -443,6 +530,9 @@ QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models,
     }
     const auto newWriter = []() {
       auto writer = std::make_unique<STEPCAFControl_Writer>();
+      // The names of items' shapes (sub-shapes of a part's) go on their representation items; the
+      // writer defines the setting when it is first made.
+      Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
       writer->SetColorMode(true);
       writer->SetNameMode(true);
       return writer;
@@ -479,7 +569,7 @@ extern "C" QUARN_TOOL_MODULE_EXPORT int QuarnToolStep_Write(const quarn::tool::Q
 {
   // Nothing thrown crosses the module's edge: the caller gets the message and raises its own error.
   try {
-    *request->figures = quarn::tool::WriteStep(*request->models, *request->path);
+    *request->figures = quarn::tool::WriteStep(*request->models, *request->path, *request->options);
     return 1;
   } catch (const std::exception& failure) {
     *request->error = failure.what();

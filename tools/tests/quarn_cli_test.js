@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// End-to-end tests of the quarn program on the Asymptote fixtures, run by ctest one case at a time:
-//   node quarn_cli_test.js CASE --quarn BIN --plugin LIB --make-pdf BIN --data DIR --samples DIR --shared DIR
-//                          --validator validate.js --work DIR
-// What each fixture holds is what its script draws (see the fixtures' README): counts, names, colours,
-// and the proportions of the bounding box (the writer scales the picture to its size).
+// End-to-end tests of the quarn program on the Asymptote fixtures, the fixtures quarn_make_fixture writes
+// and, where it is there, the dev corpus; run by ctest one case at a time:
+//   node quarn_cli_test.js CASE --quarn BIN --plugin LIB --make-pdf BIN --make-fixture BIN --data DIR
+//                          --samples DIR --shared DIR --validator validate.js --work DIR
+// What each Asymptote fixture holds is what its script draws (see the fixtures' README): counts, names,
+// colours, and the proportions of the bounding box (the writer scales the picture to its size).
 'use strict';
 
 const assert = require('assert/strict');
@@ -36,9 +37,61 @@ function infoJson(file, options = {}) {
   return JSON.parse(result.stdout);
 }
 
+// A literal string as a regular expression.
+function escape(text) {
+  return text.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+}
+
 function validate(file) {
   const result = run(process.execPath, [args.validator, file]);
   assert.equal(result.status, 0, `${file} is not valid glTF:\n${result.stdout}${result.stderr}`);
+}
+
+// A fixture that quarn_make_fixture writes (see its source for what each holds).
+function fixture(kind) {
+  const file = work(`${kind}.prc`);
+  const made = run(args['make-fixture'], [kind, file]);
+  assert.equal(made.status, 0, made.stderr);
+  return file;
+}
+const corpus = (name) => path.join(args.shared, 'corpus', name);
+
+// The JSON chunk of a GLB file.
+function glbJson(file) {
+  const bytes = fs.readFileSync(file);
+  return JSON.parse(bytes.subarray(20, 20 + bytes.readUInt32LE(12)).toString('utf8'));
+}
+
+// The signed volume of the triangles of a binary STL: positive when they face out.
+function stlVolume(bytes) {
+  let volume = 0;
+  for (let t = 0; t < bytes.readUInt32LE(80); ++t) {
+    const p = [0, 1, 2].map((c) => [0, 1, 2].map((k) => bytes.readFloatLE(84 + 50 * t + 12 + 12 * c + 4 * k)));
+    volume += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+               p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) / 6;
+  }
+  return volume;
+}
+
+// The signed volume of the faces of each OBJ object, by its name.
+function objVolumes(text) {
+  const vertices = [];
+  const volumes = new Map();
+  let object = '';
+  for (const line of text.split('\n')) {
+    const [record, ...fields] = line.split(' ');
+    if (record === 'v') {
+      vertices.push(fields.slice(0, 3).map(Number));
+    } else if (record === 'o') {
+      object = fields.join(' ');
+      volumes.set(object, 0);
+    } else if (record === 'f') {
+      const [a, b, c] = fields.map((f) => vertices[Number(f.split('/')[0]) - 1]);
+      volumes.set(object, volumes.get(object) + (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                                                 a[2] * (b[0] * c[1] - b[1] * c[0])) / 6);
+    }
+  }
+  return volumes;
 }
 
 const near = (a, b, tolerance = 1e-6) => Math.abs(a - b) <= tolerance * Math.max(1, Math.abs(a), Math.abs(b));
@@ -53,6 +106,9 @@ function rgb(color) {
   return color.slice(0, 3);
 }
 const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0];
+// The totals of a model without lines, points or construction geometry.
+const NO_LINES = { polyline_sets: 0, polylines: 0, polyline_points: 0, point_sets: 0, point_set_points: 0,
+                   construction_sets: 0 };
 
 // The diffuse colour of a material appearance, or the colour of a colour appearance.
 function appearanceColor(appearance) {
@@ -65,7 +121,7 @@ function assertSinglePart(summary, triangles, points) {
   assert.equal(summary.ok, true);
   assert.equal(summary.error, null);
   assert.equal(summary.file_structures, 1);
-  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points });
+  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points, ...NO_LINES });
   assert.equal(summary.parts.length, 1);
   assert.equal(summary.parts[0].meshes.length, 1);
   assert.equal(summary.parts[0].meshes[0].triangles, triangles);
@@ -144,7 +200,8 @@ const cases = {
     const groups = infoJson(data('groups.prc'));
     assert.equal(groups.ok, true);
     assert.equal(groups.file_structures, 1);
-    assert.deepEqual(groups.totals, { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16 });
+    assert.deepEqual(groups.totals,
+                   { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16, ...NO_LINES });
     assert.equal(groups.roots.length, 1);
     const assembly = groups.roots[0];
     assert.equal(assembly.instance, 'assembly');
@@ -216,8 +273,12 @@ const cases = {
   },
 
   refused() {
+    // One sentence says what is wrong with the file, once, wherever it is read; the refusals of each kind
+    // are in the manners case's table.
     const whole = fs.readFileSync(data('groups.prc'));
     fs.writeFileSync(work('truncated.prc'), whole.subarray(0, Math.floor(whole.length / 2)));
+    const sentence = `the file ends at byte ${Math.floor(whole.length / 2)} inside section 3 (tessellation) of file ` +
+                     `structure 0, which should be ${whole.length.toLocaleString('en-US')} bytes`;
     for (const command of [['info'], ['info', '--json'], ['convert'], ['check']]) {
       const argv = [...command, work('truncated.prc')];
       if (command[0] === 'convert') {
@@ -225,11 +286,18 @@ const cases = {
       }
       const result = quarn(argv);
       assert.equal(result.status, 1, `${argv.join(' ')}\n${result.stdout}`);
-      assert.match(result.stderr, /quarn: PRC_Parser: failed to parse the file .*truncated\.prc due to: /);
+      assert.doesNotMatch(result.stderr, /PRC_Parser|warning/);
+      if (command[0] === 'check') {
+        assert.ok(result.stdout.includes(`tessellation:   ERROR: reading failed: ${sentence}\n`), result.stdout);
+        continue;
+      }
+      assert.equal(result.stderr, command[0] === 'convert'
+                                      ? `quarn: nothing written to ${work('truncated.glb')}: ${sentence}\n`
+                                      : `quarn: ${work('truncated.prc')}: refused: ${sentence}\n`);
       if (command[1] === '--json') {
         const summary = JSON.parse(result.stdout);
         assert.equal(summary.ok, false);
-        assert.match(summary.error, /^PRC_Parser: failed to parse the file .*truncated\.prc due to: .+/);
+        assert.equal(summary.error, sentence);
       }
     }
     assert.ok(!fs.existsSync(work('truncated.glb')));
@@ -238,7 +306,7 @@ const cases = {
     const notPrc = quarn(['info', '--json', work('text.prc')]);
     assert.equal(notPrc.status, 1);
     assert.equal(JSON.parse(notPrc.stdout).ok, false);
-    assert.match(notPrc.stderr, /text\.prc: refused: not a file of the reader's format/);
+    assert.match(notPrc.stderr, /text\.prc: refused: the file is not PRC: it does not begin with "PRC"\n$/);
 
     const missing = quarn(['info', work('missing.prc')]);
     assert.equal(missing.status, 1);
@@ -252,7 +320,7 @@ const cases = {
 
     const empty = quarn(['--geometry', 'tessellation', 'convert', data('wire.prc'), work('wire.glb')]);
     assert.equal(empty.status, 1);
-    assert.match(empty.stderr, /the model has no triangles: nothing to write/);
+    assert.match(empty.stderr, /the model has no triangles, lines or points: nothing to write/);
   },
 
   check() {
@@ -267,8 +335,11 @@ const cases = {
       assert.match(lines[3], /^ {4}globals: +ASM_FileStructureGlobals \(303\), \d+ bytes, read to its end/);
       assert.match(lines[4], /^ {4}tree: +ASM_FileStructureTree \(304\), \d+ bytes, read to its end/);
       assert.match(lines[5], /^ {4}tessellation: +ASM_FileStructureTessellation \(305\), \d+ bytes, read to its end/);
-      assert.match(lines[6], /^ {4}geometry: +not read/);
-      assert.match(lines[lines.length - 2], /^result: conforms in what was read \(\d sections not read\)$/);
+      // The geometry is read, counted, to its end; only the extra geometry is not read.
+      assert.match(lines[6], /^ {4}geometry: +ASM_FileStructureGeometry \(306\), \d+ bytes, \d+ contexts?, \d+ bod(y|ies), read to its end/);
+      assert.match(lines[7], /^ {4}extra geometry: +not read/);
+      assert.match(lines[8], /^ {2}model file: +ASM_ModelFile \(301\), \d+ bytes, read to its end/);
+      assert.equal(lines[lines.length - 2], 'result: conforms in what was read (1 section not read)');
     }
     // The writer flushes a zero byte after the tessellation section: padding, not an error.
     assert.match(quarn(['check', data('groups.prc')]).stdout, /padding: 1 zero byte after the entity/);
@@ -398,7 +469,11 @@ const cases = {
     assert.ok(Array.isArray(summaries));
     assert.equal(summaries.length, 2); // the stream shown twice counts once; U3D is not PRC
     assert.deepEqual(summaries[0].totals, infoJson(data('groups.prc')).totals);
-    assert.deepEqual(summaries[1], infoJson(data('tess_cube.prc')));
+    // A stream of a PDF summarises as the file would, with where it stands.
+    const { stream, ...rest } = summaries[1];
+    assert.deepEqual(rest, infoJson(data('tess_cube.prc')));
+    assert.deepEqual(stream, { page: 2, annotation: 1, annotation_name: null, object: stream.object });
+    assert.match(stream.object, /^\d+ 0$/);
 
     const text = quarn(['info', pdf]);
     assert.equal(text.status, 0);
@@ -418,7 +493,7 @@ const cases = {
     assert.equal(run(args['make-pdf'], [none, `u3d:${data('wire.prc')}`, 'link']).status, 0);
     const refused = quarn(['info', '--json', none]);
     assert.equal(refused.status, 1);
-    assert.match(refused.stderr, /none\.pdf holds no PRC stream/);
+    assert.match(refused.stderr, /none\.pdf: refused: the PDF's 3D annotations hold no PRC stream/);
     assert.equal(JSON.parse(refused.stdout).ok, false);
 
     const whole = fs.readFileSync(data('groups.prc'));
@@ -430,8 +505,9 @@ const cases = {
     const [good, bad] = JSON.parse(mixed.stdout);
     assert.equal(good.ok, true);
     assert.equal(bad.ok, false);
-    // The reader's message names the stream, not the private temporary file it was read from.
-    assert.match(bad.error, /^PRC_Parser: failed to parse the file .*broken\.pdf, PRC stream 2 \(page 1, object \d+ 0\) due to/);
+    // The refusal names the stream, not the private temporary file it was read from.
+    assert.match(bad.error, /^the file ends at byte \d+ inside section 3 \(tessellation\) of file structure 0/);
+    assert.match(mixed.stderr, /^quarn: .*broken\.pdf, PRC stream 2 \(page 1, object \d+ 0\): refused: the file ends /);
     assert.doesNotMatch(mixed.stderr, /stream-2\.prc/);
   },
 
@@ -568,7 +644,9 @@ const cases = {
 
     const third = quarn(['info', '--json', '--stream', '3', pdf]);
     assert.equal(third.status, 0);
-    assert.deepEqual(JSON.parse(third.stdout), [infoJson(data('tess_cube.prc'))]); // a PDF's: an array
+    const [{ stream, ...rest }] = JSON.parse(third.stdout); // a PDF's: an array
+    assert.deepEqual(rest, infoJson(data('tess_cube.prc')));
+    assert.equal(stream.page, 2);
     const past = quarn(['info', '--stream', '4', pdf]);
     assert.equal(past.status, 1);
     assert.match(past.stderr, /--stream 4 names no stream: the input has 3 PRC streams/);
@@ -617,8 +695,87 @@ const cases = {
     assert.match(noFormat.stderr, /needs --format/);
   },
 
+  threads() {
+    for (const [argv, message] of [
+      [['--threads', '0', 'info', data('groups.prc')], /--threads takes a number of threads from 1/],
+      [['--threads', 'many', 'info', data('groups.prc')], /--threads takes a number/],
+      [['convert', data('groups.prc'), '-o', work('j'), '--format', 'glb', '--jobs', '0'], /--jobs takes a number/],
+      [['convert', data('groups.prc'), work('one.glb'), '--jobs', '2'], /--jobs goes with a batch/],
+      [['info', data('groups.prc'), '--jobs', '2'], /the options of convert go with convert only/],
+    ]) {
+      const result = quarn(argv);
+      assert.equal(result.status, 2, argv.join(' '));
+      assert.match(result.stderr, message);
+    }
+    // The same summaries and the same GLB bytes on one thread and on eight, for the fixtures and the
+    // corpus (whose sections are inflated, compressed tessellations rebuilt and meshes built side by
+    // side on eight). The corpus goes without its exact geometry, whose meshing is not threaded here
+    // and would take most of the time (the fixtures keep theirs).
+    const corpus = path.join(args.shared, 'corpus');
+    const sets = [{ geometry: [], inputs: fs.readdirSync(args.data).filter((name) => name.endsWith('.prc')).map(data) }];
+    if (fs.existsSync(corpus)) {
+      sets.push({
+        geometry: ['--geometry', 'tessellation'],
+        inputs: fs.readdirSync(corpus).filter((name) => name.endsWith('.prc')).sort().map((name) => path.join(corpus, name)),
+      });
+    }
+    for (const [k, { geometry, inputs }] of sets.entries()) {
+      for (const input of inputs) {
+        const one = quarn([...geometry, '--threads', '1', 'info', '--json', input]);
+        const eight = quarn([...geometry, '--threads=8', 'info', '--json', input]);
+        assert.equal(one.status, eight.status, input);
+        assert.equal(eight.stdout, one.stdout, input);
+        assert.equal(eight.stderr, one.stderr, input);
+      }
+      const converted = {};
+      for (const threads of ['1', '8']) {
+        const dir = work(`glb-${k}-${threads}`);
+        const result = quarn(['convert', ...inputs, '-o', dir, '--format', 'glb', ...geometry, '--threads', threads,
+                              '--jobs', '1']);
+        converted[threads] = { result, dir };
+      }
+      assert.equal(converted['8'].result.status, converted['1'].result.status);
+      assert.equal(converted['8'].result.stdout.split(converted['8'].dir).join('DIR'),
+                   converted['1'].result.stdout.split(converted['1'].dir).join('DIR'));
+      const names = fs.readdirSync(converted['1'].dir);
+      assert.ok(names.length > 0);
+      assert.deepEqual(fs.readdirSync(converted['8'].dir), names);
+      for (const name of names) {
+        assert.ok(fs.readFileSync(path.join(converted['8'].dir, name)).equals(fs.readFileSync(path.join(converted['1'].dir, name))), name);
+      }
+    }
+
+    // A batch side by side: a failing file in the middle, results in the order given, the same lines,
+    // messages, files and status as one job.
+    const batch = ['groups.prc', 'wire.prc', 'tess_cube.prc', 'triangles.prc', 'vertex_colors.prc'].map(data);
+    const runs = {};
+    for (const jobs of ['1', '3']) {
+      const dir = work(`jobs-${jobs}`);
+      const result = quarn(['convert', ...batch, '-o', dir, '--format', 'glb', '--geometry', 'tessellation',
+                            '--jobs', jobs, '--threads', '2']);
+      assert.equal(result.status, 1, result.stderr);
+      runs[jobs] = { result, dir, lines: result.stdout.split(dir).join('DIR') };
+    }
+    const lines = runs['3'].lines.trim().split('\n');
+    assert.equal(lines.length, 6);
+    assert.match(lines[0], /^ok +.*groups\.prc -> DIR\/groups\.glb: /);
+    assert.match(lines[1], /^FAILED +.*wire\.prc: /);
+    assert.match(lines[2], /^ok +.*tess_cube\.prc -> /);
+    assert.match(lines[3], /^ok +.*triangles\.prc -> /);
+    assert.match(lines[4], /^ok +.*vertex_colors\.prc -> /);
+    assert.equal(lines[5], '4 of 5 files converted');
+    assert.equal(runs['3'].lines, runs['1'].lines);
+    assert.equal(runs['3'].result.stderr, runs['1'].result.stderr);
+    const written = fs.readdirSync(runs['1'].dir).sort();
+    assert.deepEqual(written, ['groups.glb', 'tess_cube.glb', 'triangles.glb', 'vertex_colors.glb']);
+    assert.deepEqual(fs.readdirSync(runs['3'].dir).sort(), written);
+    for (const name of written) {
+      assert.ok(fs.readFileSync(path.join(runs['3'].dir, name)).equals(fs.readFileSync(path.join(runs['1'].dir, name))), name);
+    }
+  },
+
   manners() {
-    assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+\n$/);
+    assert.match(quarn(['--version']).stdout, /^quarn \d+\.\d+\.\d+ \(QuarnPRC \d+\.\d+\.\d+\)\n/);
     const help = quarn(['help', 'convert']);
     assert.equal(help.status, 0);
     assert.match(help.stdout, /^usage: quarn convert/);
@@ -633,6 +790,276 @@ const cases = {
     const text = quarn(['info', data('groups.prc')]).stdout;
     assert.doesNotMatch(text, /e-1[0-9]/);
     assert.match(text, /translation \(0, 0, 0\)|at identity|rotation \[1 0 0; 0 1 0; 0 0 1\]/);
+  },
+
+  // Refusals in a user's words, self-describing output and check's report of what it read: one row per
+  // command line, with its exit status and what must and must not appear on each stream.
+  manners_table() {
+    const whole = fs.readFileSync(data('groups.prc'));
+    const size = whole.length.toLocaleString('en-US');
+    fs.writeFileSync(work('empty.prc'), '');
+    fs.writeFileSync(work('text.prc'), 'solid cube\n');
+    fs.writeFileSync(work('cut.prc'), whole.subarray(0, 500));
+    fs.writeFileSync(work('header.prc'), whole.subarray(0, 30));
+    const pdf = (name, ...items) => {
+      const made = run(args['make-pdf'], [work(name), ...items]);
+      assert.equal(made.status, 0, made.stderr);
+      return work(name);
+    };
+    const flat = pdf('flat.pdf', 'link');
+    const u3d = pdf('u3d.pdf', `u3d:${data('wire.prc')}`);
+    const cutStream = pdf('cut-stream.pdf', `cut:${data('groups.prc')}`);
+    const jpx = pdf('jpx.pdf', `jpx:${data('groups.prc')}`);
+    const named = pdf('named.pdf', `prc:${data('groups.prc')}`, 'nm:Geh\u00e4use \u{1D538}', 'page', `prc:${data('triangles.prc')}`);
+    const refusal = (file, sentence) => new RegExp(`^quarn: ${escape(file)}: refused: ${escape(sentence)}\n$`);
+    const rows = [
+      { argv: ['info', work('empty.prc')], status: 1, stderr: [refusal(work('empty.prc'), 'the file is empty')] },
+      { argv: ['info', work('text.prc')], status: 1,
+        stderr: [refusal(work('text.prc'), 'the file is not PRC: it does not begin with "PRC"')] },
+      { argv: ['info', work('cut.prc')], status: 1,
+        stderr: [refusal(work('cut.prc'), `the file ends at byte 500 inside section 3 (tessellation) of file structure 0, which should be ${size} bytes`)],
+        notStderr: [/warning|PRC_Parser/] },
+      { argv: ['check', work('header.prc')], status: 1, stdout: [/refused: the file ends at byte 30 inside its header/] },
+      { argv: ['info', flat], status: 1,
+        stderr: [refusal(flat, 'the PDF holds no 3D model: none of its pages has a 3D annotation')] },
+      { argv: ['info', u3d], status: 1,
+        stderr: [refusal(u3d, "the PDF's 3D annotations hold no PRC stream (U3D, or none at all), and this reader reads PRC only")] },
+      { argv: ['info', cutStream], status: 1,
+        stderr: [/^quarn: .*cut-stream\.pdf: refused: the PRC stream \d+ 0 \(page 1\) is damaged: its \/FlateDecode data ends early or is corrupt\n$/] },
+      { argv: ['convert', jpx, work('jpx.glb')], status: 1,
+        stderr: [/^quarn: .*jpx\.pdf: refused: the PRC stream \d+ 0 \(page 1\) is encoded with the filter \/JPXDecode, which this reader cannot decode\n$/] },
+      { argv: ['info', '--json', work('empty.prc')], status: 1,
+        stdout: [/^\{"format": "quarn-summary\/1", "ok": false, "error": "the file is empty"/] },
+      { argv: ['info', '--json', data('groups.prc')], status: 0, stdout: [/^\{"format": "quarn-summary\/1", "ok": true,/],
+        notStdout: [/"stream"/], stderr: [/^$/] },
+      { argv: ['info', '--json', named], status: 0,
+        stdout: [/^\[\{"format": "quarn-summary\/1", "ok": true, "error": null, "stream": \{"page": 1, "annotation": 1, "annotation_name": "Geh\u00e4use \u{1D538}", "object": "\d+ 0"\}/u,
+                 /"stream": \{"page": 2, "annotation": 1, "annotation_name": null, "object": "\d+ 0"\}/] },
+      { argv: ['info', named], status: 0,
+        stdout: [/^PRC streams: 2\n {2}1: page 1, annotation 1 "Geh\u00e4use \u{1D538}", object \d+ 0, 1023 bytes, reads\n {2}2: page 2, annotation 1, object/u] },
+      { argv: ['--version'], status: 0,
+        stdout: [/^quarn \d+\.\d+\.\d+ \(QuarnPRC \d+\.\d+\.\d+\)\nbuilt with (GCC|Clang) \S+/, /\nzlib \d+\.\d+/,
+                 /\nlibdeflate \d+\.\d+/, /\nOpen CASCADE \d+\.\d+\.\d+\n/, /\nqpdf \d+\.\d+\.\d+\n/,
+                 /\ntinygltf \d+\.\d+\.\d+\n$/], stderr: [/^$/] },
+      { argv: ['check', data('wire.prc')], status: 0,
+        stdout: [/\n {4}geometry: +ASM_FileStructureGeometry \(306\), \d+ bytes, 2 contexts, 15 bodies, read to its end/,
+                 /\n {2}model file: +ASM_ModelFile \(301\), \d+ bytes, read to its end/],
+        notStdout: [/does not read geometry/] },
+      { argv: ['--geometry', 'tessellation', 'check', data('wire.prc')], status: 0,
+        stdout: [/\n {4}geometry: +not read \(exact geometry was not asked for\)\n/] },
+    ];
+    for (const row of rows) {
+      const result = quarn(row.argv);
+      const shown = `quarn ${row.argv.join(' ')}\nstdout: ${result.stdout}\nstderr: ${result.stderr}`;
+      assert.equal(result.status, row.status, shown);
+      for (const [stream, must, mustNot] of [['stdout', row.stdout, row.notStdout], ['stderr', row.stderr, row.notStderr]]) {
+        for (const pattern of must || []) {
+          assert.match(result[stream], pattern, shown);
+        }
+        for (const pattern of mustNot || []) {
+          assert.doesNotMatch(result[stream], pattern, shown);
+        }
+      }
+    }
+    assert.ok(!fs.existsSync(work('jpx.glb')));
+    // glTF names the program that wrote it.
+    assert.equal(quarn(['convert', data('groups.prc'), work('groups.gltf')]).status, 0);
+    assert.match(JSON.parse(fs.readFileSync(work('groups.gltf'), 'utf8')).asset.generator, /^QuarnPRC \d+\.\d+\.\d+$/);
+  },
+
+  // A file of lines alone: counted by info, written as glTF LINES, OBJ l records and STEP curves; STL
+  // holds triangles only and says so.
+  lines() {
+    const wire = fixture('wire');
+    const summary = infoJson(wire);
+    assert.deepEqual(summary.totals, { instances: 3, assemblies: 2, parts: 1, meshes: 0, triangles: 0, points: 0,
+                                       polyline_sets: 1, polylines: 2, polyline_points: 4, point_sets: 0,
+                                       point_set_points: 0, construction_sets: 0 });
+    assert.deepEqual(summary.parts[0].line_sets, [{ kind: 'polylines', polylines: 2, points: 4, color: null,
+                                                    appearance: { color: [1, 0, 0, 1] }, item: 'sketch',
+                                                    construction: false }]);
+    assert.equal(summary.bbox, null); // the box is that of the triangles
+    assert.match(quarn(['info', wire]).stdout, /2 polylines through 4 points, .*item "sketch"\n/);
+
+    for (const extension of ['.glb', '.gltf']) {
+      const out = work('wire' + extension);
+      const written = quarn(['convert', wire, out]);
+      assert.equal(written.status, 0, written.stderr);
+      assert.match(written.stdout, /0 triangles, 2 polylines$/m);
+      validate(out);
+    }
+    const gltf = glbJson(work('wire.glb'));
+    assert.equal(gltf.meshes.length, 1);
+    assert.equal(gltf.meshes[0].name, 'sketch');
+    const [primitive] = gltf.meshes[0].primitives;
+    assert.equal(primitive.mode, 1); // LINES
+    assert.equal(gltf.accessors[primitive.attributes.POSITION].count, 4);
+    assert.equal(gltf.accessors[primitive.indices].count, 2 * (4 + 1)); // the closed outline and the diagonal
+    const material = gltf.materials[primitive.material];
+    assert.deepEqual(material.pbrMetallicRoughness.baseColorFactor, [1, 0, 0, 1]);
+    assert.ok('KHR_materials_unlit' in material.extensions);
+    assert.deepEqual(gltf.extensionsUsed, ['KHR_materials_unlit']);
+
+    assert.equal(quarn(['convert', wire, work('wire.obj')]).status, 0);
+    const obj = fs.readFileSync(work('wire.obj'), 'utf8').split('\n');
+    assert.deepEqual(obj.filter((l) => /^[ogl] /.test(l)), ['o sketches', 'g sketch', 'l 1 2 3 4 1', 'l 1 3']);
+    assert.match(fs.readFileSync(work('wire.mtl'), 'utf8'), /\nKd 1 0 0\n(.*\n)*illum 0\n/);
+
+    const stl = quarn(['convert', wire, work('wire.stl')]);
+    assert.equal(stl.status, 1);
+    assert.match(stl.stderr, /the model has no triangles, and STL holds triangles only \(2 polylines cannot be written\)/);
+    assert.ok(!fs.existsSync(work('wire.stl')));
+
+    const step = quarn(['convert', wire, work('wire.step')]);
+    assert.equal(step.status, 0, step.stderr);
+    assert.match(step.stdout, /1 of polylines alone\), 3 instances, 0 faces, 2 polylines$/m);
+    // Each polyline a set of its straight pieces, named after the item.
+    const curves = fs.readFileSync(work('wire.step'), 'utf8').match(/GEOMETRIC_CURVE_SET\('sketch',\(#\d+(,#\d+)*\)\)/g);
+    assert.deepEqual(curves.map((c) => c.split('#').length - 1), [4, 1]);
+
+    // A model with triangles and lines: STL writes the triangles and says once what it left out.
+    const ebom = corpus('3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc');
+    if (fs.existsSync(ebom)) {
+      const both = quarn(['convert', ebom, work('ebom.stl')]);
+      assert.equal(both.status, 0, both.stderr);
+      assert.equal(both.stderr, `quarn: ${ebom}: warning: ${work('ebom.stl')} holds triangles only: 19 polylines are left out\n`);
+      assert.equal(quarn(['--quiet', 'convert', ebom, work('ebom.stl')]).stderr, '');
+    }
+  },
+
+  // A datum plane is construction geometry: kept and marked, named after its item, left out when asked.
+  construction() {
+    const plane = fixture('plane');
+    const summary = infoJson(plane);
+    assert.equal(summary.totals.construction_sets, 1);
+    assert.deepEqual(summary.parts[0].meshes.map((m) => [m.item, m.construction, m.triangles]),
+                     [['body', false, 12], ['A(9)', true, 2]]);
+    assert.match(quarn(['info', plane]).stdout, /item "A\(9\)" \(construction\)\n(.*\n)*Construction geometry: 1 set/);
+
+    assert.equal(quarn(['convert', plane, work('plane.glb')]).status, 0);
+    validate(work('plane.glb'));
+    const gltf = glbJson(work('plane.glb'));
+    const byName = (name) => gltf.nodes.find((n) => n.name === name);
+    assert.deepEqual(byName('A(9)').extras, { construction: true });
+    assert.equal(byName('body').extras, undefined);
+    assert.deepEqual(gltf.meshes.map((m) => m.name), ['body', 'A(9)']);
+    assert.deepEqual(gltf.nodes.find((n) => n.name === 'bracket').children.map((i) => gltf.nodes[i].name),
+                     ['body', 'A(9)']);
+
+    const skipped = quarn(['convert', '--skip-construction', plane, work('skipped.glb')]);
+    assert.equal(skipped.status, 0, skipped.stderr);
+    assert.match(skipped.stdout, /12 triangles \(1 construction set left out\)$/m);
+    validate(work('skipped.glb'));
+    assert.ok(!glbJson(work('skipped.glb')).nodes.some((n) => n.name === 'A(9)'));
+
+    const groups = (file) => fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.startsWith('g '));
+    assert.equal(quarn(['convert', plane, work('plane.obj')]).status, 0);
+    assert.deepEqual(groups(work('plane.obj')), ['g body', 'g A(9)']);
+    assert.equal(quarn(['convert', plane, work('skipped.obj'), '--skip-construction']).status, 0);
+    assert.deepEqual(groups(work('skipped.obj')), ['g body']);
+    for (const [options, triangles] of [[[], 14], [['--skip-construction'], 12]]) {
+      const out = work(`plane${options.length}.stl`);
+      assert.equal(quarn(['convert', plane, out, ...options]).status, 0);
+      assert.equal(fs.readFileSync(out).readUInt32LE(80), triangles);
+    }
+    for (const [options, names] of [[[], ['body', 'A(9)']], [['--skip-construction'], ['body']]]) {
+      const out = work(`plane${options.length}.step`);
+      const written = quarn(['convert', plane, out, ...options]);
+      assert.equal(written.status, 0, written.stderr);
+      // The closed box is a solid (faceted when the file holds nothing else), the datum plane a shell.
+      const shells = fs.readFileSync(out, 'utf8').match(/(MANIFOLD_SOLID_BREP|FACETED_BREP|SHELL_BASED_SURFACE_MODEL)\('[^']*'/g);
+      assert.deepEqual(shells.map((s) => s.split("'")[1]), names);
+    }
+    const html = quarn(['convert', plane, work('plane.html')]);
+    assert.equal(html.status, 0, html.stderr);
+
+    const misplaced = quarn(['info', '--skip-construction', plane]);
+    assert.equal(misplaced.status, 2);
+    assert.match(misplaced.stderr, /the options of convert go with convert only/);
+  },
+
+  // Closed shells stored facing inward are written facing out, and --verbose counts them.
+  shells() {
+    const cube = fixture('inward-cube');
+    assert.match(quarn(['--verbose', 'info', cube]).stdout,
+                 /\nTurned to face out: 1 closed triangle set stored facing inward\n/);
+    assert.doesNotMatch(quarn(['info', cube]).stdout, /Turned/);
+    const stl = quarn(['--verbose', 'convert', cube, work('cube.stl')]);
+    assert.equal(stl.status, 0, stl.stderr);
+    assert.match(stl.stdout, /\n {2}turned to face out: 1 closed triangle set stored facing inward\n$/);
+    assert.ok(near(stlVolume(fs.readFileSync(work('cube.stl'))), 1, 1e-6));
+    assert.equal(quarn(['convert', cube, work('cube.obj')]).status, 0);
+    assert.deepEqual([...objVolumes(fs.readFileSync(work('cube.obj'), 'utf8')).values()].map((v) => Math.round(v * 1e6) / 1e6), [1]);
+
+    // The flange's ten meshes are all stored facing inward.
+    const flange = corpus('3D-PDF-Example_FEA_Flange.stream-14.prc');
+    if (fs.existsSync(flange)) {
+      assert.match(quarn(['--verbose', 'info', flange]).stdout, /Turned to face out: 10 closed triangle sets/);
+      const written = quarn(['--verbose', 'convert', flange, work('flange.stl')]);
+      assert.match(written.stdout, /turned to face out: 10 closed triangle sets/);
+      assert.ok(stlVolume(fs.readFileSync(work('flange.stl'))) > 0);
+      assert.equal(quarn(['convert', flange, work('flange.obj')]).status, 0);
+      const volumes = objVolumes(fs.readFileSync(work('flange.obj'), 'utf8'));
+      assert.equal(volumes.size, 10);
+      for (const [object, volume] of volumes) {
+        assert.ok(volume > 0, `${object}: volume ${volume}`);
+      }
+    }
+  },
+
+  // An occurrence's unit is metadata: a cube placed in an inches occurrence under a millimetres one is one
+  // inch wide in a model in inches, where the model file says so.
+  nested_units() {
+    const nested = fixture('nested-units');
+    const summary = infoJson(nested);
+    assert.equal(summary.unit_mm, 25.4);
+    summary.bbox.forEach((v, i) => assert.ok(near(v, [2, 0, 0, 3, 1, 1][i], 1e-9), `${summary.bbox}`));
+    assert.match(quarn(['--verbose', 'info', nested]).stdout, /instance "cube in inches" at translation \(2, 0, 0\) \[source unit in\]/);
+    assert.equal(quarn(['convert', nested, work('nested.glb')]).status, 0);
+    const root = glbJson(work('nested.glb')).nodes[0];
+    assert.ok(near(root.matrix[0], 0.0254, 1e-12), `${root.matrix}`);
+    assert.equal(quarn(['convert', nested, work('nested.stl')]).status, 0);
+    const stl = fs.readFileSync(work('nested.stl'));
+    const xs = [];
+    for (let t = 0; t < stl.readUInt32LE(80); ++t) {
+      for (let c = 0; c < 3; ++c) {
+        xs.push(stl.readFloatLE(84 + 50 * t + 12 + 12 * c));
+      }
+    }
+    assert.deepEqual([Math.min(...xs), Math.max(...xs)], [2, 3]);
+  },
+
+  // A file of the dev corpus (--file, one test each) as GLB passes the Khronos validator; the line-bearing
+  // and named ones carry their lines and names.
+  corpus_gltf() {
+    const file = args.file;
+    const name = path.basename(file);
+    const out = work(name.replace(/\.prc$/, '.glb'));
+    const written = quarn(['--quiet', 'convert', file, out]);
+    assert.equal(written.status, 0, `${name}: ${written.stderr}`);
+    validate(out);
+    const gltf = glbJson(out);
+    const modes = gltf.meshes.flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
+    const count = (mode) => modes.filter((m) => m === mode).length;
+    if (name === 'davidgbarnes-submitted-version.stream-32.prc') {
+      assert.deepEqual([count(4), count(1), count(0)], [0, 156, 1917]); // triangles, LINES, POINTS
+    }
+    if (name === '21787509_A1-PMI_Test_Tray_Handle.stream-51.prc') {
+      // The datum planes and datum points, by their items' names, in glTF and OBJ (STEP names items as the
+      // construction case checks: writing this file's 19,240 faces as STEP takes minutes under the
+      // sanitizers' full unwinding).
+      assert.deepEqual([count(1), count(0)], [13, 30]);
+      const planes = ['A(9)', '7,65(34)', 'E(26)'];
+      const nodes = gltf.nodes.map((n) => n.name);
+      for (const item of [...planes, 'B1-1(11)', 'F(33)']) {
+        assert.ok(nodes.includes(item), `no node ${item}`);
+      }
+      assert.equal(quarn(['convert', file, work('tray.obj')]).status, 0);
+      const groups = fs.readFileSync(work('tray.obj'), 'utf8').split('\n').filter((l) => l.startsWith('g '));
+      for (const item of planes) {
+        assert.ok(groups.includes(`g ${item}`), `no group ${item}`);
+      }
+    }
   },
 
   plugins() {
@@ -715,7 +1142,7 @@ const cases = {
     fs.writeFileSync(path.join(alone, 'QuarnPRCExact.so'), 'not a library');
     const broken = lonely(['info', '--json', data('nurbs_sphere.prc')]);
     assert.equal(broken.status, 0, broken.stderr);
-    assert.equal(reports(broken.stderr, /cannot load the modeling module .*QuarnPRCExact\.so: /), 1, broken.stderr);
+    assert.equal(reports(broken.stderr, /the modeling module .*QuarnPRCExact\.so cannot be loaded: /), 1, broken.stderr);
     assert.deepEqual(JSON.parse(broken.stdout), JSON.parse(sphere.stdout));
   },
 };

@@ -4,10 +4,15 @@
 //   prc:FILE   a 3D annotation whose /3DD is a PRC stream with FILE's bytes (compressed with Flate)
 //   ref:FILE   a 3D annotation whose /3DD is a 3D reference dictionary pointing to such a stream
 //   u3d:FILE   a 3D annotation with a U3D stream (not PRC)
+//   cut:FILE   a PRC stream whose Flate data is cut in half (it cannot be decoded to its end)
+//   jpx:FILE   a PRC stream labelled with a filter the reader does not decode (/JPXDecode)
 //   same       a further 3D annotation showing the previous stream again
 //   link       an annotation of another kind
 //   page       the following annotations go on a new page
+//   nm:TEXT    names the previous annotation (/NM, UTF-8 TEXT)
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -77,6 +82,10 @@ int main(int argc, char** argv)
         flush();
         continue;
       }
+      if (kind == "nm" && !annotations.empty()) {
+        annotations.back().replaceKey("/NM", QPDFObjectHandle::newUnicodeString(file));
+        continue;
+      }
       if (kind == "link") {
         annotations.push_back(Annotation(pdf, "/Link"));
         continue;
@@ -84,6 +93,21 @@ int main(int argc, char** argv)
       QPDFObjectHandle annotation = Annotation(pdf, "/3D");
       if (kind == "prc" || kind == "u3d") {
         last = ArtworkStream(pdf, Bytes(file), kind == "prc" ? "/PRC" : "/U3D");
+        annotation.replaceKey("/3DD", last);
+      } else if (kind == "cut" || kind == "jpx") {
+        std::string data = Bytes(file);
+        const char* filter = "/JPXDecode";
+        if (kind == "cut") {
+          Pl_Buffer buffer("cut");
+          Pl_Flate deflate("cut", &buffer, Pl_Flate::a_deflate);
+          deflate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+          deflate.finish();
+          const std::shared_ptr<Buffer> compressed = buffer.getBufferSharedPointer();
+          data.assign(reinterpret_cast<const char*>(compressed->getBuffer()), compressed->getSize() / 2);
+          filter = "/FlateDecode";
+        }
+        last = ArtworkStream(pdf, "", "/PRC");
+        last.replaceStreamData(data, QPDFObjectHandle::newName(filter), QPDFObjectHandle::newNull());
         annotation.replaceKey("/3DD", last);
       } else if (kind == "ref") {
         last = ArtworkStream(pdf, Bytes(file), "/PRC");
@@ -102,6 +126,7 @@ int main(int argc, char** argv)
     flush();
     QPDFWriter writer(pdf, argv[1]);
     writer.setStreamDataMode(qpdf_s_compress); // the streams go out Flate-compressed, as in real files
+    writer.setDecodeLevel(qpdf_dl_none);       // and those already filtered (cut, jpx) as they are
     writer.write();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quarn_make_pdf: %s\n", error.what());

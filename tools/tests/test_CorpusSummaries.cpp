@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,9 +32,36 @@ using Json = nlohmann::json;
 const std::map<std::string, std::string> NotLandedYet = {};
 
 // Keys of the expected side that the tool does not print ("strict"), and keys the tool prints that the
-// expected summaries do not carry ("unit_mm": the independent decoder prints no unit; sizes in the
-// box are compared in the model's unit all the same).
-const char* const IgnoredKeys[] = {"strict", "unit_mm"};
+// expected summaries do not carry: "unit_mm" (the independent decoder prints no unit; sizes in the box
+// are compared in the model's unit all the same), "format" (the layout's version, which the expected
+// summaries predate), and the counts of polylines, points and construction
+// geometry, the parts' polyline and point sets, and each set's item name and construction mark (the
+// summaries were made before the tool showed lines, points and items; the triangle sets they list, and
+// their totals and box, are those of the tool all the same).
+const char* const IgnoredKeys[] = {"strict", "format",          "unit_mm",    "polyline_sets",    "polylines",
+                                   "polyline_points", "point_sets", "point_set_points", "construction_sets",
+                                   "line_sets",       "item",       "construction"};
+
+// Files with parts that hold only polylines and points. The expected summaries leave such parts out
+// (their decoder keeps parts with triangles only); the tool keeps them, because it draws lines and
+// points and a file of nothing else must convert. The expected side lags here, not the tool: before
+// comparing, the test takes those parts, and the instances that place them, out of the tool's summary,
+// and checks what they hold against the figures below.
+struct LineOnlyParts {
+  std::size_t parts;
+  std::size_t polylines;
+  std::size_t polyline_points;
+  std::size_t point_set_points;
+};
+const std::map<std::string, LineOnlyParts> PartsOfLinesAlone = {
+    // 19 trace lines (items "TraceLine-2" to "TraceLine-32") in a part of their own.
+    {"3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc", {1, 19, 62, 0}},
+    // Four points ("GSMPoint.1" to ".4") beside a solid that is exact geometry only, which these
+    // summaries, made from the files' tessellations, do not mesh.
+    {"Bracket-with-PMI.attachment-Bracket_Shock_PMI_data.stream-12.prc", {1, 0, 0, 4}},
+    // The whole drawing: 156 straight segments and 1,917 points, each an item of its own.
+    {"davidgbarnes-submitted-version.stream-32.prc", {1, 156, 312, 1917}},
+};
 
 constexpr double Relative = 1e-6;
 
@@ -68,6 +96,54 @@ Json SummaryOf(QuarnTool_Session& session, const fs::path& file)
   QuarnTool_JsonWriter json(text);
   QuarnTool_WriteSummaryJson(json, outcome, figures ? &*figures : nullptr);
   return Json::parse(text.str());
+}
+
+// Takes the parts without triangle sets but with polyline or point sets out of `summary`, with the
+// tree nodes that place them, renumbering the others; returns what they held.
+LineOnlyParts TakeOutPartsOfLinesAlone(Json& summary)
+{
+  LineOnlyParts taken{};
+  Json& parts = summary["parts"];
+  std::vector<long> renumbered(parts.size(), -1);
+  Json kept = Json::array();
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const Json& part = parts[k];
+    if (!part["meshes"].empty() || part["line_sets"].empty()) {
+      renumbered[k] = static_cast<long>(kept.size());
+      kept.push_back(part);
+      continue;
+    }
+    ++taken.parts;
+    for (const Json& lines : part["line_sets"]) {
+      const bool points = lines["kind"] == "points";
+      taken.polylines += lines["polylines"].get<std::size_t>();
+      (points ? taken.point_set_points : taken.polyline_points) += lines["points"].get<std::size_t>();
+    }
+  }
+  parts = kept;
+  std::size_t instances = 0;
+  const std::function<void(Json&)> prune = [&](Json& nodes) {
+    Json left = Json::array();
+    for (Json& node : nodes) {
+      if (node.contains("part") && renumbered[node["part"].get<std::size_t>()] < 0) {
+        instances += node["instance"].is_null() ? 0 : 1;
+        continue;
+      }
+      if (node.contains("part")) {
+        node["part"] = renumbered[node["part"].get<std::size_t>()];
+      }
+      if (node.contains("children")) {
+        prune(node["children"]);
+      }
+      left.push_back(node);
+    }
+    nodes = left;
+  };
+  prune(summary["roots"]);
+  Json& totals = summary["totals"];
+  totals["parts"] = totals["parts"].get<std::size_t>() - taken.parts;
+  totals["instances"] = totals["instances"].get<std::size_t>() - instances;
+  return taken;
 }
 
 bool Ignored(const std::string& key)
@@ -163,8 +239,17 @@ TEST(CorpusSummaries, EveryLandedFileGivesItsExpectedSummary)
     SCOPED_TRACE(name);
     std::ifstream in(file.parent_path() / "expected" / (name + ".json"));
     const Json expected = Json::parse(in);
+    Json actual = SummaryOf(session, file);
+    if (const auto lines = PartsOfLinesAlone.find(name); lines != PartsOfLinesAlone.end()) {
+      ASSERT_TRUE(actual["ok"].get<bool>()) << actual["error"];
+      const LineOnlyParts taken = TakeOutPartsOfLinesAlone(actual);
+      EXPECT_EQ(taken.parts, lines->second.parts);
+      EXPECT_EQ(taken.polylines, lines->second.polylines);
+      EXPECT_EQ(taken.polyline_points, lines->second.polyline_points);
+      EXPECT_EQ(taken.point_set_points, lines->second.point_set_points);
+    }
     std::vector<std::string> differences;
-    Differences(SummaryOf(session, file), expected, "", differences);
+    Differences(actual, expected, "", differences);
     std::string text;
     for (const std::string& line : differences) {
       text += "\n  " + line;
@@ -182,6 +267,11 @@ TEST(CorpusSummaries, SkipListNamesCorpusFiles)
   const std::vector<fs::path> files = CorpusFiles();
   if (files.empty()) {
     GTEST_SKIP() << "no corpus";
+  }
+  for (const auto& entry : PartsOfLinesAlone) {
+    const std::string& name = entry.first;
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const fs::path& f) { return f.filename() == name; }))
+        << name << " (a file with parts of lines alone) is not in the corpus";
   }
   for (const auto& entry : NotLandedYet) {
     const std::string& name = entry.first; // a structured binding cannot be captured before C++20

@@ -3,6 +3,8 @@
 
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
+#include <QuarnTool_FormatWords.hxx>
+#include <QuarnTool_Formats.hxx>
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Module.hxx>
 #include <QuarnTool_Pdf.hxx>
@@ -15,7 +17,9 @@
 #include <ModelData_Instance.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_PointSet.hxx>
 #include <ModelData_PolyRepresentation.hxx>
+#include <ModelData_PolylineSet.hxx>
 
 #include <nlohmann/json.hpp>
 
@@ -142,18 +146,24 @@ json SummaryJson(const ModelData_Model& model)
 TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
 {
   const json summary = SummaryJson(TwoCubes());
+  EXPECT_EQ(summary["format"], "quarn-summary/1");
+  EXPECT_FALSE(summary.contains("stream")) << "a file of its own stands in no PDF";
   EXPECT_EQ(summary["ok"], true);
   EXPECT_TRUE(summary["error"].is_null());
   EXPECT_EQ(summary["file_structures"], 1);
   // Distinct elements: the left instance placed twice counts once.
   EXPECT_EQ(summary["totals"], json::parse(R"({"instances": 3, "assemblies": 1, "parts": 2, "meshes": 3,
-                                              "triangles": 26, "points": 20})"));
+                                              "triangles": 26, "points": 20, "polyline_sets": 0, "polylines": 0,
+                                              "polyline_points": 0, "point_sets": 0, "point_set_points": 0,
+                                              "construction_sets": 0})"));
   ASSERT_EQ(summary["parts"].size(), 2u);
   const json& left = summary["parts"][0];
   EXPECT_EQ(left["name"], "left cube");
   ASSERT_EQ(left["meshes"].size(), 2u);
   EXPECT_EQ(left["meshes"][0], json::parse(R"({"triangles": 12, "points": 8, "color": [0, 0, 1, 1],
-                                              "appearance": {"color": [0, 0, 1, 1]}})"));
+                                              "appearance": {"color": [0, 0, 1, 1]}, "item": "",
+                                              "construction": false})"));
+  EXPECT_EQ(left["line_sets"], json::array());
   EXPECT_EQ(left["meshes"][1]["color"], json::parse("[1, 0, 0, 1]"));
   EXPECT_TRUE(left["meshes"][1]["appearance"].is_null());
   const json& material = summary["parts"][1]["meshes"][0]["appearance"]["material"];
@@ -189,6 +199,8 @@ TEST(QuarnToolSummary, EmptyModelAndRefusal)
   const json parsed = json::parse(text.str());
   EXPECT_EQ(parsed["ok"], false);
   EXPECT_EQ(parsed["error"], "PRC_Parser: failed to parse the file x.prc due to: \xef\xbf\xbd bad");
+  // The layout's version comes first, refusal or not.
+  EXPECT_EQ(text.str().rfind(R"({"format": "quarn-summary/1", "ok": false,)", 0), 0u) << text.str();
   EXPECT_FALSE(parsed.contains("totals"));
 }
 
@@ -279,6 +291,31 @@ TEST(QuarnToolExport, GltfSharesThePartMeshesAndValidates)
   ExpectValidGltf(work / "cubes.glb");
 }
 
+// An unnamed instance of a part that draws nothing would be a node with nothing in it, which glTF
+// forbids (tinygltf writes it as null): it is left out, and so is an unnamed assembly of only such.
+TEST(QuarnToolExport, NodesThatShowNothingUnnamedAreLeftOut)
+{
+  const fs::path work = WorkDirectory("empty-nodes");
+  ModelData_Model model = TwoCubes();
+  Handle(ModelData_Part) nothing = new ModelData_Part("");
+  Handle(ModelData_Assembly) holder = new ModelData_Assembly("");
+  holder->AddInstance(Place("", nothing, 0));
+  Handle(ModelData_Assembly) top = new ModelData_Assembly("with empties");
+  top->AddInstance(Place("", nothing, 1));
+  top->AddInstance(Place("", holder, 2));
+  top->AddInstance(Place("kept", nothing, 3)); // a name is worth a node
+  model.AddRoot(Place("extra", top, 0));
+  QuarnTool_Export({{"m", model}}, (work / "m.gltf").string());
+  ExpectValidGltf(work / "m.gltf");
+  const json gltf = json::parse(FileText(work / "m.gltf"));
+  std::vector<std::string> names;
+  for (const json& node : gltf["nodes"]) {
+    ASSERT_TRUE(node.is_object());
+    names.push_back(node.value("name", ""));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"m", "root", "left", "right", "left", "extra", "kept"}));
+}
+
 json GlbJson(const fs::path& file)
 {
   const std::string bytes = FileText(file);
@@ -359,13 +396,150 @@ TEST(QuarnToolExport, StlPlacesEveryTriangleAndObjHasMaterials)
   EXPECT_TRUE(fs::exists(work / "cubes.mtl"));
 }
 
+// A part "bracket" with four items: a cube "body", two polylines "edges" whose points differ in colour,
+// three green points "marks" and a datum plane "datum" (construction geometry); placed once by "placed"
+// under "root", beside an unnamed instance of a part that draws nothing.
+ModelData_Model LinesPointsAndItems()
+{
+  ModelData_IndexedTriangleSet body = Cube();
+  body.SetName("body");
+  ModelData_PolylineSet edges;
+  const double corners[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 1};
+  edges.AddPoints(corners, 4);
+  const std::int32_t outline[] = {0, 1, 2};
+  const std::int32_t rise[] = {2, 3};
+  edges.AddPolyline(outline, 3);
+  edges.AddPolyline(rise, 2);
+  const ModelData_Color colors[] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+  edges.AddColors(colors, 4);
+  edges.SetName("edges");
+  ModelData_PointSet marks;
+  const double spots[] = {0, 0, 2, 1, 0, 2, 0, 1, 2};
+  marks.AddPoints(spots, 3);
+  const ModelData_Color green[] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}};
+  marks.AddColors(green, 3);
+  marks.SetName("marks");
+  ModelData_IndexedTriangleSet datum;
+  const double square[] = {-1, -1, 3, 2, -1, 3, 2, 2, 3, -1, 2, 3};
+  const std::int32_t halves[] = {0, 1, 2, 0, 2, 3};
+  datum.AddCoordinates(square, 4, halves, 6);
+  datum.SetName("datum");
+  datum.SetConstruction(true);
+  ModelData_PolyRepresentation shapes;
+  shapes.Add(body);
+  shapes.Add(edges);
+  shapes.Add(marks);
+  shapes.Add(datum);
+  Handle(ModelData_Part) bracket = new ModelData_Part("bracket");
+  bracket->AddRepresentation(shapes);
+  Handle(ModelData_Part) nothing = new ModelData_Part("nothing");
+
+  Handle(ModelData_Assembly) top = new ModelData_Assembly("top");
+  top->AddInstance(Place("placed", bracket, 0));
+  top->AddInstance(Place("", nothing, 5));
+  ModelData_Model model;
+  model.AddRoot(Place("root", top, 0));
+  return model;
+}
+
+TEST(QuarnToolSummary, LineSetsAndItemsInJson)
+{
+  const json summary = SummaryJson(LinesPointsAndItems());
+  const json& totals = summary["totals"];
+  EXPECT_EQ(totals["meshes"], 2);
+  EXPECT_EQ(totals["polyline_sets"], 1);
+  EXPECT_EQ(totals["polylines"], 2);
+  EXPECT_EQ(totals["polyline_points"], 4);
+  EXPECT_EQ(totals["point_sets"], 1);
+  EXPECT_EQ(totals["point_set_points"], 3);
+  EXPECT_EQ(totals["construction_sets"], 1);
+  const json& part = summary["parts"][0];
+  EXPECT_EQ(part["meshes"][1]["item"], "datum");
+  EXPECT_EQ(part["meshes"][1]["construction"], true);
+  EXPECT_EQ(part["line_sets"], json::parse(R"([
+      {"kind": "polylines", "polylines": 2, "points": 4, "color": [1, 0, 0, 1], "appearance": null, "item": "edges",
+       "construction": false},
+      {"kind": "points", "polylines": 0, "points": 3, "color": [0, 1, 0, 1], "appearance": null, "item": "marks",
+       "construction": false}])"));
+}
+
+// glTF: a mesh and a node per item, LINES and POINTS unlit, colours per point where they differ,
+// construction marked in the node's extras; OBJ: a group per item, l and p records; STL: the triangles,
+// and a word on what it left out.
+TEST(QuarnToolExport, LinesPointsAndItemsInEveryFormat)
+{
+  const fs::path work = WorkDirectory("lines");
+  const std::vector<QuarnTool_NamedModel> models{{"bracket", LinesPointsAndItems()}};
+  const QuarnTool_ExportFigures figures = QuarnTool_Export(models, (work / "bracket.gltf").string());
+  EXPECT_EQ(figures.summary, "7 nodes, 2 meshes, 3 materials, 14 triangles, 2 polylines, 3 points");
+  EXPECT_TRUE(figures.warnings.empty());
+  ExpectValidGltf(work / "bracket.gltf");
+  const json gltf = json::parse(FileText(work / "bracket.gltf"));
+  const json& nodes = gltf["nodes"];
+  // The unnamed instance of the part that draws nothing has no node: glTF forbids an empty one.
+  ASSERT_EQ(nodes.size(), 7u);
+  EXPECT_EQ(nodes[1]["name"], "root");
+  EXPECT_EQ(nodes[1]["children"], json::parse("[2]"));
+  EXPECT_EQ(nodes[2]["name"], "placed");
+  ASSERT_EQ(nodes[2]["children"], json::parse("[3, 4, 5, 6]"));
+  std::vector<std::string> names;
+  for (int i = 3; i < 7; ++i) {
+    names.push_back(nodes[i]["name"]);
+    EXPECT_EQ(gltf["meshes"][nodes[i]["mesh"].get<int>()]["name"], nodes[i]["name"]);
+    EXPECT_EQ(nodes[i].contains("extras"), i == 6);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"body", "edges", "marks", "datum"}));
+  EXPECT_EQ(nodes[6]["extras"], json::parse(R"({"construction": true})"));
+  const json& lines = gltf["meshes"][nodes[4]["mesh"].get<int>()]["primitives"][0];
+  EXPECT_EQ(lines["mode"], 1);
+  EXPECT_EQ(gltf["accessors"][lines["indices"].get<int>()]["count"], 6); // three segments
+  EXPECT_EQ(gltf["accessors"][lines["attributes"]["COLOR_0"].get<int>()]["count"], 4);
+  const json& points = gltf["meshes"][nodes[5]["mesh"].get<int>()]["primitives"][0];
+  EXPECT_EQ(points["mode"], 0);
+  EXPECT_FALSE(points.contains("indices"));
+  EXPECT_FALSE(points["attributes"].contains("COLOR_0")); // one colour: in the material
+  const json& green = gltf["materials"][points["material"].get<int>()];
+  EXPECT_EQ(green["pbrMetallicRoughness"]["baseColorFactor"], json::parse("[0, 1, 0, 1]"));
+  EXPECT_TRUE(green["extensions"].contains("KHR_materials_unlit"));
+  EXPECT_FALSE(gltf["materials"][gltf["meshes"][0]["primitives"][0]["material"].get<int>()].contains("extensions"));
+  EXPECT_EQ(gltf["extensionsUsed"], json::parse(R"(["KHR_materials_unlit"])"));
+
+  QuarnTool_ExportOptions skip;
+  skip.skip_construction = true;
+  const QuarnTool_ExportFigures skipped = QuarnTool_Export(models, (work / "skipped.glb").string(), skip);
+  EXPECT_EQ(skipped.summary, "6 nodes, 1 meshes, 3 materials, 12 triangles, 2 polylines, 3 points "
+                             "(1 construction set left out)");
+  ExpectValidGltf(work / "skipped.glb");
+
+  QuarnTool_Export(models, (work / "bracket.obj").string());
+  std::istringstream obj(FileText(work / "bracket.obj"));
+  std::vector<std::string> records;
+  for (std::string line; std::getline(obj, line);) {
+    if (line.rfind("g ", 0) == 0 || line.rfind("l ", 0) == 0 || line.rfind("p ", 0) == 0) {
+      records.push_back(line);
+    }
+  }
+  // The cube's 8 points come first, then the 4 of the polylines, then the 3 points.
+  EXPECT_EQ(records, (std::vector<std::string>{"g body", "g edges", "l 9 10 11", "l 11 12", "g marks", "p 13 14 15",
+                                               "g datum"}));
+  EXPECT_NE(FileText(work / "bracket.mtl").find("illum 0"), std::string::npos);
+
+  const QuarnTool_ExportFigures stl = QuarnTool_Export(models, (work / "bracket.stl").string());
+  EXPECT_EQ(stl.triangles, 14u);
+  EXPECT_EQ(stl.warnings, std::vector<std::string>{"holds triangles only: 2 polylines and 3 points are left out"});
+}
+
 TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
 {
   const fs::path work = WorkDirectory("refusals");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("x.step"), "");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("dir.glb/x"), "");
-  EXPECT_EQ(QuarnTool_ExportFormatOf("X.GLB"), "glb");
-  EXPECT_THROW(QuarnTool_Export({{"m", TwoCubes()}}, (work / "x.step").string()), QuarnTool_Error);
+  try {
+    QuarnTool_Export({{"m", TwoCubes()}}, (work / "x.ply").string());
+    FAIL() << "wrote a format the tool does not know";
+  } catch (const QuarnTool_Error& e) {
+    EXPECT_NE(std::string(e.what()).find("must be .glb, .gltf, .stl, .obj, .html or .step"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(fs::exists(work / "x.ply"));
   EXPECT_THROW(QuarnTool_Export({{"m", ModelData_Model()}}, (work / "empty.glb").string()), QuarnTool_Error);
 
   ModelData_IndexedTriangleSet far;
@@ -403,6 +577,101 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   shallow.max_depth = 20;
   QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), shallow);
   ExpectValidGltf(work / "deep.glb");
+}
+
+// The format table: each row found by its name and its extensions, and what it says it can do.
+TEST(QuarnToolFormats, EachRowIsFoundByNameAndExtension)
+{
+  const struct {
+    const char* path;
+    const char* name; // "" when no format has the extension
+    bool piped;
+  } cases[] = {
+      {"a.glb", "glb", true},    {"a.GLTF", "gltf", false}, {"dir/a.stl", "stl", true}, {"a.b.obj", "obj", false},
+      {"a.html", "html", false}, {"a.step", "step", false}, {"a.STP", "step", false},   {"a.ply", "", false},
+      {".glb", "", false},       {"dir.glb/x", "", false},  {"a.glb.", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuarnTool_ExportFormatOf(c.path), c.name) << c.path;
+    const std::optional<QuarnTool_Format> format = QuarnTool_FormatOfPath(c.path);
+    if (format) {
+      EXPECT_EQ(QuarnTool_FormatOfName(c.name), format) << c.path;
+      EXPECT_EQ(QuarnTool_CanWriteToStandardOutput(*format), c.piped) << c.path;
+    }
+  }
+  for (const QuarnTool_FormatInfo& row : QuarnTool_Formats()) {
+    EXPECT_EQ(QuarnTool_FormatOfName(row.name), row.format) << row.name;
+    EXPECT_EQ(QuarnTool_FormatOfPath(std::string("x") + QuarnTool_FormatExtension(row.format)), row.format);
+    EXPECT_NE(row.write, nullptr) << row.name;
+    // A family's first row describes it; every other row stands right after a row of its family.
+    const bool first = &row == &QuarnTool_Formats().front() || std::string((&row - 1)->family) != row.family;
+    EXPECT_EQ(row.help != nullptr && row.title != nullptr, first) << row.name;
+  }
+  EXPECT_EQ(QuarnTool_FormatOfName("ply"), std::nullopt);
+}
+
+// The help's lists come from the table: its paragraphs are wrapped as the help always was.
+TEST(QuarnToolFormats, HelpWordsComeFromTheTable)
+{
+  const QuarnTool_FormatWords& words = QuarnTool_FormatWords::Get();
+  EXPECT_EQ(QuarnTool_Listed(words.offered, ", ", " or "), "glb, gltf, stl, obj or html");
+  EXPECT_EQ(QuarnTool_Listed(words.extensions, ", ", " or "), ".glb, .gltf, .stl, .obj, .html or .step");
+  EXPECT_EQ(QuarnTool_Listed(words.titled, ", ", " or "),
+            "glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj), a web page (.html) or STEP (.step)");
+  EXPECT_EQ(words.piped_help, "GLB (or, with --format stl, STL)");
+  EXPECT_EQ(QuarnTool_Listed(words.metres, ", ", " and "), "glTF and HTML");
+  EXPECT_EQ(QuarnTool_Listed(words.model, ", ", " and "), "STL and OBJ");
+  ASSERT_EQ(words.described.size(), 5u);
+  EXPECT_EQ(words.described[0],
+            "  .glb, .gltf   glTF 2.0 (a .gltf comes with a .bin beside it): a node per instance with its\n"
+            "                transformation, one mesh per item of a part (triangles, lines, points) shared by\n"
+            "                its instances, PBR materials, normals; in metres with +Y up (a root node scales and\n"
+            "                turns the model)\n");
+  EXPECT_EQ(words.described[1],
+            "  .stl          binary STL, every triangle placed in world space, with facet normals (no lines or\n"
+            "                points)\n");
+  EXPECT_EQ(words.described[4],
+            "  .step, .stp   STEP AP214: the assembly structure with names, placements and colours, each part\n"
+            "                from its exact geometry (B-rep) or, without one, its triangles as faceted shells,\n"
+            "                its polylines as curves, in the model's length unit\n");
+
+  const struct {
+    const char* lead;
+    std::string text;
+    std::string wrapped;
+  } cases[] = {
+      {"", "", "\n"},
+      {"  -x   ", "one  two", "  -x   one two\n"},
+      // A word that ends at column 99 stays; one past it goes to the next line, under the text.
+      {"ab ", std::string(93, 'a') + " bc", "ab " + std::string(93, 'a') + " bc\n"},
+      {"ab ", std::string(93, 'a') + " bcd", "ab " + std::string(93, 'a') + "\n   bcd\n"},
+      {"", std::string(120, 'z') + " y", std::string(120, 'z') + "\ny\n"}, // a word longer than a line
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuarnTool_Wrapped(c.lead, c.text), c.wrapped) << c.text;
+  }
+}
+
+// QuarnTool_Export through the rows: the line a writer reports, and standard output for the formats that
+// cannot go there. (STEP is written through its row by quarn_cli.convert_others: writing it here would
+// need the leak suppressions of Open CASCADE's registrations in this whole program.)
+TEST(QuarnToolFormats, ExportGoesThroughTheRows)
+{
+  const fs::path work = WorkDirectory("rows");
+  const QuarnTool_ExportFigures glb = QuarnTool_Export({{"cubes", TwoCubes()}}, (work / "cubes.glb").string());
+  EXPECT_EQ(glb.summary, "5 nodes, 3 meshes, 3 materials, 26 triangles");
+  for (const QuarnTool_Format format : {QuarnTool_Format::Obj, QuarnTool_Format::Step}) {
+    try {
+      QuarnTool_Export({{"cubes", TwoCubes()}}, "-", format);
+      FAIL() << QuarnTool_FormatName(format) << " written to standard output";
+    } catch (const QuarnTool_Error& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(std::string("cannot write ") + QuarnTool_FormatName(format) + " to standard output", 0),
+                0u)
+          << message;
+      EXPECT_NE(message.find("(use glb or stl)"), std::string::npos) << message;
+    }
+  }
 }
 
 TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
@@ -462,7 +731,7 @@ TEST(QuarnToolCheck, SectionsAreJudgedByWhatReadingLeft)
             "    tree:           ERROR: reading failed in entity 999: file structure 1, tree section, entity 999, "
             "bit 12: Failed to read the entity\n"
             "    tessellation:   not reached\n"
-            "    geometry:       not read (this reader does not read geometry sections)\n"
+            "    geometry:       not read (exact geometry was not asked for)\n"
             "result: 2 errors\n");
 
   // A feature the reader does not support is not a fault of the file: no error, and said in words.
@@ -518,7 +787,21 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
 
   const fs::path none = work / "none.pdf";
   MakePdf(none, "u3d:" + DataFile("wire.prc") + " link");
-  EXPECT_TRUE(QuarnTool_PrcStreamsOfPdf(none.string()).empty());
+  // A PDF with no PRC stream is refused with the reason: no 3D annotation, or none that holds PRC.
+  const auto refusal = [](const fs::path& file) {
+    try {
+      QuarnTool_PrcStreamsOfPdf(file.string());
+    } catch (const QuarnTool_Error& error) {
+      return std::string(error.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(refusal(none), none.string() + ": refused: the PDF's 3D annotations hold no PRC stream (U3D, or none at "
+                                           "all), and this reader reads PRC only");
+  const fs::path flat = work / "flat.pdf";
+  MakePdf(flat, "link");
+  EXPECT_EQ(refusal(flat),
+            flat.string() + ": refused: the PDF holds no 3D model: none of its pages has a 3D annotation");
 
   EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
   EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(DataFile("groups.prc")), QuarnTool_Error);

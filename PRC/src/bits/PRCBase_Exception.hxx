@@ -7,7 +7,7 @@
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCBase_Exception : public Base_Exception
+class PRCBase_Exception : public Base_Exception
 {
 public:
   explicit PRCBase_Exception(const char* message);

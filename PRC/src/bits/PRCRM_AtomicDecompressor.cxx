@@ -357,15 +357,4 @@ void PRCRM_AtomicDecompressor::Read(PRCRM_BitView& view, std::uint32_t& value, i
   value = width <= 0 ? 0 : static_cast<std::uint32_t>(view.ReadBits(width));
 }
 
-void PRCRM_AtomicDecompressor::Read(PRCRM_BitView& view, std::int32_t& value, int width)
-{
-  if (width < 2) {
-    value = 0;
-    return;
-  }
-  const bool negative = view.ReadBits(1) != 0;
-  const auto magnitude = static_cast<std::uint32_t>(view.ReadBits(width - 1));
-  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-}
-
 } // namespace quarn::internal

@@ -10,6 +10,33 @@
 
 namespace quarn::internal {
 
+// What a sign-and-magnitude field of width 1 holds. Formats differ there, and a reader that takes the
+// other choice loses step with its stream: the compressed arrays of the interface store nothing for it,
+// the compressed tessellation and the compressed B-rep store its sign bit.
+enum class PRCRM_WidthOne { Empty, SignBit };
+
+// Where the two formats that store compressed arrays differ; each reader of a compressed array takes
+// the rules of its format.
+struct PRCRM_ArrayRules {
+  enum Form {
+    // The interface's arrays, read as leniently as the format's own readers read them: a signed value
+    // of width 1 is empty and widths are signed bytes; a compressed array, empty or not, ends in a
+    // count that is read and dropped; a Huffman code that matches nothing ends the array in zeros; a
+    // compressed array of no words and an index array of no widths leave the output as it was.
+    Interface,
+    // The compressed tessellation's, held to what its writers produce: a signed value of width 1 is its
+    // sign bit; an empty array is its count alone; a Huffman block's words are followed by the count of
+    // meaningful bits in its last word, past which nothing is read; widths above 32 bits, Huffman
+    // symbols above 16 bits, codes above 32 bits and data that matches no code fail; an empty array
+    // clears the output.
+    Tessellation
+  };
+  Form form = Interface;
+  const char* field = nullptr; // names the array in messages
+
+  PRCRM_WidthOne WidthOne() const { return form == Tessellation ? PRCRM_WidthOne::SignBit : PRCRM_WidthOne::Empty; }
+};
+
 class QUARN_EXPORT PRCRM_AtomicDecompressor
 {
 public:
@@ -74,15 +101,54 @@ public:
   // Fixed width: `width` bits as a number; nothing for width <= 0.
   static void Read(PRCRM_BitView& view, std::uint32_t& value, int width);
   // Sign and magnitude in `width` bits; nothing for width < 2.
-  static void Read(PRCRM_BitView& view, std::int32_t& value, int width);
+  static void Read(PRCRM_BitView& view, std::int32_t& value, int width)
+  {
+    value = ReadSignMagnitude(view, width, PRCRM_WidthOne::Empty);
+  }
 
-  // Compressed arrays (Huffman-coded bytes and shorts, bit-width coded integers and indices).
+  // A sign bit (1: negative), then width - 1 bits of magnitude, most significant first, of which the
+  // low 32 are kept. A width of 0 or less reads nothing and gives 0; so does a width of 1 when
+  // `widthOne` says it is empty.
+  static std::int32_t ReadSignMagnitude(PRCRM_BitView& view, int width, PRCRM_WidthOne widthOne)
+  {
+    if (width < (widthOne == PRCRM_WidthOne::SignBit ? 1 : 2)) {
+      return 0;
+    }
+    bool negative;
+    std::uint32_t magnitude;
+    if (width <= PRCRM_BitView::WindowBits && static_cast<std::uint64_t>(width) <= view.BitsLeft()) {
+      const std::uint64_t bits = view.Window() >> (64 - width);
+      view.Advance(static_cast<std::uint64_t>(width));
+      negative = (bits >> (width - 1)) != 0;
+      magnitude = static_cast<std::uint32_t>(bits & ((std::uint64_t(1) << (width - 1)) - 1));
+    } else {
+      // Wider than a window, or cut short by the end of the data: the sign and the magnitude read
+      // apart (a field the data cuts short fails on the first of them that does not fit).
+      negative = view.ReadBits(1) != 0;
+      magnitude = static_cast<std::uint32_t>(view.ReadBits(width - 1));
+    }
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  }
+
+  // Compressed arrays (Huffman-coded bytes and shorts, bit-width coded integers and indices), with
+  // the interface's rules.
   static void ReadCompressedCharArray(PRCRM_BitView& view, Base_Vector<char>& values, int symbolWidth);
   static void ReadCompressedCharArray(PRCRM_BitView& view, Base_Vector<char>& values, int symbolWidth, bool compressed);
   static void ReadCompressedShortArray(PRCRM_BitView& view, Base_Vector<std::int16_t>& values, int symbolWidth);
   static void ReadCompressedIntegerArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values);
   static void ReadCompressedIndicesArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values);
   static void ReadCompressedIndicesArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values, bool compressed);
+  // The same arrays with the rules of another format, the compressed flag given (the integer array
+  // reads its own). Each throws PRCBase_Exception, naming `rules.field`, for a count or widths that
+  // cannot fit in the bits that remain and for what the rules refuse.
+  static void ReadCompressedCharArray(PRCRM_BitView& view, Base_Vector<std::uint8_t>& values, int symbolWidth,
+                                      bool compressed, const PRCRM_ArrayRules& rules);
+  static void ReadCompressedShortArray(PRCRM_BitView& view, Base_Vector<std::uint16_t>& values, int symbolWidth,
+                                       bool compressed, const PRCRM_ArrayRules& rules);
+  static void ReadCompressedIntegerArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values,
+                                         const PRCRM_ArrayRules& rules);
+  static void ReadCompressedIndicesArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values, bool compressed,
+                                         const PRCRM_ArrayRules& rules);
 
 private:
   static void ReadCompressedIndicesArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values,

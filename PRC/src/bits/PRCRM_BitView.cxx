@@ -46,7 +46,7 @@ std::uint64_t PRCRM_BitView::ReadLong(int count)
   return (high << rest) | low;
 }
 
-std::uint64_t PRCRM_BitView::PeekBits(int count) const
+std::uint64_t PRCRM_BitView::PeekLong(int count) const
 {
   if (count <= 0) {
     return 0;
@@ -56,9 +56,6 @@ std::uint64_t PRCRM_BitView::PeekBits(int count) const
   }
   const std::uint64_t left = BitsLeft();
   if (static_cast<std::uint64_t>(count) <= left) {
-    if (count <= WindowBits) {
-      return Window() >> (64 - count);
-    }
     PRCRM_BitView copy(*this);
     return copy.ReadBits(count);
   }

@@ -7,6 +7,7 @@
 #include <Base_ByteView.hxx>
 #include <Base_Macros.hxx>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -41,8 +42,8 @@ public:
   }
 
   // Decoders' fast path: the bits from the current position, the next one most significant. The
-  // first WindowBits of them are the stream's when BitsLeft() >= WindowBits; the rest is
-  // unspecified. Advance moves on without a check: `count` must not exceed BitsLeft().
+  // first WindowBits of them (all BitsLeft() of them when fewer remain) are the stream's; the rest
+  // is unspecified. Advance moves on without a check: `count` must not exceed BitsLeft().
   static constexpr int WindowBits = 57;
   std::uint64_t Window() const
   {
@@ -68,7 +69,13 @@ public:
   std::size_t ReadUnsignedRun(std::uint32_t* values, std::size_t count);
 
   // The next `count` bits (at most 64) without moving; bits past the data read as 0.
-  std::uint64_t PeekBits(int count) const;
+  std::uint64_t PeekBits(int count) const
+  {
+    if (count > 0 && count <= WindowBits && static_cast<std::uint64_t>(count) <= BitsLeft()) {
+      return Window() >> (64 - count);
+    }
+    return PeekLong(count);
+  }
   bool CheckBits(int count, std::uint64_t expected) const;
   void SkipBits(std::uint64_t count);
   // A copy at the current position (same end); this view then moves `count` bits on.
@@ -77,6 +84,10 @@ public:
   void PrintNextBits(std::uint64_t count) const;
   void Find(std::uint64_t pattern, std::uint64_t width, bool skip);
   void Find(std::uint32_t value, bool skip);
+
+  // Ends the data `bits` bits after its start, when it ended later and not before the current
+  // position: the bytes after that stay readable as padding.
+  void EndDataAt(std::uint64_t bits) { myDataBits = std::max(myPosition, std::min(myDataBits, bits)); }
 
   // Data bits not yet consumed.
   std::uint64_t BitsLeft() const { return myDataBits - myPosition; }
@@ -99,6 +110,8 @@ private:
   // The big-endian word at `byte` when fewer than eight bytes remain: missing bytes read as 0.
   std::uint64_t TailWord(std::uint64_t byte) const;
   std::uint64_t ReadLong(int count);
+  // PeekBits beyond one window or past the data.
+  std::uint64_t PeekLong(int count) const;
 
   const std::uint8_t* myData; // the first byte
   const std::uint8_t* myEnd;  // past the last readable byte (padding included)

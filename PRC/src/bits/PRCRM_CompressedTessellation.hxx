@@ -4,7 +4,7 @@
 // The fields are read in stream order with every count checked against the bits that remain; the
 // rebuild then replays the writer's traversal over them. The rebuild reproduces the writer's floating
 // point arithmetic operation for operation (single-precision squared lengths refined by Newton steps,
-// Taylor sine and cosine): its source is compiled without contraction and without fast-math, because a
+// Taylor sine and cosine): its sources are compiled without contraction and without fast-math, because a
 // single rounding difference flips the winding of a near-degenerate triangle and derails the traversal.
 
 #include <Base_Memory.hxx>
@@ -81,17 +81,6 @@ public:
   // traversal runs out of encoded points, references, flags, normal bits or angles, meets a
   // reference to a point not decoded yet, or an edge whose two ends coincide.
   static void Rebuild(const PRCRM_CompressedTessellationFields& fields, PRCRM_CompressedMesh& mesh);
-
-  // The compressed array forms, for tests. `field` names the field in error messages.
-  static void ReadCharArray(PRCRM_BitView& view, int symbolWidth, bool compressed, Base_Vector<std::uint8_t>& values,
-                            const char* field);
-  static void ReadShortArray(PRCRM_BitView& view, int symbolWidth, bool compressed, Base_Vector<std::uint16_t>& values,
-                             const char* field);
-  static void ReadIntegerArray(PRCRM_BitView& view, Base_Vector<std::int32_t>& values, const char* field);
-  static void ReadIndexArray(PRCRM_BitView& view, bool compressed, Base_Vector<std::int32_t>& values,
-                             const char* field);
-  // Sign bit then width - 1 bits of magnitude; width 0 reads nothing.
-  static std::int32_t ReadSignedField(PRCRM_BitView& view, int width, const char* field);
 
   // The writer's vector length: the squared length rounded to single precision, then Newton steps in
   // double precision from a halved-exponent start; -1 when it does not converge or cannot be formed.

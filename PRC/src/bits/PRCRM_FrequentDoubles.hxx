@@ -1,7 +1,5 @@
 #pragma once
 
-#include <Base_Macros.hxx>
-
 #include <cstdint>
 
 namespace quarn::internal {
@@ -14,6 +12,6 @@ struct PRCRM_FrequentDouble {
 };
 
 constexpr int PRCRM_FrequentDoubleCount = 2077;
-QUARN_EXPORT extern const PRCRM_FrequentDouble PRCRM_FrequentDoubles[PRCRM_FrequentDoubleCount];
+extern const PRCRM_FrequentDouble PRCRM_FrequentDoubles[PRCRM_FrequentDoubleCount];
 
 } // namespace quarn::internal

@@ -3,11 +3,10 @@
 // signature every file structure header begins with). Nothing is recognised for writing.
 
 #include <Base_FileFormatRecognizer.hxx>
-#include <Base_Macros.hxx>
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCBase_FileFormatRecognizer : public Base_ReaderFileFormatRecognizer
+class PRCBase_FileFormatRecognizer : public Base_ReaderFileFormatRecognizer
 {
 public:
   PRCBase_FileFormatRecognizer();

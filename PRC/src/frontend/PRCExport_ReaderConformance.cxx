@@ -1,6 +1,8 @@
 #include <PRCExport_ReaderConformance.hxx>
 
 #include <PRCRM_Parser.hxx>
+#include <PRCSchema_ASM_FileStructureGeometry.hxx>
+#include <PRCSchema_TOPO_Context.hxx>
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,6 +44,52 @@ std::string EntityName(const PRCRM_DriverTable& table, std::uint32_t code)
     name.erase(0, prefix.size());
   }
   return name;
+}
+
+// "2 contexts, 14 bodies": what a geometry section kept.
+std::string GeometryContents(const PRCSchema_Handle& section)
+{
+  const auto* geometry = dynamic_cast<const PRCSchema_ASM_FileStructureGeometry*>(section.get());
+  if (!geometry) {
+    return "no entity";
+  }
+  std::size_t bodies = 0;
+  for (const PRCSchema_Handle& context : geometry->contexts) {
+    if (const auto* topology = dynamic_cast<const PRCSchema_TOPO_Context*>(context.get())) {
+      bodies += topology->bodies.size();
+    }
+  }
+  const std::size_t contexts = geometry->contexts.size();
+  return std::to_string(contexts) + (contexts == 1 ? " context, " : " contexts, ") + std::to_string(bodies) +
+         (bodies == 1 ? " body" : " bodies");
+}
+
+// The geometry section as the parser left it: read, read up to where it stopped, or not asked for.
+Base_SectionConformance GeometrySection(const PRCBase_FileStructureRecord* record, bool ended)
+{
+  Base_SectionConformance section;
+  section.section = "geometry";
+  if (!record || !record->geometry_asked || !ended) {
+    section.skipped = true; // exact geometry was not asked for, or the section has no end offset
+    return section;
+  }
+  const PRCBase_SectionReport& kept = record->geometry_report;
+  section.read = kept.read;
+  section.entity_code = kept.entity_code;
+  section.inflated_bytes = kept.inflated_bytes;
+  section.bits_left = kept.bits_left;
+  section.ones_left = kept.ones_left;
+  if (kept.inflated_bytes == 0 && kept.read) {
+    section.contents = "empty";
+    return section;
+  }
+  section.contents = GeometryContents(record->geometry_section);
+  if (!record->geometry_stop.empty()) {
+    section.stopped = true;
+    section.unsupported = record->geometry_stop_unsupported;
+    section.error = Base_UTF16String(std::string(record->geometry_stop.begin(), record->geometry_stop.end()).c_str());
+  }
+  return section;
 }
 
 } // namespace
@@ -102,12 +150,18 @@ void PRCExport_ReaderConformance::Keep(const PRCRM_Parser& parser)
       section.entity_name = EntityName(context.driver_table, section.entity_code);
       report.sections.push_back(std::move(section));
     }
-    // Geometry and any later sections are not read.
+    // The geometry section as read (when exact geometry is asked for); later sections are listed as
+    // skipped: this reader does not read them.
     for (std::size_t s = 4; s < offsets; ++s) {
       Base_SectionConformance section;
+      if (s == 4) {
+        section = GeometrySection(i < records ? &model->file_structures[i] : nullptr, offsets > 5);
+        section.entity_name = EntityName(context.driver_table, section.entity_code);
+      } else {
+        section.section = s == 5 ? "extra geometry" : "section " + std::to_string(s);
+        section.skipped = true;
+      }
       section.file_structure = i;
-      section.section = s == 4 ? "geometry" : s == 5 ? "extra geometry" : "section " + std::to_string(s);
-      section.skipped = true;
       report.sections.push_back(std::move(section));
     }
   }
@@ -115,7 +169,18 @@ void PRCExport_ReaderConformance::Keep(const PRCRM_Parser& parser)
     Base_SectionConformance modelFile;
     modelFile.section = "model file";
     modelFile.file_level = true;
-    modelFile.skipped = true;
+    // Optional: one that is missing or does not read leaves the file structures' own roots in use.
+    if (model && model->model_file_report.read) {
+      const PRCBase_SectionReport& kept = model->model_file_report;
+      modelFile.read = true;
+      modelFile.entity_code = kept.entity_code;
+      modelFile.entity_name = EntityName(context.driver_table, kept.entity_code);
+      modelFile.inflated_bytes = kept.inflated_bytes;
+      modelFile.bits_left = kept.bits_left;
+      modelFile.ones_left = kept.ones_left;
+    } else {
+      modelFile.skipped = true;
+    }
     report.sections.push_back(std::move(modelFile));
   }
   if (context.failure_recorded) {

@@ -3,19 +3,18 @@
 // file structure, also when the parse failed, so that the host can check a file without the plug-in's
 // classes (Base_ReaderConformance).
 
-#include <Base_Macros.hxx>
 #include <Base_ReaderConformance.hxx>
 
 namespace quarn::internal {
 
 class PRCRM_Parser;
 
-class QUARN_EXPORT PRCExport_ReaderConformance : public Base_ReaderConformance
+class PRCExport_ReaderConformance : public Base_ReaderConformance
 {
 public:
   // Takes the report from the parser when it goes out of scope, however the parse ended; declare it right
   // after the parser.
-  class QUARN_EXPORT Recorder
+  class Recorder
   {
   public:
     Recorder(PRCExport_ReaderConformance& target, const PRCRM_Parser& parser);

@@ -15,6 +15,7 @@ namespace {
 // Indices into the callback tables, in the order the managed runtime registers them.
 enum ExceptionIndex : std::size_t {
   ApplicationException = 0,
+  InvalidOperationException = 5,
   NullReferenceException = 7,
   OutOfMemoryException = 8,
   ExceptionCount = 11
@@ -29,6 +30,9 @@ enum ArgumentExceptionIndex : std::size_t {
 // calls.
 std::atomic<PRC_CSharpExceptionCallback> theExceptionCallbacks[ExceptionCount];
 std::atomic<PRC_CSharpExceptionArgumentCallback> theArgumentCallbacks[ArgumentExceptionCount];
+// Makes a managed string of UTF-8 text and hands it back in the form the runtime's marshalling of a
+// returned string takes over (and frees).
+std::atomic<PRC_CSharpStringCallback> theStringCallback;
 
 // Before registration there is no channel to the managed side: the report is dropped rather than
 // calling through a null pointer.
@@ -181,6 +185,24 @@ unsigned int CSharp_quarn_Base_Reader_ReadFile(void* reader, const char* fileNam
   return 0;
 }
 
+char* CSharp_quarn_Base_Reader_LastError(void* reader)
+{
+  const Base_Reader* self = Object<const Base_Reader>(reader, kNullReader);
+  if (!self) {
+    return nullptr;
+  }
+  try {
+    const std::string text = self->LastError().ToUTF8();
+    if (PRC_CSharpStringCallback callback = theStringCallback.load()) {
+      return callback(text.c_str());
+    }
+    Raise(InvalidOperationException, "the managed runtime registered no string callback");
+  } catch (...) {
+    RaiseCurrentException();
+  }
+  return nullptr;
+}
+
 void SWIGRegisterExceptionCallbacks_QuarnPRC(
     PRC_CSharpExceptionCallback application, PRC_CSharpExceptionCallback arithmetic,
     PRC_CSharpExceptionCallback divideByZero, PRC_CSharpExceptionCallback indexOutOfRange,
@@ -205,6 +227,9 @@ void SWIGRegisterExceptionArgumentCallbacks_QuarnPRC(PRC_CSharpExceptionArgument
   theArgumentCallbacks[2].store(argumentOutOfRange);
 }
 
-void SWIGRegisterStringCallback_QuarnPRC(PRC_CSharpStringCallback) {}
+void SWIGRegisterStringCallback_QuarnPRC(PRC_CSharpStringCallback callback)
+{
+  theStringCallback.store(callback);
+}
 
 } // extern "C"

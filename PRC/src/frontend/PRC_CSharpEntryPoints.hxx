@@ -36,6 +36,9 @@ QUARN_EXPORT double CSharp_quarn_Base_ReaderParameters_UnitScale(void* parameter
 QUARN_EXPORT void CSharp_quarn_Base_ReaderParameters_SetUnitScale(void* parameters, double scale);
 // 1 when the reader holds what it read (a bool in SWIG's C# marshalling); fileName is UTF-8.
 QUARN_EXPORT unsigned int CSharp_quarn_Base_Reader_ReadFile(void* reader, const char* fileName);
+// Why the last read failed (Base_Reader::LastError), a managed string made from UTF-8 through the
+// registered string callback; empty when it did not fail.
+QUARN_EXPORT char* CSharp_quarn_Base_Reader_LastError(void* reader);
 
 // In the managed runtime's order: application, arithmetic, divide by zero, index out of range,
 // invalid cast, invalid operation, I/O, null reference, out of memory, overflow, system.
@@ -49,7 +52,7 @@ QUARN_EXPORT void
 SWIGRegisterExceptionArgumentCallbacks_QuarnPRC(PRC_CSharpExceptionArgumentCallback argument,
                                                 PRC_CSharpExceptionArgumentCallback argumentNull,
                                                 PRC_CSharpExceptionArgumentCallback argumentOutOfRange);
-// No entry point returns a string, so the callback is not kept.
+// Kept for the entry points that return a string.
 QUARN_EXPORT void SWIGRegisterStringCallback_QuarnPRC(PRC_CSharpStringCallback callback);
 
 } // extern "C"

@@ -243,6 +243,23 @@ JNIEXPORT jboolean JNICALL Java_quarn_QuarnPRCJNI_Base_1Reader_1ReadFile(JNIEnv*
   return JNI_FALSE;
 }
 
+JNIEXPORT jstring JNICALL Java_quarn_QuarnPRCJNI_Base_1Reader_1LastError(JNIEnv* env, jclass, jlong reader, jobject)
+{
+  const Base_Reader* self = Object<const Base_Reader>(env, reader, kNullReader);
+  if (!self) {
+    return nullptr;
+  }
+  try {
+    const quarn::Base_UTF16String text = self->LastError();
+    static_assert(sizeof(jchar) == sizeof(char16_t), "a jchar holds one UTF-16 code unit");
+    // A null result with a pending OutOfMemoryError when the JVM cannot make the string.
+    return env->NewString(reinterpret_cast<const jchar*>(text.Data().data()), static_cast<jsize>(text.Length()));
+  } catch (...) {
+    ThrowCurrentException(env);
+  }
+  return nullptr;
+}
+
 } // extern "C"
 
 #endif // QUARN_HAVE_JNI

@@ -33,5 +33,8 @@ JNIEXPORT void JNICALL Java_quarn_QuarnPRCJNI_Base_1ReaderParameters_1SetUnitSca
                                                                                    jdouble scale);
 JNIEXPORT jboolean JNICALL Java_quarn_QuarnPRCJNI_Base_1Reader_1ReadFile(JNIEnv* env, jclass, jlong reader, jobject,
                                                                          jstring fileName);
+// Why the last read failed (Base_Reader::LastError); empty when it did not fail. Made from the UTF-16
+// text itself, so that no character is lost to the JNI's modified UTF-8.
+JNIEXPORT jstring JNICALL Java_quarn_QuarnPRCJNI_Base_1Reader_1LastError(JNIEnv* env, jclass, jlong reader, jobject);
 
 } // extern "C"

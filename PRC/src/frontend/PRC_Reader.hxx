@@ -2,9 +2,9 @@
 // Reader of PRC files (ISO 14739-1): ReadFile parses the file into PRC entities, Transfer turns them
 // into a host model.
 
-#include <Base_Macros.hxx>
-#include <Base_Reader.hxx>
-#include <PRC_ReaderParameters.hxx>
+#include "Base_Macros.hxx"
+#include "Base_Reader.hxx"
+#include "PRC_ReaderParameters.hxx"
 
 namespace quarn {
 

@@ -50,6 +50,19 @@ void WarnIfTruncated(const PRCRM_Parser& parser, const Base_UTF16String& fileNam
   }
 }
 
+// Why a file without the signature is not read: said of its first bytes. Such a file is no error of
+// the format (the host may try another reader), so it is not logged.
+Base_UTF16String WhyNotPRC(const boost::iostreams::mapped_file_source& file)
+{
+  if (file.size() == 0) {
+    return "the file is empty";
+  }
+  if (file.size() >= 5 && std::string(file.data(), 5) == "%PDF-") {
+    return "the file is a PDF, not a PRC stream: read it as a .pdf file";
+  }
+  return "the file is not PRC: it does not begin with \"PRC\"";
+}
+
 } // namespace
 
 PRC_ReaderImpl::PRC_ReaderImpl() = default;
@@ -70,6 +83,9 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   try {
     file = Base_FileSystemHelper::MapFileForRead(fileName);
   } catch (const std::exception& error) {
+    const auto* access = dynamic_cast<const BaseError_FileAccess*>(&error);
+    SetLastError("cannot read the file " + fileName + ": " +
+                 Base_UTF16String(access ? access->Reason().c_str() : static_cast<const char*>(error.what())));
     LogReadError("PRC_Reader: failed to read the file " + fileName +
                      " due to: " + Base_UTF16String(static_cast<const char*>(error.what())),
                  __LINE__);
@@ -80,6 +96,7 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   parser.ProgressStatus() = ProgressStatus();
   try {
     parser.Context().read_compressed_tessellations = myParameters.ReadCompressedTessellations();
+    parser.Context().threads = myParameters.Threads();
     parser.SetReadGeometry(myParameters.ReadExactGeometry());
     const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
     // Replaces the model held before, even by null (no signature, or cancelled).
@@ -87,12 +104,16 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   } catch (const PRCBase_Exception& error) {
     WarnIfTruncated(parser, fileName);
     RecordFailure(error.What());
+    SetLastError(error.What());
     LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + error.What(), __LINE__);
     // The model read before stays, but this read failed: reporting it as held would make the host
     // transfer the previous file's content as if it were this one's.
     return false;
   }
   WarnIfTruncated(parser, fileName);
+  if (!myModel) {
+    SetLastError(ProgressStatus().WasCanceled() ? Base_UTF16String("the read was cancelled") : WhyNotPRC(file));
+  }
   return static_cast<bool>(myModel);
 }
 
@@ -114,7 +135,8 @@ bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
   exact.mesh_angle = myParameters.MeshAngle();
   exact.threads = myParameters.Threads();
   exact.file = myFileName.ToUTF8().c_str();
-  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact);
+  return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact,
+                            myParameters.KeepLineAndPointParts());
 }
 
 } // namespace quarn::internal

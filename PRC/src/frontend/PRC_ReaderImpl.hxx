@@ -1,7 +1,6 @@
 #pragma once
 // Private object of PRC_Reader: reads a PRC file into a PRCBase_Model and keeps it for the transfer.
 
-#include <Base_Macros.hxx>
 #include <Base_Reader_Private.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCExport_ReaderConformance.hxx>
@@ -11,7 +10,7 @@
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRC_ReaderImpl : public Base_Reader_Private, public PRCExport_ReaderConformance
+class PRC_ReaderImpl : public Base_Reader_Private, public PRCExport_ReaderConformance
 {
 public:
   PRC_ReaderImpl();

@@ -75,4 +75,14 @@ void PRC_ReaderParameters::SetPreferExactGeometry(bool prefer)
   PRCImpl().SetPreferExactGeometry(prefer);
 }
 
+bool PRC_ReaderParameters::KeepLineAndPointParts() const
+{
+  return PRCImpl().KeepLineAndPointParts();
+}
+
+void PRC_ReaderParameters::SetKeepLineAndPointParts(bool keep)
+{
+  PRCImpl().SetKeepLineAndPointParts(keep);
+}
+
 } // namespace quarn

@@ -2,8 +2,8 @@
 // Parameters of the PRC reader: the host's reader settings and the PRC reader's own. Copies share one
 // implementation object.
 
-#include <Base_Macros.hxx>
-#include <Base_ReaderParameters.hxx>
+#include "Base_Macros.hxx"
+#include "Base_ReaderParameters.hxx"
 
 namespace quarn {
 
@@ -42,6 +42,11 @@ public:
   // (default false: the file's own tessellation is used).
   bool PreferExactGeometry() const;
   void SetPreferExactGeometry(bool prefer);
+
+  // A part whose items give only polylines and points (a sketch, a wireframe, a point cloud) is
+  // transferred when true; by default (false) such parts are left out, as by readers of triangles only.
+  bool KeepLineAndPointParts() const;
+  void SetKeepLineAndPointParts(bool keep);
 
 private:
   internal::PRC_ReaderParametersImpl& PRCImpl() const;

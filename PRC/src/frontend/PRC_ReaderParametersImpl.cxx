@@ -60,6 +60,7 @@ Base_Vector<Base_ReaderParametersImpl::Setting> PRC_ReaderParametersImpl::Settin
   settings.emplace_back("mesh_deflection", DoubleText(myMeshDeflection));
   settings.emplace_back("prefer_exact_geometry", myPreferExactGeometry ? "true" : "false");
   settings.emplace_back("read_exact_geometry", myReadExactGeometry ? "true" : "false");
+  settings.emplace_back("keep_line_and_point_parts", myKeepLineAndPointParts ? "true" : "false");
   settings.emplace_back("mesh_angle", DoubleText(myMeshAngle));
   return settings;
 }
@@ -82,6 +83,7 @@ bool PRC_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const 
   bool* flag = key == "read_compressed_tessellations" ? &myReadCompressedTessellations
                : key == "read_exact_geometry"         ? &myReadExactGeometry
                : key == "prefer_exact_geometry"       ? &myPreferExactGeometry
+               : key == "keep_line_and_point_parts"   ? &myKeepLineAndPointParts
                                                       : nullptr;
   if (!flag) {
     return Base_ReaderParametersImpl::ApplySetting(name, value); // the host's own settings
@@ -101,7 +103,8 @@ bool PRC_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) c
   const auto& prc = static_cast<const PRC_ReaderParametersImpl&>(other); // same class: checked above
   return myReadCompressedTessellations == prc.myReadCompressedTessellations &&
          myMeshDeflection == prc.myMeshDeflection && myMeshAngle == prc.myMeshAngle &&
-         myPreferExactGeometry == prc.myPreferExactGeometry && myReadExactGeometry == prc.myReadExactGeometry;
+         myPreferExactGeometry == prc.myPreferExactGeometry && myReadExactGeometry == prc.myReadExactGeometry &&
+         myKeepLineAndPointParts == prc.myKeepLineAndPointParts;
 }
 
 template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archive, unsigned int version)
@@ -118,6 +121,8 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     archive& exact;
     unsigned char read = myReadExactGeometry ? 1 : 0;
     archive& read;
+    unsigned char keep = myKeepLineAndPointParts ? 1 : 0;
+    archive& keep;
     archive& myMeshAngle;
   } else {
     // A malformed archive leaves this object as it was: the host's settings are restored when the
@@ -128,6 +133,7 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     double deflection = 0;
     unsigned char exact = 0;
     unsigned char read = 1;
+    unsigned char keep = 0;
     double angle = 0;
     if (version >= 1) {
       try {
@@ -138,13 +144,17 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
           archive& read;
         }
         if (version >= 3) {
+          archive& keep;
+        }
+        if (version >= 4) {
           archive& angle;
         }
       } catch (...) {
         static_cast<Base_ReaderParametersImpl&>(*this) = before;
         throw;
       }
-      if (compressed > 1 || exact > 1 || read > 1 || !IsValidDeflection(deflection) || !IsValidAngle(angle)) {
+      if (compressed > 1 || exact > 1 || read > 1 || keep > 1 || !IsValidDeflection(deflection) ||
+          !IsValidAngle(angle)) {
         static_cast<Base_ReaderParametersImpl&>(*this) = before;
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                 "reader parameters hold an invalid value");
@@ -155,6 +165,7 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     myMeshAngle = angle;
     myPreferExactGeometry = exact != 0;
     myReadExactGeometry = read != 0;
+    myKeepLineAndPointParts = keep != 0;
   }
 }
 

@@ -2,7 +2,6 @@
 // Implementation object of the PRC reader's parameters: the host's settings, under a class of its
 // own so that the host can tell PRC parameters from those of other readers.
 
-#include <Base_Macros.hxx>
 #include <Base_ReaderParametersImpl.hxx>
 
 #include <boost/serialization/access.hpp>
@@ -11,10 +10,11 @@
 namespace quarn::internal {
 
 // Made with Base_New (quarn_malloc) and destroyed with Base_Delete (quarn_free). Serialized by
-// run-time type, class version 3, with no export key; version-0 archives (the host's settings only)
-// load with the PRC settings at their defaults, version-1 archives with exact geometry read, and
-// archives before version 3 with the default mesh angle.
-class QUARN_EXPORT PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
+// run-time type, class version 4, with no export key; version-0 archives (the host's settings only)
+// load with the PRC settings at their defaults, version-1 archives with exact geometry read, archives
+// before version 3 without parts of lines and points alone, and archives before version 4 with the
+// default mesh angle.
+class PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
 {
 public:
   PRC_ReaderParametersImpl() = default;
@@ -42,9 +42,14 @@ public:
   bool PreferExactGeometry() const noexcept { return myPreferExactGeometry; }
   void SetPreferExactGeometry(bool prefer) noexcept { myPreferExactGeometry = prefer; }
 
+  // Whether a part whose items give only polylines and points (sketches, wireframes, point clouds) is
+  // transferred; false leaves such parts out, as readers that show triangles only do.
+  bool KeepLineAndPointParts() const noexcept { return myKeepLineAndPointParts; }
+  void SetKeepLineAndPointParts(bool keep) noexcept { myKeepLineAndPointParts = keep; }
+
   Base_Vector<Setting> Settings() const override;
-  // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry ("true", "false"),
-  // mesh_deflection and mesh_angle (numbers).
+  // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry, keep_line_and_point_parts
+  // ("true", "false"), mesh_deflection and mesh_angle (numbers).
   bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value) override;
   bool IsEqual(const Base_ReaderParametersImpl& other) const override;
 
@@ -58,8 +63,9 @@ private:
   double myMeshAngle = 0.0;
   bool myPreferExactGeometry = false;
   bool myReadExactGeometry = true;
+  bool myKeepLineAndPointParts = false;
 };
 
 } // namespace quarn::internal
 
-BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 3)
+BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 4)

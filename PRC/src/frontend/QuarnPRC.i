@@ -30,6 +30,8 @@ class Base_Reader
 {
 public:
   bool ReadFile(const char* fileName);
+  // Why the last ReadFile failed, as the quarn tool says it; empty when it did not fail.
+  const char* LastError() const;
 };
 
 class PRC_ReaderParameters : public Base_ReaderParameters

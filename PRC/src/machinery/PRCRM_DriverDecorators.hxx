@@ -13,7 +13,7 @@ namespace quarn::internal {
 
 // Owns the driver it wraps and forwards to it. A chain of layers is walked in a loop, innermost layer
 // first, and deleted in a loop: a schema of any length costs no stack per layer.
-class QUARN_EXPORT PRCRM_DriverDecorator : public PRCRM_BaseDriver
+class PRCRM_DriverDecorator : public PRCRM_BaseDriver
 {
 public:
   using DriverPtr = Base_UniquePtr<PRCRM_BaseDriver>;
@@ -58,7 +58,7 @@ private:
 
 // The bottom of a schema body: reads nothing. Unlike the void entity's driver it makes no assumption
 // about the class of the entity, since a body runs on the entity being read.
-class QUARN_EXPORT PRCRM_BodyDriver final : public PRCRM_BaseDriver
+class PRCRM_BodyDriver final : public PRCRM_BaseDriver
 {
 public:
   void Paste(PRCRM_BitView&, PRCSchema_Handle&, PRCRM_ParserContext&) const override {}
@@ -94,7 +94,7 @@ protected:
 };
 
 // Reads one entity of a fixed type code (none registered: "Failed to read the entity") and drops it.
-class QUARN_EXPORT PRCRM_SchemaDriverDecorator final : public PRCRM_DriverDecorator
+class PRCRM_SchemaDriverDecorator final : public PRCRM_DriverDecorator
 {
 public:
   PRCRM_SchemaDriverDecorator(DriverPtr inner, std::uint32_t typeCode);
@@ -108,7 +108,7 @@ private:
 };
 
 // An UnsignedInteger n, then n passes of the body.
-class QUARN_EXPORT PRCRM_SimpleLoopDriverDecorator final : public PRCRM_DriverDecorator
+class PRCRM_SimpleLoopDriverDecorator final : public PRCRM_DriverDecorator
 {
 public:
   PRCRM_SimpleLoopDriverDecorator(DriverPtr inner, DriverPtr body);
@@ -122,7 +122,7 @@ private:
 
 // Operands A and B, then as many passes of the body as the operator makes of them. A division by 0
 // and an unknown operator give no pass.
-class QUARN_EXPORT PRCRM_ComplexLoopDriverDecorator final : public PRCRM_DriverDecorator
+class PRCRM_ComplexLoopDriverDecorator final : public PRCRM_DriverDecorator
 {
 public:
   PRCRM_ComplexLoopDriverDecorator(DriverPtr inner, DriverPtr body, std::uint32_t op, std::uint32_t operandA,
@@ -141,7 +141,7 @@ private:
 };
 
 // Operands A and B, then the then-body when the comparison holds, else the else-body if there is one.
-class QUARN_EXPORT PRCRM_ConditionalDriverDecorator final : public PRCRM_DriverDecorator
+class PRCRM_ConditionalDriverDecorator final : public PRCRM_DriverDecorator
 {
 public:
   // A null `elseBody` makes a conditional without else.
@@ -165,7 +165,7 @@ private:
 
 // For the kinds 3 and 4, an UnsignedInteger stored in a value register; into a register that does
 // not exist when the entity is read it is read and discarded.
-class QUARN_EXPORT PRCRM_ValueDriverDecorator final : public PRCRM_DriverDecorator
+class PRCRM_ValueDriverDecorator final : public PRCRM_DriverDecorator
 {
 public:
   PRCRM_ValueDriverDecorator(DriverPtr inner, std::uint32_t kind, std::uint32_t registerIndex);
@@ -180,7 +180,7 @@ private:
 
 // The body, unless the file's minimal version for reading is at least the block's version or the
 // entity is a general transformation, a view or scene display parameters.
-class QUARN_EXPORT PRCRM_VersionBlockDriverDecorator final : public PRCRM_DriverDecorator
+class PRCRM_VersionBlockDriverDecorator final : public PRCRM_DriverDecorator
 {
 public:
   PRCRM_VersionBlockDriverDecorator(DriverPtr inner, DriverPtr body, std::uint32_t version);

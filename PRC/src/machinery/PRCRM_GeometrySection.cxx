@@ -77,6 +77,7 @@ void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context
     section.user_data = PRCRM_ReadEmbedded<PRCSchema_UserData>(view, context);
   } catch (const StopAt& at) {
     stopHere(at.code, at.reason);
+    stop.unsupported = true;
   } catch (const PRCBase_Exception& error) {
     stopHere(code, error.what());
   }

@@ -1,7 +1,6 @@
 #pragma once
 // Reading of a file structure's geometry section that keeps what was read before a failure.
 
-#include <Base_Macros.hxx>
 #include <PRCRM_BitView.hxx>
 #include <PRCRM_ParserContext.hxx>
 #include <PRCSchema_BaseEntity.hxx>
@@ -17,6 +16,7 @@ struct PRCRM_GeometryStop {
   std::uint32_t entity_code = 0; // type code of the body or entity being read, 0 when unknown
   std::uint64_t bit_offset = 0;  // in the inflated section
   std::string reason;
+  bool unsupported = false; // a kind of data this reader does not read, not a fault of the file
 };
 
 // Reads the section entity (306) into `target`, contexts and bodies one at a time. A failure ends
@@ -24,7 +24,7 @@ struct PRCRM_GeometryStop {
 // and everything after it are dropped, and `stop` says where and why. A compressed body (156 or
 // 155) with no driver stops the reading the same way. Never throws PRCBase_Exception; `target` is
 // null only when not even the section head could be read.
-QUARN_EXPORT void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& target,
-                                            PRCRM_GeometryStop& stop);
+void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& target,
+                               PRCRM_GeometryStop& stop);
 
 } // namespace quarn::internal

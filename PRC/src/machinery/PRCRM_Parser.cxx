@@ -8,6 +8,9 @@
 #include <PRCRM_ZLibDecompressor.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
 #include <PRCSchema_ASM_ModelFile.hxx>
+#include <PRCSchema_TESS_3D_Compressed.hxx>
+
+#include <Base_TaskPool.hxx>
 
 #include <Base_FileSystemHelper.hxx>
 #include <Base_Logger.hxx>
@@ -16,8 +19,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <ios>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace quarn::internal {
@@ -60,7 +69,144 @@ template <class Bytes> bool AnyOneFrom(const Bytes& bytes, std::size_t dataBytes
   return false;
 }
 
+// The uncompressed files after the 43 bytes of a file-structure header: a count, then for each file
+// its size and its bytes (little-endian words). Files that the header does not hold whole are left
+// out, so that their pictures, not the file, fail; every file read takes at least its size word, so a
+// hostile count ends where the header does.
+void ReadUncompressedFiles(const Base_ByteView& header, PRCBase_FileStructureRecord& record)
+{
+  constexpr std::size_t Fixed = 43;
+  if (header.Size() < Fixed + 4) {
+    return;
+  }
+  const std::uint8_t* at = header.begin + Fixed;
+  record.announced_uncompressed_files = LittleEndianWord(at);
+  at += 4;
+  for (std::uint32_t k = 0; k < record.announced_uncompressed_files && header.end - at >= 4; ++k) {
+    const std::uint32_t size = LittleEndianWord(at);
+    at += 4;
+    if (size > static_cast<std::size_t>(header.end - at)) {
+      break;
+    }
+    record.uncompressed_files.push_back(Base_MakeShared<Base_Vector<std::uint8_t>>(at, at + size));
+    at += size;
+  }
+}
+
+// 48113 as "48,113": the sizes and positions a refusal names are read by people.
+std::string Grouped(std::uint64_t value)
+{
+  std::string digits = std::to_string(value);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, ",");
+  }
+  return digits;
+}
+
 } // namespace
+
+// Inflates the sections the parser will read next on the pool, ahead of the one it reads, in the order
+// it reads them. A section is inflated once, by a task or, when the reader gets to it before any task
+// has, by the reader itself; what its inflation threw is thrown where the reader takes it, so the
+// reading fails where it would have failed inflating there. Memory stays bounded: beyond the one being
+// read, at most `large` sections of LargeBytes or more wait inflated or inflating (one per thread
+// the reading leaves free), with at most MaxAhead sections in all.
+class PRCRM_SectionPrefetch
+{
+public:
+  static constexpr std::size_t LargeBytes = std::size_t(64) << 10; // compressed
+  static constexpr std::size_t MaxAhead = 16;
+
+  PRCRM_SectionPrefetch(Base_TaskGroup& group, const Base_Vector<Base_ByteView>& order, std::size_t large,
+                        const std::function<void(const Base_ByteView&)>& release)
+      : myGroup(group), mySlots(order.size()), myLarge(std::max<std::size_t>(large, 1)), myRelease(release)
+  {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      mySlots[k].bytes = order[k];
+    }
+  }
+
+  // Hands the first sections to the group. Not done by the constructor: a task queued by a
+  // constructor that then fails would outlive the slots it fills.
+  void Start() { Fill(); }
+
+  // The inflated bytes of `bytes` when it is the next section of the order; false (nothing taken) else.
+  bool Take(const Base_ByteView& bytes, PRCRM_InflatedBytes& inflated)
+  {
+    if (myNext == mySlots.size() || mySlots[myNext].bytes.begin != bytes.begin ||
+        mySlots[myNext].bytes.end != bytes.end) {
+      return false;
+    }
+    Slot& slot = mySlots[myNext++];
+    if (!Claim(slot)) {
+      std::unique_lock<std::mutex> lock(myMutex);
+      myDone.wait(lock, [&] { return slot.state == Done; });
+    }
+    inflated.swap(slot.inflated);
+    PRCRM_InflatedBytes().swap(slot.inflated);
+    if (IsLarge(slot)) {
+      --myLargeAhead;
+    }
+    Fill();
+    if (slot.error) {
+      std::rethrow_exception(slot.error);
+    }
+    return true;
+  }
+
+private:
+  enum State : int { Queued, Running, Done };
+  struct Slot {
+    Base_ByteView bytes;
+    std::atomic<int> state{Queued};
+    PRCRM_InflatedBytes inflated;
+    std::exception_ptr error;
+  };
+
+  static bool IsLarge(const Slot& slot) { return slot.bytes.Size() >= LargeBytes; }
+
+  // Queues the next sections while the bounds allow.
+  void Fill()
+  {
+    while (myQueued < mySlots.size() && myQueued - myNext < MaxAhead &&
+           (!IsLarge(mySlots[myQueued]) || myLargeAhead < myLarge)) {
+      const std::size_t k = myQueued++;
+      myLargeAhead += IsLarge(mySlots[k]) ? 1 : 0;
+      myGroup.Run([this, k] { Claim(mySlots[k]); });
+    }
+  }
+
+  // Inflates the slot when no one has started it yet; false when someone has.
+  bool Claim(Slot& slot)
+  {
+    int expected = Queued;
+    if (!slot.state.compare_exchange_strong(expected, Running)) {
+      return false;
+    }
+    try {
+      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated);
+      myRelease(slot.bytes);
+    } catch (...) {
+      slot.error = std::current_exception();
+    }
+    {
+      const std::lock_guard<std::mutex> lock(myMutex);
+      slot.state = Done;
+    }
+    myDone.notify_all();
+    return true;
+  }
+
+  Base_TaskGroup& myGroup;
+  Base_Vector<Slot> mySlots;
+  std::size_t myLarge;
+  std::function<void(const Base_ByteView&)> myRelease;
+  std::size_t myNext = 0;       // the slot the reader takes next
+  std::size_t myQueued = 0;     // slots handed to the group so far
+  std::size_t myLargeAhead = 0; // large slots queued and not taken yet
+  std::mutex myMutex;
+  std::condition_variable myDone;
+};
 
 void PRCRM_ReadSchema(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
@@ -103,11 +249,69 @@ void PRCRM_Parser::ReleaseCompressed(const Base_ByteView& bytes) const
   }
 }
 
+std::string PRCRM_Parser::SectionWhere(std::uint32_t fileStructure, int section)
+{
+  return "file structure " + std::to_string(fileStructure) + ", " +
+         (section < 3 ? std::string(SectionNames[section]) : std::string("geometry")) + " section";
+}
+
+void PRCRM_Parser::SettleRebuilds()
+{
+  if (!myRebuilds) {
+    return;
+  }
+  try {
+    myRebuilds->Wait();
+  } catch (const PRCRM_RebuildFailure& failure) {
+    throw LocatedRebuildFailure(failure);
+  }
+}
+
+PRCBase_Exception PRCRM_Parser::LocatedRebuildFailure(const PRCRM_RebuildFailure& failure)
+{
+  // A reading on one thread stops at this tessellation: what it would have left unread is unread.
+  auto& records = myModel->file_structures;
+  for (std::size_t i = failure.file_structure; i < records.size(); ++i) {
+    PRCBase_FileStructureRecord& record = records[i];
+    if (i > failure.file_structure) {
+      record = PRCBase_FileStructureRecord();
+      continue;
+    }
+    PRCSchema_Handle* targets[3] = {&record.globals, &record.tree, &record.tessellation_section};
+    for (int section = std::max(failure.section, 0); section < 3; ++section) {
+      PRCBase_SectionReport& report = record.sections[section];
+      if (section == failure.section) {
+        report.read = false;
+        report.bits_left = 0;
+        report.ones_left = false;
+      } else {
+        report = PRCBase_SectionReport();
+      }
+      targets[section]->reset();
+    }
+    record.geometry_asked = false;
+    record.geometry_section.reset();
+    record.geometry_report = PRCBase_SectionReport();
+    record.geometry_stop.clear();
+  }
+  return PRCBase_Exception(SectionWhere(failure.file_structure, failure.section) + ", entity " +
+                           std::to_string(PRCSchema_TESS_3D_Compressed::TypeCode) + ", bit " +
+                           std::to_string(failure.fields_end) + ": " + failure.what());
+}
+
+void PRCRM_Parser::Inflate(const Base_ByteView& bytes, PRCRM_InflatedBytes& inflated)
+{
+  if (myPrefetch && myPrefetch->Take(bytes, inflated)) {
+    return;
+  }
+  PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  ReleaseCompressed(bytes);
+}
+
 std::uint32_t PRCRM_Parser::ReadWord()
 {
   if (myInput.Size() < 4) {
-    throw PRCBase_Exception("PRC file header: the file ends at byte " + std::to_string(myInput.begin - myFileBegin) +
-                            ", inside its header");
+    throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) + " inside its header");
   }
   const std::uint32_t word = LittleEndianWord(myInput.begin);
   myInput.begin += 4;
@@ -117,7 +321,7 @@ std::uint32_t PRCRM_Parser::ReadWord()
 void PRCRM_Parser::Skip(std::size_t bytes, const char* what)
 {
   if (myInput.Size() < bytes) {
-    throw PRCBase_Exception(std::string("PRC file header: the file ends inside ") + what);
+    throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) + " inside its header (in " + what + ")");
   }
   myInput.begin += bytes;
 }
@@ -170,27 +374,131 @@ std::shared_ptr<PRCBase_Model> PRCRM_Parser::Parse()
   return myModel;
 }
 
+Base_ByteView PRCRM_Parser::Locate(std::uint32_t fileStructure, int section, std::uint32_t offset,
+                                   std::uint32_t size) const
+{
+  const std::uint64_t start = static_cast<std::uint32_t>(offset - myFirstOffset);
+  const auto available = static_cast<std::uint64_t>(myInput.end - mySectionBase);
+  if (start > available || size > available - start) {
+    const char* const name = section == 0 ? "header" : SectionNames[section - 1];
+    const std::string which =
+        "section " + std::to_string(section) + " (" + name + ") of file structure " + std::to_string(fileStructure);
+    if (IsTruncated()) {
+      throw PRCBase_Exception("the file ends at byte " + Grouped(ActualSize()) +
+                              (start < available ? " inside " : ", before ") + which + ", which should be " +
+                              Grouped(DeclaredSize()) + " bytes");
+    }
+    const std::uint64_t base = static_cast<std::uint64_t>(mySectionBase - myFileBegin);
+    throw PRCBase_Exception(which + " lies outside the file: it is said to take bytes " + Grouped(base + start) +
+                            " to " + Grouped(base + start + size) + " of a file of " + Grouped(ActualSize()) +
+                            " bytes");
+  }
+  return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
+}
+
+bool PRCRM_Parser::PlanFileStructure(std::uint32_t i, Base_ByteView& header,
+                                     Base_Vector<PlannedSection>& sections) const
+{
+  sections.clear();
+  const Base_Vector<std::uint32_t>& offsets = myDescriptions[i].section_offsets;
+  if (offsets.empty()) {
+    return false;
+  }
+  try {
+    header = Locate(i, 0, offsets[0], 43);
+  } catch (const PRCBase_Exception&) {
+    sections.push_back({-1, Base_ByteView(), std::current_exception()});
+    return true;
+  }
+  if (!HasSignature(header.begin, header.end)) {
+    return false;
+  }
+  for (int section = 0; section < 3; ++section) {
+    const std::size_t first = static_cast<std::size_t>(section) + 1;
+    if (first + 1 >= offsets.size()) {
+      continue; // the file lists no such section
+    }
+    const std::uint32_t size = offsets[first + 1] - offsets[first];
+    try {
+      sections.push_back({section, Locate(i, section + 1, offsets[first], size), nullptr});
+    } catch (const PRCBase_Exception&) {
+      sections.push_back({section, Base_ByteView(), std::current_exception()});
+      return true; // nothing after it is read
+    }
+  }
+  if (myReadGeometry && offsets.size() > 5) {
+    // Exact geometry never fails the file: of a section cut short by the end of the file, the bytes
+    // that are there are read (its inflation then stops where they end).
+    const std::uint64_t start = static_cast<std::uint32_t>(offsets[4] - myFirstOffset);
+    const auto available = static_cast<std::uint64_t>(myInput.end - mySectionBase);
+    const std::uint64_t size = offsets[5] - offsets[4];
+    if (start < available) {
+      sections.push_back(
+          {3, Base_ByteView(mySectionBase + start, static_cast<std::size_t>(std::min(size, available - start))),
+           nullptr});
+    }
+  }
+  return true;
+}
+
 bool PRCRM_Parser::ReadFileStructures()
 {
   myModel->file_structures.clear();
   myModel->file_structures.resize(myDescriptions.size());
-  const std::uint32_t firstOffset =
-      !myDescriptions.empty() && !myDescriptions[0].section_offsets.empty() ? myDescriptions[0].section_offsets[0] : 0;
-  const std::uint8_t* const fileEnd = myInput.end;
   // Offsets count from the first offset of the first file structure, which stands right after the
   // header; positions outside the file are refused.
-  auto locate = [&](std::uint32_t offset, std::uint32_t size, const char* what) {
-    const std::uint64_t start = static_cast<std::uint32_t>(offset - firstOffset);
-    const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
-    if (start > available || size > available - start) {
-      throw PRCBase_Exception(std::string("PRC file: the ") + what + " at offset " + std::to_string(offset) + " (" +
-                              std::to_string(size) + " bytes) lies outside the file");
-    }
-    return Base_ByteView(mySectionBase + start, static_cast<std::size_t>(size));
+  myFirstOffset =
+      !myDescriptions.empty() && !myDescriptions[0].section_offsets.empty() ? myDescriptions[0].section_offsets[0] : 0;
+  // What is read, in order: each file structure's header and sections, up to the first that lies
+  // outside the file (whose error is thrown when the reading gets there).
+  struct Plan {
+    bool read = false;
+    Base_ByteView header;
+    Base_Vector<PlannedSection> sections;
   };
+  Base_Vector<Plan> plans(myDescriptions.size());
+  Base_Vector<Base_ByteView> order;
+  for (std::uint32_t i = 0; i < myDescriptions.size(); ++i) {
+    Plan& plan = plans[i];
+    plan.read = PlanFileStructure(i, plan.header, plan.sections);
+    bool stop = false;
+    for (const PlannedSection& planned : plan.sections) {
+      stop = stop || planned.error;
+      if (!stop) {
+        order.push_back(planned.bytes);
+      }
+    }
+    if (stop) {
+      break;
+    }
+  }
 
   Base_ProgressScope top(myStatus, -1);
-  {
+  // On several threads, compressed tessellations are rebuilt on the pool while the reading goes on
+  // through the file structures, and the sections to read next are inflated; the group is waited for
+  // before the model file and link resolution. The prefetch's tasks run in the group, so the prefetch
+  // outlives it.
+  std::optional<PRCRM_SectionPrefetch> prefetch;
+  std::optional<Base_TaskGroup> rebuilds;
+  if (Base_TaskPool::Resolve(myContext.threads) > 1) {
+    rebuilds.emplace(myContext.threads);
+    prefetch.emplace(*rebuilds, order, Base_TaskPool::Resolve(myContext.threads) - 1,
+                     [this](const Base_ByteView& bytes) { ReleaseCompressed(bytes); });
+    prefetch->Start();
+  }
+  myRebuilds = rebuilds ? &*rebuilds : nullptr;
+  myPrefetch = prefetch ? &*prefetch : nullptr;
+  myContext.rebuilds = myRebuilds;
+  // A cancelled read returns with tasks left: the group's destructor waits for those that run.
+  const struct RebuildsScope {
+    PRCRM_Parser& parser;
+    ~RebuildsScope()
+    {
+      parser.myContext.rebuilds = parser.myRebuilds = nullptr;
+      parser.myPrefetch = nullptr;
+    }
+  } rebuildsScope{*this};
+  try {
     Base_ProgressScope structures(top, 90);
     structures.SetRange(0, static_cast<double>(myDescriptions.size()));
     for (std::uint32_t i = 0; i < myDescriptions.size(); ++i) {
@@ -204,16 +512,25 @@ bool PRCRM_Parser::ReadFileStructures()
       myContext.driver_table.RegisterDrivers();
       myContext.file_structure_index = i;
 
-      const Base_Vector<std::uint32_t>& offsets = myDescriptions[i].section_offsets;
-      if (offsets.empty()) {
+      const Plan& plan = plans[i];
+      if (!plan.read) {
         continue;
       }
-      const Base_ByteView header = locate(offsets[0], 43, "file-structure header");
-      if (!HasSignature(header.begin, header.end)) {
-        continue;
+      if (!plan.sections.empty() && plan.sections.front().section < 0) {
+        std::rethrow_exception(plan.sections.front().error);
       }
       PRCBase_FileStructureRecord& record = myModel->file_structures[i];
-      const std::uint8_t* word = header.begin + 3;
+      {
+        // The header runs up to the globals section (or the end of the file when there is none).
+        const Base_Vector<std::uint32_t>& offsets = myDescriptions[i].section_offsets;
+        const auto available = static_cast<std::uint64_t>(myInput.end - plan.header.begin);
+        std::uint64_t extent = available;
+        if (offsets.size() > 1 && offsets[1] > offsets[0]) {
+          extent = std::min<std::uint64_t>(extent, offsets[1] - offsets[0]);
+        }
+        ReadUncompressedFiles(Base_ByteView(plan.header.begin, static_cast<std::size_t>(extent)), record);
+      }
+      const std::uint8_t* word = plan.header.begin + 3;
       record.minimal_version_for_read = LittleEndianWord(word);
       record.authoring_version = LittleEndianWord(word + 4);
       for (int k = 0; k < 4; ++k) {
@@ -223,31 +540,34 @@ bool PRCRM_Parser::ReadFileStructures()
 
       const double weights[3] = {20, 20, 60};
       PRCSchema_Handle* targets[3] = {&record.globals, &record.tree, &record.tessellation_section};
+      std::size_t next = 0;
       for (int section = 0; section < 3; ++section) {
         Base_ProgressScope sectionScope(structure, weights[section]);
-        const std::size_t first = static_cast<std::size_t>(section) + 1;
-        if (first + 1 >= offsets.size()) {
+        if (next == plan.sections.size() || plan.sections[next].section != section) {
           continue; // the file lists no such section
         }
-        const std::uint32_t size = offsets[first + 1] - offsets[first];
-        const Base_ByteView bytes =
-            locate(offsets[first], size, (std::string(SectionNames[section]) + " section").c_str());
-        ReadSection(i, section, bytes, *targets[section]);
-      }
-      if (myReadGeometry && offsets.size() > 5) {
-        // Exact geometry never fails the file: of a section cut short by the end of the file, the
-        // bytes that are there are read (its inflation then stops where they end).
-        const std::uint64_t start = static_cast<std::uint32_t>(offsets[4] - firstOffset);
-        const auto available = static_cast<std::uint64_t>(fileEnd - mySectionBase);
-        const std::uint64_t size = offsets[5] - offsets[4];
-        if (start < available) {
-          ReadGeometrySection(
-              i, Base_ByteView(mySectionBase + start, static_cast<std::size_t>(std::min(size, available - start))));
+        const PlannedSection& planned = plan.sections[next++];
+        if (planned.error) {
+          std::rethrow_exception(planned.error);
         }
+        ReadSection(i, section, planned.bytes, *targets[section]);
+      }
+      record.geometry_asked = myReadGeometry;
+      if (next < plan.sections.size()) {
+        ReadGeometrySection(i, plan.sections[next].bytes);
       }
     }
+    SettleRebuilds();
+  } catch (...) {
+    myContext.rebuilds = nullptr;
+    SettleRebuilds(); // a rebuild that failed before this failure is the one to report
+    try {
+      throw;
+    } catch (const PRCRM_RebuildFailure& failure) {
+      throw LocatedRebuildFailure(failure);
+    }
   }
-  ReadModelFile(firstOffset);
+  ReadModelFile(myFirstOffset);
   Base_ProgressScope resolution(top, 10);
   for (const auto& resolver : myContext.link_resolvers) {
     resolver->Resolve();
@@ -259,14 +579,12 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
                                PRCSchema_Handle& target)
 {
   PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
-  const auto where = [&] {
-    return "file structure " + std::to_string(fileStructure) + ", " + SectionNames[section] + " section";
-  };
+  const auto where = [&] { return SectionWhere(fileStructure, section); };
   PRCRM_InflatedBytes inflated;
   // A damaged stream is a malformed file like any other: the library's zlib_error (and any other
   // stream failure) becomes the parser's error, with the section and zlib's own reason.
   try {
-    PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+    Inflate(bytes, inflated);
   } catch (const boost::iostreams::zlib_error& error) {
     throw PRCBase_Exception(where() + ": damaged zlib stream: " + zError(error.error()));
   } catch (const std::ios_base::failure& error) {
@@ -274,7 +592,6 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   } catch (const PRCBase_Exception& error) {
     throw PRCBase_Exception(where() + ": " + error.what());
   }
-  ReleaseCompressed(bytes);
   const std::size_t dataBytes = inflated.size();
   report.inflated_bytes = dataBytes;
   inflated.insert(inflated.end(), PaddingBytes, 0);
@@ -283,6 +600,7 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   std::uint32_t code = 0;
   myContext.failure_recorded = false;
   myContext.failed_entity_code = 0;
+  myContext.section_index = section;
   try {
     if (section == 0) {
       PRCRM_ReadSchema(view, myContext);
@@ -291,6 +609,8 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
     code = PRCRM_ReadUnsigned(view);
     report.entity_code = code;
     target = PRCRM_ReadEntity(view, code, myContext);
+  } catch (const PRCRM_RebuildFailure&) {
+    throw; // located by ReadFileStructures, which knows whether an earlier one failed
   } catch (const PRCBase_Exception& error) {
     std::string location = where();
     if (myContext.failure_recorded) {
@@ -363,12 +683,11 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
 {
   PRCBase_FileStructureRecord& record = myModel->file_structures[fileStructure];
   PRCBase_SectionReport& report = record.geometry_report;
-  Base_Vector<std::uint8_t> inflated;
+  PRCRM_InflatedBytes inflated;
   PRCRM_GeometryStop stop;
   std::size_t dataBytes = 0;
   try {
-    PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
-    ReleaseCompressed(bytes);
+    Inflate(bytes, inflated);
     dataBytes = inflated.size();
     report.inflated_bytes = dataBytes;
     inflated.insert(inflated.end(), PaddingBytes, 0);
@@ -383,12 +702,17 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     stop.reason = std::string("damaged zlib stream: ") + error.what();
   }
   if (!stop.stopped && dataBytes == 0) {
-    return; // an empty section: the file structure has no exact geometry
+    report.read = true; // an empty section: the file structure has no exact geometry
+    return;
   }
   if (!stop.stopped) {
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
     report.entity_code = PRCSchema_ASM_FileStructureGeometry::TypeCode;
+    // Where a failure stops only the exact geometry, rebuilds stay where they are read.
+    myContext.rebuilds = nullptr;
+    myContext.section_index = 3;
     PRCRM_ReadGeometrySection(view, myContext, record.geometry_section, stop);
+    myContext.rebuilds = myRebuilds;
     report.bits_left = view.BitsLeft();
     report.ones_left = AnyOneFrom(inflated, dataBytes, view.BitOffset());
   }
@@ -401,7 +725,11 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     where += ", entity " + std::to_string(stop.entity_code);
   }
   where += ", bit " + std::to_string(stop.bit_offset) + ": exact geometry read up to here (" + stop.reason + ")";
+  // Logged only once every earlier tessellation is known to rebuild: reading on one thread would not
+  // have come this far otherwise.
+  SettleRebuilds();
   record.geometry_stop.assign(where.begin(), where.end());
+  record.geometry_stop_unsupported = stop.unsupported;
   Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
                      Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
 }

@@ -21,9 +21,9 @@ constexpr std::uint32_t PRCRM_MaxSchemaRegisters = 1u << 16;
 // Wraps `driver` in the layers that `tokens` describe, the first token's layer innermost, and returns
 // the outermost. Nested-entity tokens may register void drivers in `table`; value tokens grow and set
 // `registers`. Throws PRCBase_Exception past the limits above.
-QUARN_EXPORT Base_UniquePtr<PRCRM_BaseDriver> PRCRM_BuildSchemaLayers(PRCRM_DriverTable& table,
-                                                                      Base_Vector<std::uint32_t>& registers,
-                                                                      Base_UniquePtr<PRCRM_BaseDriver> driver,
-                                                                      const Base_Vector<std::uint32_t>& tokens);
+Base_UniquePtr<PRCRM_BaseDriver> PRCRM_BuildSchemaLayers(PRCRM_DriverTable& table,
+                                                         Base_Vector<std::uint32_t>& registers,
+                                                         Base_UniquePtr<PRCRM_BaseDriver> driver,
+                                                         const Base_Vector<std::uint32_t>& tokens);
 
 } // namespace quarn::internal

@@ -52,7 +52,7 @@ class PRCModelG_PolyRepresentationProvider;
 // The bodies of one transfer: built (and those that are meshed, meshed) in one parallel pass each, the
 // first time one of them is asked for; the faces that failed and the items that fell back to their own
 // tessellation are then said in one warning, with the details at info level.
-class QUARN_EXPORT PRCModelG_ExactFile : public std::enable_shared_from_this<PRCModelG_ExactFile>
+class PRCModelG_ExactFile : public std::enable_shared_from_this<PRCModelG_ExactFile>
 {
 public:
   explicit PRCModelG_ExactFile(const PRCModelG_ExactGeometryOptions& options);
@@ -81,7 +81,7 @@ private:
   std::vector<Entry> myEntries;
 };
 
-class QUARN_EXPORT PRCModelG_ExactGeometry
+class PRCModelG_ExactGeometry
 {
 public:
   PRCModelG_ExactGeometry(const PRCBase_Model& model, const PRCModelG_ExactGeometryOptions& options);
@@ -102,7 +102,7 @@ private:
 };
 
 // One item's body. Holds the body's entity until the shape is built.
-class QUARN_EXPORT PRCModelG_ExactBody
+class PRCModelG_ExactBody
 {
 public:
   // `scale` and `placement` as for the item's tessellation: the placement takes body coordinates into
@@ -162,7 +162,7 @@ private:
 };
 
 // Feeds the exact body of one item, with the item's appearance, to a part's B-rep representation.
-class QUARN_EXPORT PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
+class PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
 {
 public:
   // `item` is the item's mesh provider: the body shows the appearance its mesh shows.

@@ -19,7 +19,7 @@ constexpr std::uint16_t FatherHeritColor = 0x0010;
 constexpr std::uint16_t Removed = 0x2000;
 } // namespace PRCModelG_Behaviour
 
-struct QUARN_EXPORT PRCModelG_GraphicsState {
+struct PRCModelG_GraphicsState {
   // Entering a node with graphics `base` (a PRCSchema_ROOT_PRCBaseWithGraphics, or null: a node that
   // says nothing) below a node whose state is `above`. A node whose style is set and that has a
   // colour-inheritance bit imposes its style on every node below that has no son-inheritance colour

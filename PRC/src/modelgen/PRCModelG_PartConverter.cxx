@@ -1,17 +1,24 @@
 #include <PRCModelG_PartConverter.hxx>
 
+#include <PRCModelG_Attributes.hxx>
 #include <PRCModelG_ExactGeometry.hxx>
+#include <PRCModelG_LinesAndPoints.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_RI_BrepModel.hxx>
 #include <PRCSchema_RI_CoordinateSystem.hxx>
+#include <PRCSchema_RI_Curve.hxx>
+#include <PRCSchema_RI_Plane.hxx>
+#include <PRCSchema_RI_PointSet.hxx>
 #include <PRCSchema_RI_PolyBrepModel.hxx>
+#include <PRCSchema_RI_PolyWire.hxx>
 #include <PRCSchema_RI_Set.hxx>
 #include <PRCSchema_ROOT_PRCBaseWithGraphics.hxx>
 #include <PRCSchema_RepresentationItemContent.hxx>
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
+#include <PRCSchema_TESS_3D_Wire.hxx>
 
 namespace quarn::internal {
 
@@ -77,7 +84,85 @@ bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
   return true;
 }
 
+bool PartConverter::VisitEnter(const PRCSchema_TESS_3D_Wire& entity)
+{
+  if (current_provider) {
+    current_provider->wire_tessellation = PRCSchema_Handle(const_cast<PRCSchema_TESS_3D_Wire*>(&entity));
+  }
+  return false;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_PolyWire& entity)
+{
+  StartLeafItem(entity.content, false);
+  return true;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_Curve& entity)
+{
+  StartLeafItem(entity.content, false);
+  return true;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_PointSet& entity)
+{
+  StartItem(entity.content);
+  current_provider->point_set = PRCSchema_Handle(const_cast<PRCSchema_RI_PointSet*>(&entity));
+  return true;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_Plane& entity)
+{
+  StartLeafItem(entity.content, true);
+  return true;
+}
+
+bool PartConverter::VisitEnter(const PRCSchema_RI_CoordinateSystem& entity)
+{
+  StartLeafItem(entity.content, true);
+  return true;
+}
+
+void PartConverter::StartLeafItem(const PRCSchema_Handle& content, bool construction)
+{
+  StartItem(content);
+  current_provider->construction = construction;
+  const PRCSchema_Handle tessellation = PRCSchema_ItemTessellation(content);
+  if (PRCSchema_As<PRCSchema_TESS_3D_Wire>(tessellation)) {
+    current_provider->wire_tessellation = tessellation;
+  } else if (PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
+    current_provider->tessellation = tessellation;
+  } else if (PRCSchema_As<PRCSchema_TESS_3D_Compressed>(tessellation)) {
+    current_provider->compressed_tessellation = tessellation;
+  }
+}
+
 void PartConverter::VisitLeave(const PRCSchema_RI_Set&)
+{
+  FinishItem();
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_PolyWire&)
+{
+  FinishItem();
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_Curve&)
+{
+  FinishItem();
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_PointSet&)
+{
+  FinishItem();
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_Plane&)
+{
+  FinishItem();
+}
+
+void PartConverter::VisitLeave(const PRCSchema_RI_CoordinateSystem&)
 {
   FinishItem();
 }
@@ -112,10 +197,18 @@ std::optional<ModelData_Transformation> PartConverter::LocalCoordinateSystem(con
 void PartConverter::StartItem(const PRCSchema_Handle& content)
 {
   auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(*myScale);
+  provider->textures = myTextures;
   const auto* block = PRCSchema_As<PRCSchema_RepresentationItemContent>(content);
   const PRCSchema_Handle base = block ? block->base : PRCSchema_Handle();
   if (const auto* graphics = PRCSchema_As<PRCSchema_ROOT_PRCBaseWithGraphics>(base)) {
     provider->style = graphics->style;
+  }
+  // An item's sets give it their attributes too, after its own: a set makes no mesh to hold them.
+  PRCModelG_AddBaseAttributes(base, provider->attributes);
+  if (!myOpenItems.empty()) {
+    for (const ModelData_Attribute& attribute : myOpenItems.back().provider->attributes.Entries()) {
+      provider->attributes.Add(attribute);
+    }
   }
   const PRCModelG_GraphicsState& above = myOpenItems.empty() ? myPartGraphics : myOpenItems.back().graphics;
   PRCModelG_GraphicsState graphics = PRCModelG_GraphicsState::Enter(above, base);
@@ -134,7 +227,9 @@ void PartConverter::StartItem(const PRCSchema_Handle& content)
   } else {
     provider->placement = outer ? outer : own;
   }
-  myOpenItems.push_back({provider, nullptr, provider->placement, std::move(graphics), hidden});
+  const Base_String& itemName = PRCModelG_ItemName(content);
+  provider->name = !itemName.empty() || myOpenItems.empty() ? itemName : myOpenItems.back().name;
+  myOpenItems.push_back({provider, nullptr, provider->placement, std::move(graphics), hidden, provider->name});
   current_provider = std::move(provider);
 }
 
@@ -151,11 +246,15 @@ void PartConverter::FinishItem()
       provider->exact.reset();
       provider->prefer_exact = false;
     }
-    if (provider->HasMesh()) {
+    const PRCModelG_PolyRepresentationProvider::MeshKind kind = provider->Kind();
+    if (kind != PRCModelG_PolyRepresentationProvider::MeshKind::None) {
       if (item.brep) {
         item.brep->mesh_index = myMeshes;
       }
       ++myMeshes;
+    }
+    if (kind == PRCModelG_PolyRepresentationProvider::MeshKind::Triangles) {
+      ++myTriangleSets;
     }
     if (provider->MeshesExact()) {
       ++myExactItems;

@@ -1,7 +1,10 @@
 #pragma once
 // Walks the representation items of one part definition and registers one mesh provider per set,
-// polygonal B-rep model and B-rep model with the part's poly representation. A tessellation met in the
-// walk belongs to the provider of the nearest enclosing item.
+// polygonal B-rep model, B-rep model, poly-wire, curve, point set, plane and coordinate system with the
+// part's poly representation. A tessellation met in the walk belongs to the provider of the nearest
+// enclosing item; the items whose walk reaches none (wires, curves, planes, coordinate systems) give their
+// own. Planes and coordinate systems are construction geometry. A mesh is named after its item, or after the
+// nearest enclosing set that has a name when its item has none.
 
 #include <Base_Memory.hxx>
 #include <ModelData_BRepRepresentation.hxx>
@@ -19,9 +22,10 @@ namespace quarn::internal {
 class PRCModelG_BRepProvider;
 class PRCModelG_ExactGeometry;
 class PRCModelG_PolyRepresentationProvider;
+class PRCModelG_Textures;
 class PRCSchema_ASM_FileStructureGlobals;
 
-class QUARN_EXPORT PartConverter : public PRCBase_VoidEntityVisitor<1>
+class PartConverter : public PRCBase_VoidEntityVisitor<1>
 {
 public:
   // `scale` must outlive the converter. `globals` are those of the file structure the part definition
@@ -34,8 +38,13 @@ public:
   // With exact geometry (both must outlive the converter): B-rep items with a body also feed
   // `brep` and, where the options say so, mesh the body.
   void SetExactGeometry(const PRCModelG_ExactGeometry* exact, ModelData_BRepRepresentation* brep);
+  // The pictures and textures the meshes' providers share (none by default: no mesh is textured).
+  void SetTextures(const std::shared_ptr<PRCModelG_Textures>& textures) { myTextures = textures; }
   // Items registered that will feed a mesh made from exact geometry.
   std::size_t ExactItems() const { return myExactItems; }
+  // The sets the registered items will feed, and of them the triangle sets.
+  std::size_t Sets() const { return myMeshes; }
+  std::size_t TriangleSets() const { return myTriangleSets; }
   ~PartConverter() override;
 
   using PRCBase_VoidEntityVisitor<1>::VisitEnter;
@@ -46,9 +55,20 @@ public:
   bool VisitEnter(const PRCSchema_RI_Set& entity) override;
   bool VisitEnter(const PRCSchema_RI_PolyBrepModel& entity) override;
   bool VisitEnter(const PRCSchema_RI_BrepModel& entity) override;
+  bool VisitEnter(const PRCSchema_TESS_3D_Wire& entity) override;
+  bool VisitEnter(const PRCSchema_RI_PolyWire& entity) override;
+  bool VisitEnter(const PRCSchema_RI_Curve& entity) override;
+  bool VisitEnter(const PRCSchema_RI_PointSet& entity) override;
+  bool VisitEnter(const PRCSchema_RI_Plane& entity) override;
+  bool VisitEnter(const PRCSchema_RI_CoordinateSystem& entity) override;
   void VisitLeave(const PRCSchema_RI_Set& entity) override;
   void VisitLeave(const PRCSchema_RI_PolyBrepModel& entity) override;
   void VisitLeave(const PRCSchema_RI_BrepModel& entity) override;
+  void VisitLeave(const PRCSchema_RI_PolyWire& entity) override;
+  void VisitLeave(const PRCSchema_RI_Curve& entity) override;
+  void VisitLeave(const PRCSchema_RI_PointSet& entity) override;
+  void VisitLeave(const PRCSchema_RI_Plane& entity) override;
+  void VisitLeave(const PRCSchema_RI_CoordinateSystem& entity) override;
 
 private:
   struct OpenItem {
@@ -57,9 +77,12 @@ private:
     std::optional<ModelData_Transformation> placement;
     PRCModelG_GraphicsState graphics;
     bool hidden = false; // the item, or a set around it, is not shown and hidden items are skipped
+    Base_String name;    // the item's, else the nearest enclosing set's
   };
 
   void StartItem(const PRCSchema_Handle& content);
+  // Starts an item whose walk reaches no tessellation: its content's own is attached here.
+  void StartLeafItem(const PRCSchema_Handle& content, bool construction);
   void FinishItem();
   std::optional<ModelData_Transformation> LocalCoordinateSystem(const PRCSchema_Handle& content) const;
 
@@ -72,8 +95,10 @@ private:
   bool mySkipHidden;
   const PRCModelG_ExactGeometry* myExact = nullptr;
   ModelData_BRepRepresentation* myBRep = nullptr;
+  std::shared_ptr<PRCModelG_Textures> myTextures;
   std::size_t myExactItems = 0;
   std::size_t myMeshes = 0; // meshes the providers registered so far will feed
+  std::size_t myTriangleSets = 0;
   // The items being walked, innermost last.
   Base_Vector<OpenItem> myOpenItems;
 };

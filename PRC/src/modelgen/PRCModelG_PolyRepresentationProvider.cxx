@@ -1,17 +1,28 @@
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 
+#include <exception>
+#include <utility>
+
 #include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_ShellOrientation.hxx>
 #include <PRCModelG_Appearance.hxx>
 #include <PRCModelG_ExactGeometry.hxx>
+#include <PRCModelG_LinesAndPoints.hxx>
+#include <PRCModelG_Texture.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCSchema_ContentBaseTessData.hxx>
 #include <PRCSchema_GRAPH_Style.hxx>
+#include <PRCSchema_RI_PointSet.hxx>
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCSchema_TESS_3D_Compressed.hxx>
+#include <PRCSchema_TESS_3D_Wire.hxx>
 #include <PRCSchema_TESS_Face.hxx>
+
+#include <Base_Logger.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 namespace quarn::internal {
@@ -289,6 +300,30 @@ bool AddCompressedPointColors(ModelData_IndexedTriangleSet& set, const PRCSchema
   return true;
 }
 
+// The texture coordinates of a plain tessellation's corners, when the decoder found them all: a bad
+// index leaves the whole mesh untextured, with one warning.
+bool AddPlainTextureCoordinates(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D& tessellation,
+                                PRCModelG_DecodedTriangles& triangles)
+{
+  if (triangles.corner_textures.empty()) {
+    return false;
+  }
+  if (triangles.bad_texture_corners > 0) {
+    Base_LogIfAccepted(3,
+                       Base_UTF16String("PRC tessellation: " + std::to_string(triangles.bad_texture_corners) +
+                                        " texture indices of a textured mesh name no coordinate of its " +
+                                        std::to_string(tessellation.texture_coordinates.size() / 2) +
+                                        "; the mesh is left untextured"),
+                       Base_LoggerLocationInfo(__FILE__, "PRCModelG_PolyRepresentationProvider", __LINE__));
+    return false;
+  }
+  // The entity, which others may share, keeps its list: the whole pairs are copied.
+  const Base_Vector<double>& values = tessellation.texture_coordinates;
+  set.AddTextureCoordinates(Base_Vector<double>(values.begin(), values.begin() + values.size() / 2 * 2),
+                            std::move(triangles.corner_textures));
+  return true;
+}
+
 // `faceColor` is the colour every corner takes when the tessellation has no point colours: the
 // imposed style's, else the first triangle's style's.
 void FeedCompressed(ModelData_IndexedTriangleSet& set, const PRCSchema_TESS_3D_Compressed& tess,
@@ -343,35 +378,50 @@ PRCModelG_PolyRepresentationProvider::PRCModelG_PolyRepresentationProvider(const
 
 PRCModelG_PolyRepresentationProvider::~PRCModelG_PolyRepresentationProvider() = default;
 
+const PRCSchema_GRAPH_Style*
+PRCModelG_PolyRepresentationProvider::AppearanceStyle(const PRCSchema_GRAPH_Style* imposed,
+                                                      const PRCSchema_GRAPH_Style* itemStyle,
+                                                      const PRCSchema_GRAPH_Style* faceStyle) const
+{
+  if (imposed) {
+    return imposed;
+  }
+  if (itemStyle) {
+    // The item's style is the default for faces without one: when it gives an appearance, a first
+    // face with a style of its own shows that style instead.
+    if (faceStyle && PRCModelG_AppearanceOf(*itemStyle) && PRCModelG_AppearanceOf(*faceStyle)) {
+      return faceStyle;
+    }
+    return itemStyle;
+  }
+  if (!faceStyle) {
+    return PRCSchema_As<PRCSchema_GRAPH_Style>(inherited_style);
+  }
+  return nullptr;
+}
+
+ModelData_Texture PRCModelG_PolyRepresentationProvider::TextureOf(const PRCSchema_GRAPH_Style* imposed,
+                                                                  const PRCSchema_GRAPH_Style* itemStyle,
+                                                                  const PRCSchema_GRAPH_Style* faceStyle) const
+{
+  const PRCSchema_GRAPH_Style* style = textures ? AppearanceStyle(imposed, itemStyle, faceStyle) : nullptr;
+  return style ? textures->TextureOf(*style) : ModelData_Texture();
+}
+
 std::optional<ModelData_Appearance>
 PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* imposed,
                                                  const PRCSchema_GRAPH_Style* itemStyle,
                                                  const PRCSchema_GRAPH_Style* faceStyle) const
 {
-  if (imposed) {
-    return PRCModelG_AppearanceOf(*imposed);
-  }
-  if (itemStyle) {
-    // The item's style is the default for faces without one: when it gives an appearance, a first
-    // face with a style of its own shows that style instead.
-    std::optional<ModelData_Appearance> item = PRCModelG_AppearanceOf(*itemStyle);
-    if (item && faceStyle) {
-      if (std::optional<ModelData_Appearance> face = PRCModelG_AppearanceOf(*faceStyle)) {
-        return face;
-      }
-    }
-    return item;
-  }
-  if (!faceStyle) {
-    if (const auto* above = PRCSchema_As<PRCSchema_GRAPH_Style>(inherited_style)) {
-      return PRCModelG_AppearanceOf(*above);
-    }
-  }
-  return std::nullopt;
+  const PRCSchema_GRAPH_Style* style = AppearanceStyle(imposed, itemStyle, faceStyle);
+  return style ? PRCModelG_AppearanceOf(*style) : std::nullopt;
 }
 
 std::optional<ModelData_Appearance> PRCModelG_PolyRepresentationProvider::ItemAppearance() const
 {
+  if (myItemAppearanceKept) {
+    return myItemAppearance;
+  }
   const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
   const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
   const PRCSchema_GRAPH_Style* faceStyle = nullptr;
@@ -383,31 +433,48 @@ std::optional<ModelData_Appearance> PRCModelG_PolyRepresentationProvider::ItemAp
   return Appearance(imposed, itemStyle, faceStyle);
 }
 
-void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
-                                                      const Base_ProgressStatus& status)
+PRCModelG_PolyRepresentationProvider::MeshKind PRCModelG_PolyRepresentationProvider::Kind() const
 {
-  ModelData_IndexedTriangleSet meshed;
-  // An item whose body gave not every face shows its own tessellation instead (the mesh pass knows).
-  bool fromExact = false;
-  if (MeshesExact()) {
-    exact->Mesh(meshed);
-    fromExact = !exact->FallsBack();
+  if (myPrepared) {
+    return myPreparedKind;
   }
-  if (fromExact) {
-    exact.reset();
-    // Meshed faces carry no styles of their own: the imposed style, the item's or the one above.
-    if (const std::optional<ModelData_Appearance> appearance = Appearance(
-            PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
-      meshed.SetAppearance(*appearance);
+  // The branches of Build, in its order.
+  if (MeshesExact() || PRCSchema_As<PRCSchema_TESS_3D>(tessellation) ||
+      PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
+    return MeshKind::Triangles;
+  }
+  if (PRCSchema_As<PRCSchema_TESS_3D_Wire>(wire_tessellation)) {
+    return MeshKind::Polylines;
+  }
+  return PRCSchema_As<PRCSchema_RI_PointSet>(point_set) ? MeshKind::Points : MeshKind::None;
+}
+
+std::optional<ModelData_PolyVertexSet> PRCModelG_PolyRepresentationProvider::Build()
+{
+  if (MeshesExact()) {
+    ModelData_IndexedTriangleSet set;
+    exact->Mesh(set);
+    // An item whose body gave not every face shows its own tessellation instead (the mesh pass knows).
+    if (!exact->FallsBack()) {
+      exact.reset();
+      // Meshed faces carry no styles of their own: the imposed style, the item's or the one above.
+      if (const std::optional<ModelData_Appearance> appearance =
+              Appearance(PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style),
+                         nullptr)) {
+        set.SetAppearance(*appearance);
+      }
+      ModelData_TurnShellOutward(set);
+      return Named(set);
     }
-    representation.Add(meshed);
-  } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     exact.reset();
+  }
+  if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
     const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
     const PRCSchema_GRAPH_Style* faceStyle = FirstFaceStyle(*tess);
     const auto* content = PRCSchema_As<PRCSchema_ContentBaseTessData>(tess->content);
+    std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle);
     if (!tess->triangulated_indexes.empty() && content) {
       // A partial point at the end of the coordinates is dropped.
       const std::size_t pointCount = content->coordinates.size() / 3;
@@ -431,13 +498,19 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
       } else if (faceColor && corners > 0) {
         set.AddColor(*faceColor);
       }
+      if (appearance && !triangles.corner_textures.empty()) {
+        if (const ModelData_Texture texture = TextureOf(imposed, itemStyle, faceStyle);
+            !texture.IsNull() && AddPlainTextureCoordinates(set, *tess, triangles)) {
+          appearance->SetTexture(texture);
+        }
+      }
     }
-    if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
+    if (appearance) {
       set.SetAppearance(*appearance);
     }
-    representation.Add(set);
+    ModelData_TurnShellOutward(set);
+    return Named(set);
   } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
-    exact.reset();
     // The colour rules of plain tessellations, with the first triangle's style as the first face's.
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
@@ -447,13 +520,89 @@ void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentati
         imposed ? PRCModelG_ColorOfStyle(*imposed)
                 : (faceStyle ? PRCModelG_ColorOfStyle(*faceStyle) : std::optional<ModelData_Color>());
     FeedCompressed(set, *compressed, placement, scale, faceColor);
-    if (const std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle)) {
+    std::optional<ModelData_Appearance> appearance = Appearance(imposed, itemStyle, faceStyle);
+    PRCModelG_CornerTextureCoordinates coordinates;
+    if (appearance && textures && !set.IsEmpty() && PRCModelG_CompressedTextureCoordinates(*compressed, coordinates)) {
+      if (const ModelData_Texture texture = TextureOf(imposed, itemStyle, faceStyle); !texture.IsNull()) {
+        set.AddTextureCoordinates(std::move(coordinates.pairs), std::move(coordinates.corners));
+        appearance->SetTexture(texture);
+      }
+    }
+    if (appearance) {
       set.SetAppearance(*appearance);
     }
-    representation.Add(set);
+    ModelData_TurnShellOutward(set);
+    return Named(set);
+  } else if (const auto* wire = PRCSchema_As<PRCSchema_TESS_3D_Wire>(wire_tessellation)) {
+    // Lines have no faces: the imposed style, the item's or the one above; vertex colours are kept.
+    ModelData_PolylineSet set = PRCModelG_PolylinesOf(*wire, placement, scale);
+    if (const std::optional<ModelData_Appearance> appearance = Appearance(
+            PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
+      set.SetAppearance(*appearance);
+    }
+    return Named(set);
+  } else if (const auto* points = PRCSchema_As<PRCSchema_RI_PointSet>(point_set)) {
+    ModelData_PointSet set = PRCModelG_PointsOf(*points, placement, scale);
+    if (const std::optional<ModelData_Appearance> appearance = Appearance(
+            PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
+      set.SetAppearance(*appearance);
+    }
+    return Named(set);
+  }
+  return std::nullopt;
+}
+
+void PRCModelG_PolyRepresentationProvider::Prepare()
+{
+  if (myPrepared || MeshesExact()) {
+    return;
+  }
+  const MeshKind kind = Kind();
+  if (exact) {
+    myItemAppearance = ItemAppearance();
+    myItemAppearanceKept = true;
+  }
+  try {
+    myPreparedSet = Build();
+  } catch (...) {
+    myPreparedError = std::current_exception();
+  }
+  myPreparedKind = kind;
+  myPrepared = true;
+  // What the set was built from is no longer needed.
+  tessellation.reset();
+  compressed_tessellation.reset();
+  wire_tessellation.reset();
+  point_set.reset();
+}
+
+void PRCModelG_PolyRepresentationProvider::FeedMeshes(ModelData_PolyRepresentation& representation,
+                                                      const Base_ProgressStatus& status)
+{
+  std::optional<ModelData_PolyVertexSet> set;
+  if (myPrepared) {
+    myPrepared = false;
+    if (myPreparedError) {
+      std::rethrow_exception(std::exchange(myPreparedError, nullptr));
+    }
+    set = std::move(myPreparedSet);
+  } else {
+    set = Build();
+  }
+  if (set) {
+    representation.Add(*set);
   }
   Base_ProgressStatus feedStatus = status;
   Base_ProgressScope scope(feedStatus, 1);
+}
+
+ModelData_PolyVertexSet PRCModelG_PolyRepresentationProvider::Named(ModelData_PolyVertexSet& set) const
+{
+  if (!name.empty()) {
+    set.SetName(PRCModelG_HostString(name));
+  }
+  set.SetConstruction(construction);
+  return set;
 }
 
 } // namespace quarn::internal

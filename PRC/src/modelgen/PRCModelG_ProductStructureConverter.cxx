@@ -1,11 +1,18 @@
 #include <PRCModelG_ProductStructureConverter.hxx>
 
+#include <Base_TaskPool.hxx>
+#include <PRCModelG_PolyRepresentationProvider.hxx>
+
 #include <Base_UTF16String.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_PointSet.hxx>
 #include <ModelData_PolyRepresentation.hxx>
+#include <ModelData_PolylineSet.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCModelG_AnnotationConverter.hxx>
 #include <PRCModelG_PartConverter.hxx>
+#include <PRCModelG_Texture.hxx>
 #include <PRCSchema_ASM_FileStructureGlobals.hxx>
 #include <PRCSchema_ASM_FileStructureTree.hxx>
 #include <PRCSchema_ASM_PartDefinition.hxx>
@@ -17,6 +24,7 @@
 
 #include <TCollection_ExtendedString.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -144,7 +152,8 @@ PRCModelG_OccurrenceContent PRCModelG_ResolveOccurrence(const PRCSchema_ASM_Prod
 PRCModelG_ProductStructureConverter::PRCModelG_ProductStructureConverter(ModelData_Model& model,
                                                                          Base_ProgressStatus& status,
                                                                          PRCBase_Model& prcModel)
-    : ModelG_ModelBuilder(model), myScope(status, -1), myPRCModel(prcModel)
+    : ModelG_ModelBuilder(model), myScope(status, -1), myPRCModel(prcModel),
+      myTextures(Base_MakeShared<PRCModelG_Textures>())
 {
   myScope.SetRange(0, PartDefinitionCount(prcModel));
 }
@@ -199,7 +208,11 @@ bool PRCModelG_ProductStructureConverter::EnterOccurrence(const PRCSchema_ASM_Pr
   if (!isFirstVisit) {
     return false;
   }
-  VisitEnterAssembly(CreateAssembly(HostName(occurrence.Name())), true);
+  const Handle(ModelData_ElementTarget) assembly = CreateAssembly(HostName(occurrence.Name()));
+  if (myAnnotations) {
+    myAnnotations->ConvertOccurrence(occurrence, instance, assembly);
+  }
+  VisitEnterAssembly(assembly, true);
   return true;
 }
 
@@ -208,6 +221,21 @@ void PRCModelG_ProductStructureConverter::LeaveOccurrence()
   VisitLeave();
   if (!IsCurrentAssembly()) {
     VisitLeaveInstance();
+  }
+}
+
+void PRCModelG_ProductStructureConverter::AnnotatePartDefinition(const PRCSchema_ASM_PartDefinition& partDefinition,
+                                                                 const Handle(ModelData_ElementTarget) & part,
+                                                                 bool isFirstVisit)
+{
+  if (!myAnnotations) {
+    return;
+  }
+  if (isFirstVisit) {
+    myAnnotations->ConvertPartDefinition(partDefinition, part);
+  }
+  if (part.IsNull() && IsCurrentAssembly()) {
+    myAnnotations->AttachPartDefinition(partDefinition, CurrentElement());
   }
 }
 
@@ -241,6 +269,8 @@ Handle(ModelData_ElementTarget)
   ModelData_PolyRepresentation representation;
   ModelData_BRepRepresentation brep;
   std::size_t exactItems = 0;
+  std::size_t sets = 0;
+  std::size_t triangleSets = 0;
   {
     // The walk holds the definition through a handle; the count lives in the entity, not in its constness.
     PartConverter converter(representation, scale,
@@ -248,8 +278,11 @@ Handle(ModelData_ElementTarget)
                             GlobalsOf(partDefinition),
                             PRCModelG_GraphicsState::Enter(CurrentGraphics(), partDefinition.base), mySkipHidden);
     converter.SetExactGeometry(myExact, &brep);
+    converter.SetTextures(myTextures);
     partDefinition.Accept(converter);
     exactItems = converter.ExactItems();
+    sets = converter.Sets();
+    triangleSets = converter.TriangleSets();
   }
   const auto part = Handle(ModelData_Part)::DownCast(element);
   if (!part.IsNull()) {
@@ -262,10 +295,42 @@ Handle(ModelData_ElementTarget)
     Base_ProgressScope partScope(myScope, 1);
   }
   // Meshes of exact geometry are made when first asked for, not here.
-  if (part.IsNull() || representation.IsNull() || (exactItems == 0 && representation.Get().Size() == 0)) {
+  if (part.IsNull() || representation.IsNull()) {
     return Handle(ModelData_ElementTarget)();
   }
+  if (exactItems == 0) {
+    // Its meshes are fed at the end of the transfer (FeedMeshes); what they will be is known now.
+    myFedRepresentations.push_back(representation);
+    const bool linesAndPointsOnly = triangleSets == 0;
+    if (sets == 0 || (linesAndPointsOnly && !myKeepLineAndPointParts)) {
+      return Handle(ModelData_ElementTarget)();
+    }
+  }
   return element;
+}
+
+void PRCModelG_ProductStructureConverter::FeedMeshes(unsigned threads)
+{
+  if (Base_TaskPool::Resolve(threads) > 1) {
+    // The sets are built side by side first; each provider keeps its own (or its failure) for the
+    // feeding below. A provider only reads the entities it was given.
+    Base_Vector<PRCModelG_PolyRepresentationProvider*> providers;
+    for (const ModelData_PolyRepresentation& representation : myFedRepresentations) {
+      const auto& impl = representation.Impl();
+      for (std::size_t k = impl->next_provider; k < impl->providers.size(); ++k) {
+        if (auto* provider = dynamic_cast<PRCModelG_PolyRepresentationProvider*>(impl->providers[k].get())) {
+          providers.push_back(provider);
+        }
+      }
+    }
+    Base_ParallelFor(threads, providers.size(), [&](std::size_t i) { providers[i]->Prepare(); });
+  }
+  // In the order of the walk, so that the first failure is the one a walk feeding each part as it
+  // goes would meet.
+  for (const ModelData_PolyRepresentation& representation : myFedRepresentations) {
+    representation.Get();
+  }
+  myFedRepresentations.clear();
 }
 
 } // namespace quarn::internal

@@ -85,6 +85,7 @@ bool PRCModelG_ProductStructureVisitorWithConverter::VisitEnter(const PRCSchema_
   } else {
     part = found->second;
   }
+  myConverter->AnnotatePartDefinition(partDefinition, part, isFirstVisit);
   myConverter->VisitEnterPart(part, isFirstVisit);
   myConverter->VisitLeavePart();
   return false;

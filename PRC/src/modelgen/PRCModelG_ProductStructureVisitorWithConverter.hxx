@@ -19,7 +19,7 @@ namespace quarn::internal {
 
 class PRCModelG_ProductStructureConverter;
 
-class QUARN_EXPORT PRCModelG_ProductStructureVisitorWithConverter : public PRCBase_VoidEntityVisitor<1>
+class PRCModelG_ProductStructureVisitorWithConverter : public PRCBase_VoidEntityVisitor<1>
 {
 public:
   // Occurrences nested deeper than this end the transfer with PRCBase_Exception: no real assembly comes
@@ -35,10 +35,10 @@ public:
   // On the first visit, walks what the occurrence shows (its part and sons, or those its prototypes and
   // external data give it: PRCModelG_ResolveOccurrence) itself; always false, so that Accept visits
   // nothing more. Hidden occurrences are left out when the converter skips them.
-  bool VisitEnter(const PRCSchema_ASM_ProductOccurrence& occurrence) override;
+  QUARN_EXPORT bool VisitEnter(const PRCSchema_ASM_ProductOccurrence& occurrence) override;
   // Always false: the converter walks the definition's items itself.
-  bool VisitEnter(const PRCSchema_ASM_PartDefinition& partDefinition) override;
-  void VisitLeave(const PRCSchema_ASM_ProductOccurrence& occurrence) override;
+  QUARN_EXPORT bool VisitEnter(const PRCSchema_ASM_PartDefinition& partDefinition) override;
+  QUARN_EXPORT void VisitLeave(const PRCSchema_ASM_ProductOccurrence& occurrence) override;
 
   // Entities converted so far (occurrences and part definitions).
   std::size_t NumberOfConvertedEntities() const { return converted_elements.size(); }

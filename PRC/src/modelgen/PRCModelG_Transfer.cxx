@@ -4,6 +4,7 @@
 #include <Base_ReaderParametersImpl.hxx>
 #include <ModelG_ReaderHelper.hxx>
 #include <PRCBase_Model.hxx>
+#include <PRCModelG_AnnotationConverter.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
 #include <PRCModelG_ProductStructureVisitorWithConverter.hxx>
 #include <PRCSchema_ASM_ModelFile.hxx>
@@ -38,7 +39,7 @@ double FileUnit(const PRCBase_Model& model)
 
 bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_Model& target,
                         Base_ProgressStatus& status, const Base_ReaderParametersImpl& parameters,
-                        const PRCModelG_ExactGeometryOptions& exact)
+                        const PRCModelG_ExactGeometryOptions& exact, bool keepLineAndPointParts)
 {
   if (!model) {
     return false;
@@ -52,10 +53,15 @@ bool PRCModelG_Transfer(const std::shared_ptr<PRCBase_Model>& model, ModelData_M
     target.SetLengthUnit(unit);
   }
   converter.SetSkipHidden(!parameters.ReadHiddenElements());
+  converter.SetKeepLineAndPointParts(keepLineAndPointParts);
   const PRCModelG_ExactGeometry geometry(*model, exact);
   converter.SetExactGeometry(&geometry);
+  PRCModelG_AnnotationConverter annotations(*model, parameters.UnitScale());
+  converter.SetAnnotations(&annotations);
   PRCModelG_ProductStructureVisitorWithConverter visitor(converter);
   model->Accept(visitor);
+  converter.FeedMeshes(parameters.Threads());
+  annotations.Finish();
   ModelG_ReaderHelper::FinalizeImport(target, &parameters, status);
   return true;
 }

@@ -16,11 +16,24 @@ constexpr std::uint32_t kDecodableKinds = Face::KindTriangles | Face::KindFans |
                                           Face::KindTrianglesTextured | Face::KindFansTextured |
                                           Face::KindStripsTextured;
 
+constexpr std::int32_t NoTexture = -1;
+constexpr std::int32_t BadTexture = -2;
+
 struct Vertex {
-  std::int32_t point = -1;  // -1: past the points
-  std::int64_t color = -1;  // -1: none
-  std::int32_t normal = -1; // -1: none or past the normals
+  std::int32_t point = -1;          // -1: past the points
+  std::int64_t color = -1;          // -1: none
+  std::int32_t normal = -1;         // -1: none or past the normals
+  std::int32_t texture = NoTexture; // a pair of the texture coordinates, NoTexture or BadTexture
 };
+
+// A texture index as a pair number: the index is the position of u, v follows it.
+std::int32_t TextureOf(std::uint32_t entry, std::size_t valueCount)
+{
+  if (entry % 2 != 0 || std::uint64_t(entry) + 1 >= valueCount) {
+    return BadTexture;
+  }
+  return static_cast<std::int32_t>(entry / 2);
+}
 
 // A normal entry as a normal number, or -1 past the normals.
 std::int32_t NormalOf(std::uint32_t entry, std::size_t normalLimit)
@@ -72,6 +85,21 @@ public:
     if (a.point < 0 || b.point < 0 || c.point < 0) {
       ++myResult.dropped_triangles;
       return;
+    }
+    if (a.texture != NoTexture || b.texture != NoTexture || c.texture != NoTexture) {
+      // As with colours: earlier corners without a texture get -1 here, later ones in Finish.
+      Flush();
+      Base_Vector<std::int32_t>& textures = myResult.corner_textures;
+      if (textures.empty()) {
+        textures.reserve(myResult.indices.capacity());
+      }
+      textures.resize(myResult.indices.size(), NoTexture);
+      for (const Vertex* v : {&a, &b, &c}) {
+        if (v->texture == BadTexture) {
+          ++myResult.bad_texture_corners;
+        }
+        textures.push_back(v->texture == BadTexture ? NoTexture : v->texture);
+      }
     }
     if (a.color >= 0 || b.color >= 0 || c.color >= 0) {
       // The corners kept before without a colour of their own get -1: here, or in Finish for those after
@@ -143,6 +171,9 @@ public:
     if (!myResult.corner_colors.empty()) {
       myResult.corner_colors.resize(myResult.indices.size(), -1);
     }
+    if (!myResult.corner_textures.empty()) {
+      myResult.corner_textures.resize(myResult.indices.size(), NoTexture);
+    }
   }
 
 private:
@@ -199,14 +230,17 @@ void StridedTriangles(Output& out, const std::uint32_t* at, std::uint64_t count,
 class FaceReader
 {
 public:
-  FaceReader(const PRCSchema_TESS_3D& tessellation, const Face& face, std::size_t pointLimit)
+  // `start`: where the face's data starts in the triangle data (see FaceStarts).
+  FaceReader(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t start, std::size_t pointLimit)
       : myIndexes(tessellation.triangulated_indexes), myFace(face), myPointLimit(pointLimit),
-        myNormalLimit(NormalLimit(tessellation)), myPosition(face.start_triangulated),
-        myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
+        myNormalLimit(NormalLimit(tessellation)), myTextureValues(tessellation.texture_coordinates.size()),
+        myPosition(start), myNormalEntries(tessellation.must_recalculate_normals ? 0 : 1)
   {
   }
 
   void SetTextured(bool textured) { myTextured = textured; }
+  // Whether the vertices from here on carry texture indices, of which the first is kept.
+  bool Textured() const { return myTextured && myFace.number_of_texture_coordinate_indexes > 0; }
 
   // False when the face's data runs past the index list; the face ends there.
   bool Next(Vertex& vertex)
@@ -218,6 +252,7 @@ public:
     }
     vertex.point = PointOf(myIndexes[myPosition + stride - 1], myPointLimit);
     vertex.normal = myNormalEntries != 0 ? NormalOf(myIndexes[myPosition], myNormalLimit) : -1;
+    vertex.texture = Textured() ? TextureOf(myIndexes[myPosition + myNormalEntries], myTextureValues) : NoTexture;
     myPosition += stride;
     vertex.color = -1;
     if (myOrdinal < myFace.vertex_colors.size()) {
@@ -263,6 +298,7 @@ private:
   const Face& myFace;
   std::size_t myPointLimit;
   std::size_t myNormalLimit;
+  std::size_t myTextureValues;
   std::uint64_t myPosition;
   std::uint64_t myNormalEntries;
   bool myTextured = false;
@@ -296,7 +332,7 @@ bool DecodeTriangles(FaceReader& reader, SizeReader& sizes, Output& out)
   if (!sizes.Next(count)) {
     return false;
   }
-  if (reader.Uncolored()) {
+  if (reader.Uncolored() && !reader.Textured()) {
     return reader.PlainTriangles(count, out);
   }
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -350,12 +386,12 @@ bool DecodeFansOrStrips(FaceReader& reader, SizeReader& sizes, Output& out, bool
 
 // The corners a face gives at most: what its sizes say, cut where its sizes or its data end, as the
 // decoding below cuts them. Only triangles dropped for their points make it more than what is kept.
-std::uint64_t FaceCorners(const PRCSchema_TESS_3D& tessellation, const Face& face)
+std::uint64_t FaceCorners(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t start)
 {
   const std::size_t n = tessellation.triangulated_indexes.size();
   const std::uint64_t normalEntries = tessellation.must_recalculate_normals ? 0 : 1;
   SizeReader sizes(face.sizes_triangulated);
-  std::uint64_t position = face.start_triangulated;
+  std::uint64_t position = start;
   std::uint64_t corners = 0;
   for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
     if ((face.used_entities_flag & kind) == 0) {
@@ -395,10 +431,89 @@ std::uint64_t FaceCorners(const PRCSchema_TESS_3D& tessellation, const Face& fac
   return corners;
 }
 
-bool DecodeFace(const PRCSchema_TESS_3D& tessellation, const Face& face, std::size_t pointLimit, Output& out)
+// The entries of the triangle data that a face's kinds and sizes take; false when its sizes end
+// before its kinds do, or when the count passes `limit`.
+bool FaceEntries(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t limit, std::uint64_t& entries)
 {
-  out.Reserve(static_cast<std::size_t>(FaceCorners(tessellation, face)));
-  FaceReader reader(tessellation, face, pointLimit);
+  const std::uint64_t normalEntries = tessellation.must_recalculate_normals ? 0 : 1;
+  SizeReader sizes(face.sizes_triangulated);
+  entries = 0;
+  for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
+    if ((face.used_entities_flag & kind) == 0) {
+      continue;
+    }
+    const bool textured = kind >= Face::KindPolyfaceTextured;
+    const std::uint64_t stride =
+        normalEntries + (textured ? std::uint64_t(face.number_of_texture_coordinate_indexes) : 0) + 1;
+    std::uint64_t count = 0;
+    if (!sizes.Next(count)) {
+      return false;
+    }
+    // Every sum and product is checked against `limit` before it could wrap.
+    std::uint64_t vertices = 0;
+    if (kind == Face::KindTriangles || kind == Face::KindTrianglesTextured) {
+      vertices = 3 * count;
+    } else {
+      for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t size = 0;
+        if (!sizes.Next(size)) {
+          return false;
+        }
+        vertices += size;
+        if (vertices > limit) {
+          return false;
+        }
+      }
+    }
+    if (vertices != 0 && stride > (limit - entries) / vertices) {
+      return false;
+    }
+    entries += vertices * stride;
+  }
+  return true;
+}
+
+// Where each face's data starts. Faces start where their descriptors say, except in one writer's
+// files: the starts of its textured faces without normal entries count 3 entries a vertex while the
+// vertices hold 2, which puts every face after the first too far. So when some face's data would run
+// past the list from its stated start while the faces, packed one after the other from the first
+// one's start, fill it exactly, they are read packed.
+Base_Vector<std::uint64_t> FaceStarts(const PRCSchema_TESS_3D& tessellation)
+{
+  const auto& faces = tessellation.face_tessellations;
+  const std::uint64_t n = tessellation.triangulated_indexes.size();
+  Base_Vector<std::uint64_t> stated;
+  stated.reserve(faces.size());
+  for (const PRCSchema_Handle& handle : faces) {
+    stated.push_back(PRCSchema_As<Face>(handle)->start_triangulated);
+  }
+  if (faces.size() < 2) {
+    return stated;
+  }
+  Base_Vector<std::uint64_t> packed;
+  packed.reserve(faces.size());
+  bool statedFits = true;
+  std::uint64_t next = stated.front();
+  for (std::size_t k = 0; k < faces.size(); ++k) {
+    std::uint64_t entries = 0;
+    if (!FaceEntries(tessellation, *PRCSchema_As<Face>(faces[k]), n, entries)) {
+      return stated;
+    }
+    statedFits = statedFits && stated[k] <= n && entries <= n - stated[k];
+    packed.push_back(next);
+    if (next > n || entries > n - next) {
+      return stated;
+    }
+    next += entries;
+  }
+  return !statedFits && next == n ? packed : stated;
+}
+
+bool DecodeFace(const PRCSchema_TESS_3D& tessellation, const Face& face, std::uint64_t start, std::size_t pointLimit,
+                Output& out)
+{
+  out.Reserve(static_cast<std::size_t>(FaceCorners(tessellation, face, start)));
+  FaceReader reader(tessellation, face, start, pointLimit);
   SizeReader sizes(face.sizes_triangulated);
   for (std::uint32_t kind = 1; kind <= 0x8000; kind <<= 1) {
     if ((face.used_entities_flag & kind) == 0) {
@@ -484,8 +599,10 @@ PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& te
                                      : std::numeric_limits<std::int32_t>::max();
   if (byFaces) {
     result.by_face_descriptors = true;
-    for (const PRCSchema_Handle& handle : tessellation.face_tessellations) {
-      if (!DecodeFace(tessellation, *PRCSchema_As<Face>(handle), pointLimit, out)) {
+    const Base_Vector<std::uint64_t> starts = FaceStarts(tessellation);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      if (!DecodeFace(tessellation, *PRCSchema_As<Face>(tessellation.face_tessellations[k]), starts[k], pointLimit,
+                      out)) {
         ++result.truncated_faces;
       }
     }

@@ -2,12 +2,14 @@
 // Turns the triangle data of a 3D tessellation into point-index triangles.
 //
 // With face descriptors whose kinds are all triangles, fans or strips (plain or textured), each face is
-// decoded by its own descriptor: vertices start at its `start_triangulated` and are, in turn, a normal
-// index (absent when the tessellation's normals are to be recalculated), the face's texture indices
-// (textured kinds only) and the point index (a position in the coordinate list, times 3). Otherwise the
-// layout is guessed from the first entries of `triangulated_indexes` and every three chosen values are
-// one triangle. Either way every index is checked: a triangle that names a point past the coordinates,
-// or whose data runs past the list, is dropped.
+// decoded by its own descriptor: vertices start at its `start_triangulated` (or where the faces packed
+// one after the other put it, when the stated starts run past the data and the packed ones fill it
+// exactly) and are, in turn, a normal index (absent when the tessellation's normals are to be
+// recalculated), the face's texture indices (textured kinds only) and the point index (a position in
+// the coordinate list, times 3). Otherwise the layout is guessed from the first entries of
+// `triangulated_indexes` and every three chosen values are one triangle. Either way every index is
+// checked: a triangle that names a point past the coordinates, or whose data runs past the list, is
+// dropped.
 
 #include <Base_Memory.hxx>
 #include <PRCSchema_VertexColors.hxx>
@@ -19,7 +21,7 @@ namespace quarn::internal {
 
 class PRCSchema_TESS_3D;
 
-struct QUARN_EXPORT PRCModelG_DecodedTriangles {
+struct PRCModelG_DecodedTriangles {
   // Three point indices per kept triangle, each below the point count given to the decoder.
   Base_Vector<std::int32_t> indices;
   // Empty, or one entry per index: the vertex colour of that corner (alpha 255 when the face stores
@@ -29,6 +31,12 @@ struct QUARN_EXPORT PRCModelG_DecodedTriangles {
   // coordinates, divided by 3), or -1 when its entry names no whole normal. Filled when the vertices
   // carry normal entries (the tessellation's normals are not to be recalculated) and some are stored.
   Base_Vector<std::int32_t> corner_normals;
+  // Empty, or one entry per index: the texture coordinate of that corner (its first texture index, a
+  // position in the texture coordinates, divided by 2), or -1 when its face is not textured or the
+  // index names no whole (u, v) pair. Filled when some kept corner belongs to a textured face.
+  Base_Vector<std::int32_t> corner_textures;
+  // Kept corners of textured faces whose texture index names no whole pair: odd, or with v past the list.
+  std::size_t bad_texture_corners = 0;
   bool by_face_descriptors = false;
   // Triangles refused for an index past the points.
   std::size_t dropped_triangles = 0;
@@ -37,10 +45,9 @@ struct QUARN_EXPORT PRCModelG_DecodedTriangles {
 };
 
 // `pointCount` is the number of whole points of the tessellation's coordinates.
-QUARN_EXPORT PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& tessellation,
-                                                                  std::size_t pointCount);
+PRCModelG_DecodedTriangles PRCModelG_DecodeTriangles(const PRCSchema_TESS_3D& tessellation, std::size_t pointCount);
 
 // Whether the face descriptors of `tessellation` describe all of its triangle data (see above).
-QUARN_EXPORT bool PRCModelG_IsDecodableByFaces(const PRCSchema_TESS_3D& tessellation);
+bool PRCModelG_IsDecodableByFaces(const PRCSchema_TESS_3D& tessellation);
 
 } // namespace quarn::internal

@@ -10,7 +10,7 @@ namespace quarn::internal {
 #define PRCSCHEMA_ENTITY(code, cls, family) class cls;
 #include <PRCSchema_EntitySlots.def>
 
-class QUARN_EXPORT PRCBase_EntityVisitor
+class PRCBase_EntityVisitor
 {
 public:
   // true: descend into the entity's children.

@@ -5,6 +5,7 @@
 #include <PRCSchema_BaseEntity.hxx>
 
 #include <cstdint>
+#include <memory>
 
 namespace quarn::internal {
 
@@ -28,14 +29,21 @@ struct PRCBase_FileStructureRecord {
   PRCSchema_Handle tessellation_section;
   PRCSchema_Handle geometry_section; // read only when the parser is asked for exact geometry
 
+  // The uncompressed files of the file structure's header (the pictures' bytes), in their order, as
+  // many as the header holds whole; the header announced `announced_uncompressed_files`.
+  Base_Vector<std::shared_ptr<const Base_Vector<std::uint8_t>>> uncompressed_files;
+  std::uint32_t announced_uncompressed_files = 0;
+
   // globals, tree, tessellation
   PRCBase_SectionReport sections[3];
   // The geometry section; `read` false with `geometry_stop` set when its reading stopped short.
   PRCBase_SectionReport geometry_report;
   Base_String geometry_stop;
+  bool geometry_stop_unsupported = false; // it stopped at data this reader does not read
+  bool geometry_asked = false;            // the parser was asked to read the geometry section
 };
 
-class QUARN_EXPORT PRCBase_Model
+class PRCBase_Model
 {
 public:
   PRCBase_Model();
@@ -44,7 +52,7 @@ public:
   // Visits the roots the model file names, in its order; when there is no model file, it names no
   // root or one of its roots does not resolve, the root occurrence of each file structure's tree,
   // in file order.
-  void Accept(PRCBase_EntityVisitor& visitor) const;
+  QUARN_EXPORT void Accept(PRCBase_EntityVisitor& visitor) const;
   // The model file's resolved roots, or null when they are not to be walked (see Accept).
   const PRCSchema_HandleList* ModelFileRoots() const;
 

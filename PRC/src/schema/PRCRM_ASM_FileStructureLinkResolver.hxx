@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Links the internal data to its root occurrence: number p names entry p - 1 of the tree's occurrences.
-class QUARN_EXPORT PRCRM_ASM_FileStructureLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_ASM_FileStructureLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

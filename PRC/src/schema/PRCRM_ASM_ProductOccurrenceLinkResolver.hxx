@@ -7,7 +7,7 @@ namespace quarn::internal {
 
 // Links an occurrence to its part and sons in its file structure's tree: part number p names entry
 // p - 1 of the part definitions (0: none); son number s names entry s of the occurrences (no offset).
-class QUARN_EXPORT PRCRM_ASM_ProductOccurrenceLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_ASM_ProductOccurrenceLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

@@ -5,7 +5,7 @@
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCRM_BaseDriver
+class PRCRM_BaseDriver
 {
 public:
   virtual ~PRCRM_BaseDriver();

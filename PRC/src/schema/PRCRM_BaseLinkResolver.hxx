@@ -10,7 +10,7 @@ namespace quarn::internal {
 
 class PRCRM_ParserContext;
 
-class QUARN_EXPORT PRCRM_BaseLinkResolver
+class PRCRM_BaseLinkResolver
 {
 public:
   // Records the context's current file structure.

@@ -1,6 +1,7 @@
 #include <PRCRM_CompressedBrep.hxx>
 
 #include <PRCBase_Exception.hxx>
+#include <PRCRM_AtomicDecompressor.hxx>
 #include <PRCRM_GeometryReading.hxx>
 #include <PRCRM_Reading.hxx>
 #include <PRCSchema_BaseTopology.hxx>
@@ -101,15 +102,10 @@ private:
 
   std::uint32_t ReadUB(int width) { return static_cast<std::uint32_t>(myView.ReadBits(width)); }
 
-  // A sign bit (1: negative) and width - 1 bits of magnitude; nothing for width 0.
-  std::int64_t ReadSF(int width)
+  // A sign bit (1: negative) and width - 1 bits of magnitude; nothing for width 0. Widths are at most 32.
+  std::int32_t ReadSF(int width)
   {
-    if (width <= 0) {
-      return 0;
-    }
-    const bool negative = myView.ReadBits(1) != 0;
-    const auto magnitude = static_cast<std::int64_t>(myView.ReadBits(width - 1));
-    return negative ? -magnitude : magnitude;
+    return PRCRM_AtomicDecompressor::ReadSignMagnitude(myView, width, PRCRM_WidthOne::SignBit);
   }
 
   // A count that carries its own width: 5 bits of width, then the count.

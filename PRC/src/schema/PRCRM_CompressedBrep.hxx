@@ -4,7 +4,6 @@
 //
 // All coordinates are in the body's units (the topological context's scale is not applied).
 
-#include <Base_Macros.hxx>
 #include <PRCRM_BitView.hxx>
 #include <PRCRM_ParserContext.hxx>
 #include <PRCSchema_BaseEntity.hxx>
@@ -199,13 +198,13 @@ struct PRCRM_CompressedBrep {
 
 // Body 156 after its type code: fills `body`, and `base` and `face_bases` with the body's own
 // base and one base per face (in the order of `body.faces`).
-QUARN_EXPORT void PRCRM_ReadCompressedBrep(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
-                                           PRCRM_CompressedBrep& body, PRCSchema_HandleList& face_bases);
+void PRCRM_ReadCompressedBrep(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                              PRCRM_CompressedBrep& body, PRCSchema_HandleList& face_bases);
 
 // The curve of a body 155 after its flag: a compressed entity type that must be a curve code, then
 // the curve with its ends as points. `body.tolerance` gives the quantum; the curve (and the parts of
 // a composite curve) go to `body.curves`. Returns the index of the curve.
-QUARN_EXPORT std::int32_t PRCRM_ReadCompressedWireCurve(PRCRM_BitView& view, PRCRM_ParserContext& context,
-                                                        PRCRM_CompressedBrep& body);
+std::int32_t PRCRM_ReadCompressedWireCurve(PRCRM_BitView& view, PRCRM_ParserContext& context,
+                                           PRCRM_CompressedBrep& body);
 
 } // namespace quarn::internal

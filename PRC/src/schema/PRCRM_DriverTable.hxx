@@ -51,6 +51,6 @@ private:
 constexpr std::uint32_t PRCRM_FilterStoredTypeCode = 320;
 
 // The codes whose entities end in a user-data block, in the order they are wrapped.
-QUARN_EXPORT extern const std::uint32_t PRCRM_UserDataCodes[26];
+extern const std::uint32_t PRCRM_UserDataCodes[26];
 
 } // namespace quarn::internal

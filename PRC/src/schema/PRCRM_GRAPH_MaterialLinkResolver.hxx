@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // Links a material to its four colours: colour-component number c names colour (c - 1) / 3 of the
 // globals, in unsigned arithmetic, so 0 names none.
-class QUARN_EXPORT PRCRM_GRAPH_MaterialLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_GRAPH_MaterialLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // Links a texture application to its material and its texture definition (1-based numbers into the
 // globals' materials and texture definitions, 0 for none); the two lookups are independent.
-class QUARN_EXPORT PRCRM_GRAPH_TextureApplicationLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_GRAPH_TextureApplicationLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

@@ -1,7 +1,6 @@
 #pragma once
 // Reading procedures shared by the topology, curve and surface classes.
 
-#include <Base_Macros.hxx>
 #include <Base_Memory.hxx>
 #include <PRCRM_BitView.hxx>
 #include <PRCRM_ParserContext.hxx>
@@ -43,42 +42,40 @@ private:
 
 // The block that begins topology items and curve and surface contents: a Boolean, then, only when
 // it is true, typed attributes, a name and an UnsignedInteger identifier.
-QUARN_EXPORT void PRCRM_ReadBaseInformation(PRCRM_BitView& view, PRCRM_ParserContext& context, bool& base_information,
-                                            PRCSchema_HandleList& attributes, Base_String& name,
-                                            std::uint32_t& identifier);
+void PRCRM_ReadBaseInformation(PRCRM_BitView& view, PRCRM_ParserContext& context, bool& base_information,
+                               PRCSchema_HandleList& attributes, Base_String& name, std::uint32_t& identifier);
 
 // `count` control points: Doubles x and y, then z only if `hasZ` and w only if `hasW`.
-QUARN_EXPORT void PRCRM_ReadControlPoints(PRCRM_BitView& view, bool hasZ, bool hasW, PRCSchema_ControlPoint* points,
-                                          std::uint64_t count);
+void PRCRM_ReadControlPoints(PRCRM_BitView& view, bool hasZ, bool hasW, PRCSchema_ControlPoint* points,
+                             std::uint64_t count);
 
 // An UnsignedInteger count, then that many points of 3 Doubles
 // (2 when not `hasZ`, z staying 0).
-QUARN_EXPORT void PRCRM_ReadPointArray(PRCRM_BitView& view, bool hasZ, Base_Vector<PRCSchema_ControlPoint>& points);
+void PRCRM_ReadPointArray(PRCRM_BitView& view, bool hasZ, Base_Vector<PRCSchema_ControlPoint>& points);
 
 // Whether the curve content behind `base` (a PRCSchema_ContentCurve) says the curve is 3D.
-QUARN_EXPORT bool PRCRM_CurveIs3D(const PRCSchema_Handle& base);
+bool PRCRM_CurveIs3D(const PRCSchema_Handle& base);
 
 // The head of every curve kind but NURBS: curve content, a Boolean and (when true) the
 // transformation, 3D or 2D as the content says, then the parameterization.
-QUARN_EXPORT void PRCRM_ReadParameterizedCurve(PRCRM_BitView& view, PRCRM_ParserContext& context,
-                                               PRCSchema_Handle& base, bool& has_transformation,
-                                               PRCSchema_Handle& transformation, PRCSchema_Handle& parameterization);
+void PRCRM_ReadParameterizedCurve(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                                  bool& has_transformation, PRCSchema_Handle& transformation,
+                                  PRCSchema_Handle& parameterization);
 
 // The head of every surface kind but plane and NURBS: surface content, a Boolean that says whether
 // a 3D transformation follows, then the UV parameterization.
-QUARN_EXPORT void PRCRM_ReadSurfaceHeader(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
-                                          bool& has_transformation, PRCSchema_Handle& transformation,
-                                          PRCSchema_Handle& uv_parameterization);
+void PRCRM_ReadSurfaceHeader(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                             bool& has_transformation, PRCSchema_Handle& transformation,
+                             PRCSchema_Handle& uv_parameterization);
 
 // Cylinder and sphere: the surface head, then the radius.
-QUARN_EXPORT void PRCRM_ReadRadiusSurface(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
-                                          PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization,
-                                          double& radius);
+void PRCRM_ReadRadiusSurface(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                             PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization, double& radius);
 
 // Cone and torus: the surface head, then two Doubles (bottom radius and semi-angle, or major and
 // minor radius).
-QUARN_EXPORT void PRCRM_ReadTwoRadiiSurface(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
-                                            PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization,
-                                            double& first, double& second);
+void PRCRM_ReadTwoRadiiSurface(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& base,
+                               PRCSchema_Handle& transformation, PRCSchema_Handle& uv_parameterization, double& first,
+                               double& second);
 
 } // namespace quarn::internal

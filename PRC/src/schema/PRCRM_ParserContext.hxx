@@ -12,11 +12,15 @@
 #include <memory>
 #include <vector>
 
+namespace quarn {
+class Base_TaskGroup;
+}
+
 namespace quarn::internal {
 
 using PRCRM_StoredTable = boost::unordered_map<std::uint32_t, PRCSchema_Handle>;
 
-class QUARN_EXPORT PRCRM_ParserContext
+class PRCRM_ParserContext
 {
 public:
   explicit PRCRM_ParserContext(std::shared_ptr<PRCBase_Model> theModel);
@@ -34,8 +38,14 @@ public:
   // Graphics behaviour bits that go with the current line style; before any graphics, "shown".
   std::uint16_t current_behaviour = 1;
   std::uint32_t file_structure_index = 0;
+  int section_index = 0; // of the file structure: 0 globals, 1 tree, 2 tessellation, 3 geometry
   // Compressed tessellations (type 173) are decoded; when false, one refuses the whole file.
   bool read_compressed_tessellations = true;
+  // Threads a read may use, the calling one included (0: every core, 1: the calling thread alone).
+  unsigned threads = 1;
+  // While the file structures are read on several threads: the group that rebuilds their compressed
+  // tessellations while reading goes on. Null: each is rebuilt where it is read.
+  Base_TaskGroup* rebuilds = nullptr;
   std::shared_ptr<PRCBase_Model> model;
   std::vector<std::unique_ptr<PRCRM_BaseLinkResolver>> link_resolvers;
   // Stored entities by number, one table and counter per kind; every topological context restarts them.

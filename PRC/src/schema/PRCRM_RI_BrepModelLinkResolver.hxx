@@ -7,7 +7,7 @@ namespace quarn::internal {
 // Links a B-rep model or a curve item to its body: context number c and body number b name entry
 // b - 1 of the bodies of entry c - 1 of the geometry section's contexts. Without a geometry section
 // (read only when exact geometry is asked for) or B-rep data, nothing is linked.
-class QUARN_EXPORT PRCRM_RI_BrepModelLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_RI_BrepModelLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Links a base with graphics to its style: line-style number s names entry s - 1 of the globals' styles.
-class QUARN_EXPORT PRCRM_ROOT_PRCBaseWithGraphicsLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_ROOT_PRCBaseWithGraphicsLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

@@ -58,7 +58,7 @@ inline std::uint32_t PRCRM_ReadCount(PRCRM_BitView& view, std::uint64_t minBitsE
 
 // The reading contract: find the code's driver ("Failed to read the entity" when there is none),
 // create a fresh entity and paste it from the view.
-QUARN_EXPORT PRCSchema_Handle PRCRM_ReadEntity(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context);
+PRCSchema_Handle PRCRM_ReadEntity(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context);
 
 // Typed entity: an UnsignedInteger type code, then the entity.
 inline PRCSchema_Handle PRCRM_ReadTyped(PRCRM_BitView& view, PRCRM_ParserContext& context)
@@ -84,14 +84,14 @@ inline void PRCRM_DropTyped(PRCRM_BitView& view, PRCRM_ParserContext& context)
 }
 
 // Arrays: an UnsignedInteger count, then the items, appended after what the list holds.
-QUARN_EXPORT void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context,
-                                          PRCSchema_HandleList& list);
+void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context,
+                             PRCSchema_HandleList& list);
 template <class T>
 void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_HandleList& list)
 {
   PRCRM_ReadEmbeddedArray(view, T::TypeCode, context, list);
 }
-QUARN_EXPORT void PRCRM_ReadTypedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_HandleList& list);
+void PRCRM_ReadTypedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_HandleList& list);
 
 // Number arrays: a count, then the values; the vector is resized to the count.
 template <class T, class Alloc> void PRCRM_ReadValueArray(PRCRM_BitView& view, std::vector<T, Alloc>& values)

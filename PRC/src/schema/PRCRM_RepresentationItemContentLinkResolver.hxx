@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // Links an item's content block to its tessellation: number t names entry t - 1 of the
 // tessellation section's tessellations.
-class QUARN_EXPORT PRCRM_RepresentationItemContentLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_RepresentationItemContentLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

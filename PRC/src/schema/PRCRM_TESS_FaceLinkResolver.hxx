@@ -8,7 +8,7 @@ namespace quarn::internal {
 
 // Links a tessellation face to its line styles: one slot per number read, number s naming entry
 // s - 1 of the globals' styles (0 or out of range: the slot stays null).
-class QUARN_EXPORT PRCRM_TESS_FaceLinkResolver final : public PRCRM_BaseLinkResolver
+class PRCRM_TESS_FaceLinkResolver final : public PRCRM_BaseLinkResolver
 {
 public:
   using PRCRM_BaseLinkResolver::PRCRM_BaseLinkResolver;

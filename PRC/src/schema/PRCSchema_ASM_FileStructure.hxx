@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // The internal data of a tree: names the root product occurrence.
 
-class QUARN_EXPORT PRCSchema_ASM_FileStructure : public PRCSchema_BaseEntity
+class PRCSchema_ASM_FileStructure : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 302;

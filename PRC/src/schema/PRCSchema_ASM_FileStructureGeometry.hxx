@@ -4,9 +4,9 @@
 
 namespace quarn::internal {
 
-// The geometry section (not read by the parser): topological contexts.
+// The geometry section (read by the parser only when exact geometry is asked for): topological contexts.
 
-class QUARN_EXPORT PRCSchema_ASM_FileStructureGeometry : public PRCSchema_BaseEntity
+class PRCSchema_ASM_FileStructureGeometry : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 306;

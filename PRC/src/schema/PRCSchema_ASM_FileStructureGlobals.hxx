@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // The globals section: the shared graphics tables of a file structure.
 
-class QUARN_EXPORT PRCSchema_ASM_FileStructureGlobals : public PRCSchema_BaseEntity
+class PRCSchema_ASM_FileStructureGlobals : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 303;

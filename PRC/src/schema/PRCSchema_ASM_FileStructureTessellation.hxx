@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // The tessellation section; representation items name its tessellations by a 1-based number.
 
-class QUARN_EXPORT PRCSchema_ASM_FileStructureTessellation : public PRCSchema_BaseEntity
+class PRCSchema_ASM_FileStructureTessellation : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 305;

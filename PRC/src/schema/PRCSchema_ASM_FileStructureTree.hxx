@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // The tree section: part definitions, product occurrences and the internal data.
 
-class QUARN_EXPORT PRCSchema_ASM_FileStructureTree : public PRCSchema_BaseEntity
+class PRCSchema_ASM_FileStructureTree : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 304;

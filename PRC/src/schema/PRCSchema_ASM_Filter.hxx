@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Which layers and entities a view or an occurrence shows (inclusive) or hides (exclusive).
-class QUARN_EXPORT PRCSchema_ASM_Filter : public PRCSchema_BaseEntity
+class PRCSchema_ASM_Filter : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 312;

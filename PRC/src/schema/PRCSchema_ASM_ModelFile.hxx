@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // The model file: unit and root occurrences of the whole file.
-class QUARN_EXPORT PRCSchema_ASM_ModelFile : public PRCSchema_BaseEntity
+class PRCSchema_ASM_ModelFile : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 301;

@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // The representation items of one part, with its bounding box, markups and views.
-class QUARN_EXPORT PRCSchema_ASM_PartDefinition : public PRCSchema_BaseEntity
+class PRCSchema_ASM_PartDefinition : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 311;

@@ -7,7 +7,7 @@ namespace quarn::internal {
 
 // A node of the product structure: shows at most one part definition, holds son occurrences and a
 // placement. `part` and `sons` are set by link resolution, after the whole file is read.
-class QUARN_EXPORT PRCSchema_ASM_ProductOccurrence : public PRCSchema_BaseEntity
+class PRCSchema_ASM_ProductOccurrence : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 310;
@@ -30,7 +30,7 @@ public:
   PRCSchema_Handle external_data;
   std::uint8_t product_behaviour = 0;
   bool unit_from_cad_file = false;
-  double unit = 0; // used as the scale of what lies below the occurrence
+  double unit = 0; // mm per unit of the CAD file it came from; kept on its instance, it scales nothing
   std::uint8_t product_information_flags = 0;
   std::int32_t product_load_status = 0;
   bool has_location = false;

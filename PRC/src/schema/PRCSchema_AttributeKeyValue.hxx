@@ -5,7 +5,7 @@
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCSchema_AttributeKeyValue : public PRCSchema_BaseEntity
+class PRCSchema_AttributeKeyValue : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2045;

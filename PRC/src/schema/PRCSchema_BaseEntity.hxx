@@ -14,7 +14,7 @@ class PRCBase_EntityVisitor;
 class PRCRM_BitView;
 class PRCRM_ParserContext;
 
-class QUARN_EXPORT PRCSchema_BaseEntity : public Base_HandledObject
+class PRCSchema_BaseEntity : public Base_HandledObject
 {
 public:
   ~PRCSchema_BaseEntity() override;

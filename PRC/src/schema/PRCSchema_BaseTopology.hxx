@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Common block of every topology item: optional attributes, name and identifier.
-class QUARN_EXPORT PRCSchema_BaseTopology : public PRCSchema_BaseEntity, public PRCSchema_SharedTopology
+class PRCSchema_BaseTopology : public PRCSchema_BaseEntity, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 2033;

@@ -10,7 +10,7 @@
 namespace quarn::internal {
 
 // Boundary of a Blend02 surface: an intersection-like curve given by crossing points.
-class QUARN_EXPORT PRCSchema_CRV_Blend02Boundary : public PRCSchema_CRV
+class PRCSchema_CRV_Blend02Boundary : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 12;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Circle of a given radius, placed by an optional transformation.
-class QUARN_EXPORT PRCSchema_CRV_Circle : public PRCSchema_CRV
+class PRCSchema_CRV_Circle : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 14;

@@ -9,7 +9,7 @@
 namespace quarn::internal {
 
 // Chain of sub-curves, each run with or against its own sense.
-class QUARN_EXPORT PRCSchema_CRV_Composite : public PRCSchema_CRV
+class PRCSchema_CRV_Composite : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 15;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Ellipse with radii along the local x and y axes.
-class QUARN_EXPORT PRCSchema_CRV_Ellipse : public PRCSchema_CRV
+class PRCSchema_CRV_Ellipse : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 17;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Curve whose coordinates are math functions of the parameter.
-class QUARN_EXPORT PRCSchema_CRV_Equation : public PRCSchema_CRV
+class PRCSchema_CRV_Equation : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 18;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Hyperbola: the first Double is the semi image axis, the second the semi axis.
-class QUARN_EXPORT PRCSchema_CRV_Hyperbola : public PRCSchema_CRV
+class PRCSchema_CRV_Hyperbola : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 20;

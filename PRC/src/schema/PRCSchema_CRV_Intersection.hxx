@@ -10,7 +10,7 @@
 namespace quarn::internal {
 
 // Intersection of two surfaces, given by its crossing points.
-class QUARN_EXPORT PRCSchema_CRV_Intersection : public PRCSchema_CRV
+class PRCSchema_CRV_Intersection : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 21;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // NURBS curve, 2D or 3D, rational or not.
-class QUARN_EXPORT PRCSchema_CRV_NURBS : public PRCSchema_CRV
+class PRCSchema_CRV_NURBS : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 13;

@@ -8,7 +8,7 @@
 namespace quarn::internal {
 
 // Curve at a constant distance from a base curve, in the plane of a normal.
-class QUARN_EXPORT PRCSchema_CRV_Offset : public PRCSchema_CRV
+class PRCSchema_CRV_Offset : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 23;

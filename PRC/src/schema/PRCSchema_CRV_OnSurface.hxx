@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Curve given in the parameter space of a surface.
-class QUARN_EXPORT PRCSchema_CRV_OnSurface : public PRCSchema_CRV
+class PRCSchema_CRV_OnSurface : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 16;

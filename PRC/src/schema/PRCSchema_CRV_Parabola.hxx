@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Parabola of a focal length.
-class QUARN_EXPORT PRCSchema_CRV_Parabola : public PRCSchema_CRV
+class PRCSchema_CRV_Parabola : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 24;

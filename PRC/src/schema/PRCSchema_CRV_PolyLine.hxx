@@ -10,7 +10,7 @@
 namespace quarn::internal {
 
 // Polyline through points; z stays 0 on a 2D polyline.
-class QUARN_EXPORT PRCSchema_CRV_PolyLine : public PRCSchema_CRV
+class PRCSchema_CRV_PolyLine : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 25;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Base curve mapped by a 3D math function.
-class QUARN_EXPORT PRCSchema_CRV_Transform : public PRCSchema_CRV
+class PRCSchema_CRV_Transform : public PRCSchema_CRV
 {
 public:
   static constexpr std::uint32_t TypeCode = 26;

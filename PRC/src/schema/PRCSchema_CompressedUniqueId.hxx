@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // Identifier of a file structure: four words.
 
-class QUARN_EXPORT PRCSchema_CompressedUniqueId : public PRCSchema_BaseEntity
+class PRCSchema_CompressedUniqueId : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2034;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // The point block shared by tessellations.
 
-class QUARN_EXPORT PRCSchema_ContentBaseTessData : public PRCSchema_BaseEntity
+class PRCSchema_ContentBaseTessData : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2040;

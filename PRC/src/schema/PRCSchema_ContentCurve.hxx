@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Common block of every curve; is_3d decides whether NURBS control points carry z.
-class QUARN_EXPORT PRCSchema_ContentCurve : public PRCSchema_BaseEntity
+class PRCSchema_ContentCurve : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2038;

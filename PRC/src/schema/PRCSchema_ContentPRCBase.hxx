@@ -7,7 +7,7 @@ namespace quarn::internal {
 
 // Attributes and name of an entity; the name may repeat the current one.
 
-class QUARN_EXPORT PRCSchema_ContentPRCBase : public PRCSchema_BaseEntity
+class PRCSchema_ContentPRCBase : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2031;

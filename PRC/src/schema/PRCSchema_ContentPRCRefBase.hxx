@@ -7,7 +7,7 @@ namespace quarn::internal {
 
 // A content base with the identifiers of the entity in its CAD system.
 
-class QUARN_EXPORT PRCSchema_ContentPRCRefBase : public PRCSchema_BaseEntity
+class PRCSchema_ContentPRCRefBase : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2032;

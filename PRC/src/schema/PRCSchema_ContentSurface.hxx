@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Common block of every surface.
-class QUARN_EXPORT PRCSchema_ContentSurface : public PRCSchema_BaseEntity
+class PRCSchema_ContentSurface : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2039;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A 2D domain: minima of both coordinates, then maxima.
 
-class QUARN_EXPORT PRCSchema_Domain : public PRCSchema_BaseEntity
+class PRCSchema_Domain : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2025;

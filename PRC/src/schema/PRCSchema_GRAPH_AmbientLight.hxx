@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A light that lights every direction alike.
-class QUARN_EXPORT PRCSchema_GRAPH_AmbientLight : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_AmbientLight : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 731;

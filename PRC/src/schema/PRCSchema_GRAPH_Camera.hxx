@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A viewpoint: position, target, up vector and projection.
-class QUARN_EXPORT PRCSchema_GRAPH_Camera : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_Camera : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 742;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A light from infinitely far away along a direction.
-class QUARN_EXPORT PRCSchema_GRAPH_DirectionalLight : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_DirectionalLight : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 733;

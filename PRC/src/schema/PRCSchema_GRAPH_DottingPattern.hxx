@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A fill of dots at a given pitch.
-class QUARN_EXPORT PRCSchema_GRAPH_DottingPattern : public PRCSchema_GRAPH_FillPattern
+class PRCSchema_GRAPH_DottingPattern : public PRCSchema_GRAPH_FillPattern
 {
 public:
   static constexpr std::uint32_t TypeCode = 723;

@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // A fill of hatching lines.
-class QUARN_EXPORT PRCSchema_GRAPH_HatchingPattern : public PRCSchema_GRAPH_FillPattern
+class PRCSchema_GRAPH_HatchingPattern : public PRCSchema_GRAPH_FillPattern
 {
 public:
   static constexpr std::uint32_t TypeCode = 724;

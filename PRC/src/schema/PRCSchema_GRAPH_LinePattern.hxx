@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // A dash pattern: dash and gap lengths from a phase.
-class QUARN_EXPORT PRCSchema_GRAPH_LinePattern : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_LinePattern : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 721;

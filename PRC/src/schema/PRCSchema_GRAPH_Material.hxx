@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A plain material: four colours of the globals, their opacities and the shininess.
-class QUARN_EXPORT PRCSchema_GRAPH_Material : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_Material : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 702;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A light at a point, weakening with distance.
-class QUARN_EXPORT PRCSchema_GRAPH_PointLight : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_PointLight : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 732;

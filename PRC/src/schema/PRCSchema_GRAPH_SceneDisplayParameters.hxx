@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Lights, camera, clipping planes and default styles of a scene.
-class QUARN_EXPORT PRCSchema_GRAPH_SceneDisplayParameters : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_SceneDisplayParameters : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 741;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A plain fill by a material or a colour.
-class QUARN_EXPORT PRCSchema_GRAPH_SolidPattern : public PRCSchema_GRAPH_FillPattern
+class PRCSchema_GRAPH_SolidPattern : public PRCSchema_GRAPH_FillPattern
 {
 public:
   static constexpr std::uint32_t TypeCode = 725;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A point light limited to a cone around a direction.
-class QUARN_EXPORT PRCSchema_GRAPH_SpotLight : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_SpotLight : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 734;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // How an entity is drawn: line width and pattern, and a colour or a material with optional transparency.
-class QUARN_EXPORT PRCSchema_GRAPH_Style : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_Style : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 701;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A material that applies a texture definition over another material.
-class QUARN_EXPORT PRCSchema_GRAPH_TextureApplication : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_TextureApplication : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 711;

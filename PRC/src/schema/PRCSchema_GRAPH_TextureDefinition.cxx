@@ -1,6 +1,7 @@
 #include <PRCSchema_GRAPH_TextureDefinition.hxx>
 
 #include <PRCBase_EntityVisitor.hxx>
+#include <PRCRM_GRAPH_TextureDefinitionLinkResolver.hxx>
 #include <PRCRM_Reading.hxx>
 #include <PRCSchema_ContentPRCRefBase.hxx>
 
@@ -8,6 +9,7 @@ namespace quarn::internal {
 
 void PRCSchema_GRAPH_TextureDefinition::Read(PRCRM_BitView& view, PRCRM_ParserContext& context)
 {
+  auto resolver = std::make_unique<PRCRM_GRAPH_TextureDefinitionLinkResolver>(PRCSchema_Handle(this), context);
   content = PRCRM_ReadEmbedded<PRCSchema_ContentPRCRefBase>(view, context);
   picture_number = PRCRM_ReadUnsigned(view);
   texture_dimension = PRCRM_ReadCharacter(view);
@@ -53,6 +55,7 @@ void PRCSchema_GRAPH_TextureDefinition::Read(PRCRM_BitView& view, PRCRM_ParserCo
   if (has_texture_transformation) {
     texture_transformation = PRCRM_ReadTyped(view, context);
   }
+  context.link_resolvers.push_back(std::move(resolver));
 }
 
 void PRCSchema_GRAPH_TextureDefinition::Accept(PRCBase_EntityVisitor& visitor) const

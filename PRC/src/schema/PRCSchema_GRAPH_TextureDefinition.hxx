@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // How a picture is mapped, blended, alpha-tested and wrapped as a texture.
-class QUARN_EXPORT PRCSchema_GRAPH_TextureDefinition : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_TextureDefinition : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 712;
@@ -18,7 +18,8 @@ public:
   void Read(PRCRM_BitView& view, PRCRM_ParserContext& context);
 
   PRCSchema_Handle content;
-  std::uint32_t picture_number = 0; // kept as read, not linked
+  std::uint32_t picture_number = 0; // as read: number n names entry n - 1 of the globals' pictures
+  PRCSchema_Handle picture;         // that picture, linked after the parse; null when none
   std::uint8_t texture_dimension = 0;
   std::int32_t mapping_type = 0;
   std::int32_t mapping_operator = 0; // stored only for the operator mapping type

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A 2D transformation of texture coordinates.
-class QUARN_EXPORT PRCSchema_GRAPH_TextureTransformation : public PRCSchema_GRAPH
+class PRCSchema_GRAPH_TextureTransformation : public PRCSchema_GRAPH
 {
 public:
   static constexpr std::uint32_t TypeCode = 713;

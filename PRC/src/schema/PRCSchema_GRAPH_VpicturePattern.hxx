@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A fill that repeats a vector picture.
-class QUARN_EXPORT PRCSchema_GRAPH_VpicturePattern : public PRCSchema_GRAPH_FillPattern
+class PRCSchema_GRAPH_VpicturePattern : public PRCSchema_GRAPH_FillPattern
 {
 public:
   static constexpr std::uint32_t TypeCode = 726;

@@ -4,7 +4,7 @@
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCSchema_Interval : public PRCSchema_BaseEntity
+class PRCSchema_Interval : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2024;

@@ -9,7 +9,7 @@
 namespace quarn::internal {
 
 // Weighted sum of 1D functions.
-class QUARN_EXPORT PRCSchema_MATH_FCT_1D_Combination : public PRCSchema_MATH
+class PRCSchema_MATH_FCT_1D_Combination : public PRCSchema_MATH
 {
 public:
   static constexpr std::uint32_t TypeCode = 906;

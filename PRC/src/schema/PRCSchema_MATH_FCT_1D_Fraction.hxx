@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Quotient of two 1D functions.
-class QUARN_EXPORT PRCSchema_MATH_FCT_1D_Fraction : public PRCSchema_MATH
+class PRCSchema_MATH_FCT_1D_Fraction : public PRCSchema_MATH
 {
 public:
   static constexpr std::uint32_t TypeCode = 904;

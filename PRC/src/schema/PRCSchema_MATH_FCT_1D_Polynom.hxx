@@ -9,7 +9,7 @@
 namespace quarn::internal {
 
 // 1D polynomial: coefficients from the constant term up.
-class QUARN_EXPORT PRCSchema_MATH_FCT_1D_Polynom : public PRCSchema_MATH
+class PRCSchema_MATH_FCT_1D_Polynom : public PRCSchema_MATH
 {
 public:
   static constexpr std::uint32_t TypeCode = 902;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // 1D sinusoid.
-class QUARN_EXPORT PRCSchema_MATH_FCT_1D_Trigonometric : public PRCSchema_MATH
+class PRCSchema_MATH_FCT_1D_Trigonometric : public PRCSchema_MATH
 {
 public:
   static constexpr std::uint32_t TypeCode = 903;

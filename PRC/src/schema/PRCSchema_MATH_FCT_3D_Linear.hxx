@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // 3D affine map: a 3x3 matrix, row after row, then a translation.
-class QUARN_EXPORT PRCSchema_MATH_FCT_3D_Linear : public PRCSchema_MATH
+class PRCSchema_MATH_FCT_3D_Linear : public PRCSchema_MATH
 {
 public:
   static constexpr std::uint32_t TypeCode = 911;

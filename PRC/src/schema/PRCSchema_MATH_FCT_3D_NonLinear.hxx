@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Composition of two 3D functions with a coefficient.
-class QUARN_EXPORT PRCSchema_MATH_FCT_3D_NonLinear : public PRCSchema_MATH
+class PRCSchema_MATH_FCT_3D_NonLinear : public PRCSchema_MATH
 {
 public:
   static constexpr std::uint32_t TypeCode = 912;

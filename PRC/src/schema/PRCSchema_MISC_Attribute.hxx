@@ -4,7 +4,7 @@
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCSchema_MISC_Attribute : public PRCSchema_MISC
+class PRCSchema_MISC_Attribute : public PRCSchema_MISC
 {
 public:
   static constexpr std::uint32_t TypeCode = 201;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A placement stored as a 3D Cartesian operator.
-class QUARN_EXPORT PRCSchema_MISC_CartesianTransformation : public PRCSchema_MISC
+class PRCSchema_MISC_CartesianTransformation : public PRCSchema_MISC
 {
 public:
   static constexpr std::uint32_t TypeCode = 202;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // An entity named by a filter or a view, with an optional reference to it; kept as read, not resolved.
-class QUARN_EXPORT PRCSchema_MISC_EntityReference : public PRCSchema_MISC
+class PRCSchema_MISC_EntityReference : public PRCSchema_MISC
 {
 public:
   static constexpr std::uint32_t TypeCode = 203;

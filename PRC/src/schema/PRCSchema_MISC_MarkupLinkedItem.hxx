@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Ties a markup to up to two referenced entities; kept as read, not resolved.
-class QUARN_EXPORT PRCSchema_MISC_MarkupLinkedItem : public PRCSchema_MISC
+class PRCSchema_MISC_MarkupLinkedItem : public PRCSchema_MISC
 {
 public:
   static constexpr std::uint32_t TypeCode = 204;

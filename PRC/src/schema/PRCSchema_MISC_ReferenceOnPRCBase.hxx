@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Names an entity by its type code and unique identifier, possibly in another file structure; not resolved.
-class QUARN_EXPORT PRCSchema_MISC_ReferenceOnPRCBase : public PRCSchema_MISC
+class PRCSchema_MISC_ReferenceOnPRCBase : public PRCSchema_MISC
 {
 public:
   static constexpr std::uint32_t TypeCode = 205;

@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Names topological items of a body by indexes, possibly in another file structure; not resolved.
-class QUARN_EXPORT PRCSchema_MISC_ReferenceOnTopology : public PRCSchema_MISC
+class PRCSchema_MISC_ReferenceOnTopology : public PRCSchema_MISC
 {
 public:
   static constexpr std::uint32_t TypeCode = 206;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // An annotation tree leaf: a reference to one markup.
-class QUARN_EXPORT PRCSchema_MKP_AnnotationItem : public PRCSchema_MKP
+class PRCSchema_MKP_AnnotationItem : public PRCSchema_MKP
 {
 public:
   static constexpr std::uint32_t TypeCode = 504;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // An annotation entity that refers to other annotations.
-class QUARN_EXPORT PRCSchema_MKP_AnnotationReference : public PRCSchema_MKP
+class PRCSchema_MKP_AnnotationReference : public PRCSchema_MKP
 {
 public:
   static constexpr std::uint32_t TypeCode = 506;

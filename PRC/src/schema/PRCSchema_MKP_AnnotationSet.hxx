@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // A group of annotation entities.
-class QUARN_EXPORT PRCSchema_MKP_AnnotationSet : public PRCSchema_MKP
+class PRCSchema_MKP_AnnotationSet : public PRCSchema_MKP
 {
 public:
   static constexpr std::uint32_t TypeCode = 505;

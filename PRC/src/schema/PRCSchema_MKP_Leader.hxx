@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // A leader line of a markup, between up to two referenced entities.
-class QUARN_EXPORT PRCSchema_MKP_Leader : public PRCSchema_MKP
+class PRCSchema_MKP_Leader : public PRCSchema_MKP
 {
 public:
   static constexpr std::uint32_t TypeCode = 503;

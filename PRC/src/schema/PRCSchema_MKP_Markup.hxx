@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // An annotation (text, dimension, symbol ...) with its linked items and leaders.
-class QUARN_EXPORT PRCSchema_MKP_Markup : public PRCSchema_MKP
+class PRCSchema_MKP_Markup : public PRCSchema_MKP
 {
 public:
   static constexpr std::uint32_t TypeCode = 502;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // A view: a plane, display parameters and the annotations it shows, with its filters from 8016 on.
-class QUARN_EXPORT PRCSchema_MKP_View : public PRCSchema_MKP
+class PRCSchema_MKP_View : public PRCSchema_MKP
 {
 public:
   static constexpr std::uint32_t TypeCode = 501;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // The markup block of a part definition: its linked items, leaders, markups and annotations.
-class QUARN_EXPORT PRCSchema_MarkupData : public PRCSchema_BaseEntity
+class PRCSchema_MarkupData : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2046;

@@ -7,7 +7,7 @@ namespace quarn::internal {
 
 // The font table of the globals.
 
-class QUARN_EXPORT PRCSchema_MarkupSerializationHelper : public PRCSchema_BaseEntity
+class PRCSchema_MarkupSerializationHelper : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2047;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Parameter range of a curve and the affine map applied to its parameter.
-class QUARN_EXPORT PRCSchema_Parameterization : public PRCSchema_BaseEntity
+class PRCSchema_Parameterization : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2026;

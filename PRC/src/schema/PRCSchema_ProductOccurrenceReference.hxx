@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Names a product occurrence of a file structure by the structure's identifier and a 1-based number.
-class QUARN_EXPORT PRCSchema_ProductOccurrenceReference : public PRCSchema_BaseEntity
+class PRCSchema_ProductOccurrenceReference : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2037;

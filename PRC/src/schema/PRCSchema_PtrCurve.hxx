@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Curve of an edge or co-edge, read in place; curves are never shared by number.
-class QUARN_EXPORT PRCSchema_PtrCurve : public PRCSchema_BaseEntity
+class PRCSchema_PtrCurve : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2041;

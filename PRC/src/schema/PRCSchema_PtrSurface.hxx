@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Surface of a face, read in place; a stored number is kept but not looked up.
-class QUARN_EXPORT PRCSchema_PtrSurface : public PRCSchema_BaseEntity
+class PRCSchema_PtrSurface : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2042;

@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Reference to a topology entity: read in place and numbered, or an earlier one named by its number.
-class QUARN_EXPORT PRCSchema_PtrTopology : public PRCSchema_BaseEntity, public PRCSchema_SharedTopology
+class PRCSchema_PtrTopology : public PRCSchema_BaseEntity, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 2043;

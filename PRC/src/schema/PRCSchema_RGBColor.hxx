@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // Colour components from 0 to 1.
 
-class QUARN_EXPORT PRCSchema_RGBColor : public PRCSchema_BaseEntity
+class PRCSchema_RGBColor : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2030;

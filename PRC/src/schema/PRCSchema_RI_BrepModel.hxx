@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A solid or shell item: its tessellation and, with B-rep data, a body of a topological context.
 
-class QUARN_EXPORT PRCSchema_RI_BrepModel : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_BrepModel : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 232;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A coordinate system item; files also keep their reference coordinate systems as these.
 
-class QUARN_EXPORT PRCSchema_RI_CoordinateSystem : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_CoordinateSystem : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 240;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A direction item: a vector, optionally with an origin.
 
-class QUARN_EXPORT PRCSchema_RI_Direction : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_Direction : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 234;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A plane item: an exact plane named by context and body numbers.
 
-class QUARN_EXPORT PRCSchema_RI_Plane : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_Plane : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 235;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A point cloud item.
 
-class QUARN_EXPORT PRCSchema_RI_PointSet : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_PointSet : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 236;

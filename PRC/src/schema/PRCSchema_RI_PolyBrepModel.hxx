@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A polygonal solid or shell item: its tessellation is its whole shape.
 
-class QUARN_EXPORT PRCSchema_RI_PolyBrepModel : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_PolyBrepModel : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 237;

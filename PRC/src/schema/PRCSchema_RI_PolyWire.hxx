@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A polyline item: its wire tessellation is its whole shape.
 
-class QUARN_EXPORT PRCSchema_RI_PolyWire : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_PolyWire : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 238;

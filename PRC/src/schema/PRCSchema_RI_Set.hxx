@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A group of representation items, which may nest.
 
-class QUARN_EXPORT PRCSchema_RI_Set : public PRCSchema_RI_RepresentationItem
+class PRCSchema_RI_Set : public PRCSchema_RI_RepresentationItem
 {
 public:
   static constexpr std::uint32_t TypeCode = 239;

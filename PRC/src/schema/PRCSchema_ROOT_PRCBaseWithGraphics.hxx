@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // Content, layer and style shared by graphical entities; "same graphics" repeats the current line style.
 
-class QUARN_EXPORT PRCSchema_ROOT_PRCBaseWithGraphics : public PRCSchema_BaseEntity
+class PRCSchema_ROOT_PRCBaseWithGraphics : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2;

@@ -7,7 +7,7 @@ namespace quarn::internal {
 // The block every representation item begins with: name, attributes and graphics, local
 // coordinate system and tessellation.
 
-class QUARN_EXPORT PRCSchema_RepresentationItemContent : public PRCSchema_BaseEntity
+class PRCSchema_RepresentationItemContent : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2050;
@@ -29,6 +29,6 @@ inline PRCSchema_Handle PRCSchema_ItemTessellation(const PRCSchema_Handle& conte
   return block ? block->tessellation : PRCSchema_Handle();
 }
 // The same, only when it is a 3D triangle tessellation, plain or compressed; null otherwise.
-QUARN_EXPORT PRCSchema_Handle PRCSchema_ItemTriangleTessellation(const PRCSchema_Handle& content);
+PRCSchema_Handle PRCSchema_ItemTriangleTessellation(const PRCSchema_Handle& content);
 
 } // namespace quarn::internal

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Rolling-ball blend along a center curve.
-class QUARN_EXPORT PRCSchema_SURF_Blend01 : public PRCSchema_SURF
+class PRCSchema_SURF_Blend01 : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 77;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Blend between two bounding surfaces along a center curve.
-class QUARN_EXPORT PRCSchema_SURF_Blend02 : public PRCSchema_SURF
+class PRCSchema_SURF_Blend02 : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 78;

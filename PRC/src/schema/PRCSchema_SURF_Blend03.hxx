@@ -10,7 +10,7 @@
 namespace quarn::internal {
 
 // Blend given by sections: per element three rail points with their derivatives.
-class QUARN_EXPORT PRCSchema_SURF_Blend03 : public PRCSchema_SURF
+class PRCSchema_SURF_Blend03 : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 79;

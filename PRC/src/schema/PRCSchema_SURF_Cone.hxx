@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Cone given by its bottom radius and semi-angle, placed by its transformation.
-class QUARN_EXPORT PRCSchema_SURF_Cone : public PRCSchema_SURF
+class PRCSchema_SURF_Cone : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 81;

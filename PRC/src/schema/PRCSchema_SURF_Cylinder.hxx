@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Cylinder of a given radius, placed by its transformation.
-class QUARN_EXPORT PRCSchema_SURF_Cylinder : public PRCSchema_SURF
+class PRCSchema_SURF_Cylinder : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 82;

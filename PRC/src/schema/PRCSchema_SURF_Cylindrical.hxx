@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Surface defined over a base surface (cylindrical construction).
-class QUARN_EXPORT PRCSchema_SURF_Cylindrical : public PRCSchema_SURF
+class PRCSchema_SURF_Cylindrical : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 83;

@@ -8,7 +8,7 @@
 namespace quarn::internal {
 
 // Base curve swept along a vector.
-class QUARN_EXPORT PRCSchema_SURF_Extrusion : public PRCSchema_SURF
+class PRCSchema_SURF_Extrusion : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 90;

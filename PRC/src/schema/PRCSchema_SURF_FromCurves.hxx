@@ -8,7 +8,7 @@
 namespace quarn::internal {
 
 // Surface spanned by two curves from an origin.
-class QUARN_EXPORT PRCSchema_SURF_FromCurves : public PRCSchema_SURF
+class PRCSchema_SURF_FromCurves : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 91;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // NURBS surface; control points are stored u-major, one row per u index.
-class QUARN_EXPORT PRCSchema_SURF_NURBS : public PRCSchema_SURF
+class PRCSchema_SURF_NURBS : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 80;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Surface at a constant distance from a base surface.
-class QUARN_EXPORT PRCSchema_SURF_Offset : public PRCSchema_SURF
+class PRCSchema_SURF_Offset : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 84;

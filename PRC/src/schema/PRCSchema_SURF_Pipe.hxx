@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Pipe of a radius swept along a center curve.
-class QUARN_EXPORT PRCSchema_SURF_Pipe : public PRCSchema_SURF
+class PRCSchema_SURF_Pipe : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 85;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Plane of its transformation, with its parameter domain and the affine maps of u and v.
-class QUARN_EXPORT PRCSchema_SURF_Plane : public PRCSchema_SURF
+class PRCSchema_SURF_Plane : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 86;

@@ -8,7 +8,7 @@
 namespace quarn::internal {
 
 // Base curve revolved about an axis through an origin.
-class QUARN_EXPORT PRCSchema_SURF_Revolution : public PRCSchema_SURF
+class PRCSchema_SURF_Revolution : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 89;

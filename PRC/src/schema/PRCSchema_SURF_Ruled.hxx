@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Ruled surface between two curves.
-class QUARN_EXPORT PRCSchema_SURF_Ruled : public PRCSchema_SURF
+class PRCSchema_SURF_Ruled : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 87;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Sphere of a given radius, placed by its transformation.
-class QUARN_EXPORT PRCSchema_SURF_Sphere : public PRCSchema_SURF
+class PRCSchema_SURF_Sphere : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 88;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Torus given by its major and minor radii, placed by its transformation.
-class QUARN_EXPORT PRCSchema_SURF_Torus : public PRCSchema_SURF
+class PRCSchema_SURF_Torus : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 92;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Base surface mapped by a 3D math function.
-class QUARN_EXPORT PRCSchema_SURF_Transform : public PRCSchema_SURF
+class PRCSchema_SURF_Transform : public PRCSchema_SURF
 {
 public:
   static constexpr std::uint32_t TypeCode = 93;

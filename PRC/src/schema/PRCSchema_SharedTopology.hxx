@@ -1,13 +1,11 @@
 #pragma once
 
-#include <Base_Macros.hxx>
-
 #include <cstdint>
 
 namespace quarn::internal {
 
 // Mixed into the topology, curve and surface classes: the entities that pointers store and share by number.
-class QUARN_EXPORT PRCSchema_SharedTopology
+class PRCSchema_SharedTopology
 {
 public:
   // Entity levels the stored entity spans, itself and whatever its own references reach included;

@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // A triangle tessellation: points, normals, index lists and one descriptor per face.
 
-class QUARN_EXPORT PRCSchema_TESS_3D : public PRCSchema_TESS
+class PRCSchema_TESS_3D : public PRCSchema_TESS
 {
 public:
   static constexpr std::uint32_t TypeCode = 172;

@@ -7,7 +7,7 @@ namespace quarn::internal {
 
 // A wire tessellation: polylines over the points of its content, optionally coloured.
 
-class QUARN_EXPORT PRCSchema_TESS_3D_Wire : public PRCSchema_TESS
+class PRCSchema_TESS_3D_Wire : public PRCSchema_TESS
 {
 public:
   static constexpr std::uint32_t TypeCode = 175;

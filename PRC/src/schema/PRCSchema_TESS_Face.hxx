@@ -8,7 +8,7 @@ namespace quarn::internal {
 // Descriptor of one face of a triangle tessellation: where its data stands in the tessellation's
 // index lists, what kinds of data it holds, its line styles and vertex colours.
 
-class QUARN_EXPORT PRCSchema_TESS_Face : public PRCSchema_BaseEntity
+class PRCSchema_TESS_Face : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 174;

@@ -8,7 +8,7 @@
 namespace quarn::internal {
 
 // The tessellation of markup text and symbols: drawing codes, their texts and a label.
-class QUARN_EXPORT PRCSchema_TESS_Markup : public PRCSchema_TESS
+class PRCSchema_TESS_Markup : public PRCSchema_TESS
 {
 public:
   static constexpr std::uint32_t TypeCode = 176;

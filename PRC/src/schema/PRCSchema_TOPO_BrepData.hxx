@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // B-rep body: its connexes and, when behaviour & 3 is non-zero, a bounding box.
-class QUARN_EXPORT PRCSchema_TOPO_BrepData : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_BrepData : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 154;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Compressed B-rep body: its faces, curves and vertices decoded, one base block per face.
-class QUARN_EXPORT PRCSchema_TOPO_BrepDataCompress : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_BrepDataCompress : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 156;

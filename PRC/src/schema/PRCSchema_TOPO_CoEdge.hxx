@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Use of an edge by a loop, with its curve in the face's parameter space.
-class QUARN_EXPORT PRCSchema_TOPO_CoEdge : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_CoEdge : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 147;

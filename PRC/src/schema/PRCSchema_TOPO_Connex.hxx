@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Connected region of a body, made of shells.
-class QUARN_EXPORT PRCSchema_TOPO_Connex : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_Connex : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 151;

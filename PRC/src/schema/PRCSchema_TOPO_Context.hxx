@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Topological context: tolerances, scale and the B-rep bodies that representation items name by number.
-class QUARN_EXPORT PRCSchema_TOPO_Context : public PRCSchema_BaseEntity, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_Context : public PRCSchema_BaseEntity, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 141;

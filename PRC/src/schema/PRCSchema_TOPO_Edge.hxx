@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Edge of a B-rep: a 3D curve, optionally trimmed, between two vertices.
-class QUARN_EXPORT PRCSchema_TOPO_Edge : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_Edge : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 146;

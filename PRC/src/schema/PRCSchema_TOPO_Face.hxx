@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Face of a B-rep: a surface bounded by loops.
-class QUARN_EXPORT PRCSchema_TOPO_Face : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_Face : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 149;

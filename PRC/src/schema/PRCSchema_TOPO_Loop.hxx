@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Closed chain of co-edges bounding a face.
-class QUARN_EXPORT PRCSchema_TOPO_Loop : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_Loop : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 148;

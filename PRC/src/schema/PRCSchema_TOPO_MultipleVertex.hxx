@@ -11,7 +11,7 @@
 namespace quarn::internal {
 
 // Vertex given by several points (the ends of edges that do not quite meet).
-class QUARN_EXPORT PRCSchema_TOPO_MultipleVertex : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_MultipleVertex : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 143;

@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Connected set of faces, open or closed.
-class QUARN_EXPORT PRCSchema_TOPO_Shell : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_Shell : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 150;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Body made of one wire edge; a null wire is an empty body.
-class QUARN_EXPORT PRCSchema_TOPO_SingleWireBody : public PRCSchema_TOPO_Body
+class PRCSchema_TOPO_SingleWireBody : public PRCSchema_TOPO_Body
 {
 public:
   static constexpr std::uint32_t TypeCode = 153;

@@ -7,7 +7,7 @@
 namespace quarn::internal {
 
 // Compressed single wire body: one curve with its ends as points.
-class QUARN_EXPORT PRCSchema_TOPO_SingleWireBodyCompress : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_SingleWireBodyCompress : public PRCSchema_TOPO_Body, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 155;

@@ -6,7 +6,7 @@
 namespace quarn::internal {
 
 // Vertex of a B-rep: one point with an optional tolerance.
-class QUARN_EXPORT PRCSchema_TOPO_UniqueVertex : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_UniqueVertex : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 144;

@@ -8,7 +8,7 @@
 namespace quarn::internal {
 
 // Edge of a wire body: a 3D curve and an optional trim interval.
-class QUARN_EXPORT PRCSchema_TOPO_WireEdge : public PRCSchema_TOPO, public PRCSchema_SharedTopology
+class PRCSchema_TOPO_WireEdge : public PRCSchema_TOPO, public PRCSchema_SharedTopology
 {
 public:
   static constexpr std::uint32_t TypeCode = 145;

@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // A 2D Cartesian operator (texture transformations); same behaviour bits as the 3D one, no mirror.
-class QUARN_EXPORT PRCSchema_Transformation2D : public PRCSchema_BaseEntity
+class PRCSchema_Transformation2D : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2028;

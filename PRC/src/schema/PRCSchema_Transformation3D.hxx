@@ -18,7 +18,7 @@ constexpr std::uint8_t Homogeneous = 0x40;
 
 // A 3D Cartesian operator: only the parts its behaviour byte announces are read; the others keep
 // their fresh values (null vectors, zero scale).
-class QUARN_EXPORT PRCSchema_Transformation3D : public PRCSchema_BaseEntity
+class PRCSchema_Transformation3D : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2029;

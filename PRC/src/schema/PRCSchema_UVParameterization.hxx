@@ -5,7 +5,7 @@
 namespace quarn::internal {
 
 // Parameter domain of a surface and the affine maps applied to u and v.
-class QUARN_EXPORT PRCSchema_UVParameterization : public PRCSchema_BaseEntity
+class PRCSchema_UVParameterization : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2027;

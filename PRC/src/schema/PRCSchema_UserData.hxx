@@ -6,7 +6,7 @@ namespace quarn::internal {
 
 // User data: its bits are skipped, not kept.
 
-class QUARN_EXPORT PRCSchema_UserData : public PRCSchema_BaseEntity
+class PRCSchema_UserData : public PRCSchema_BaseEntity
 {
 public:
   static constexpr std::uint32_t TypeCode = 2051;

@@ -37,7 +37,7 @@ constexpr std::uint8_t PRCSchema_CellAlpha(PRCSchema_ColorCell cell)
 // Reads `count` cells into `cells` (resized to the count once it is known to fit): every cell but
 // the first starts with a bit saying it repeats the previous one; a new cell is three 8-bit
 // values, red, green, blue, and an 8-bit alpha when `isRgba` (alpha stays 0 otherwise).
-QUARN_EXPORT void PRCSchema_ReadColorCells(PRCRM_BitView& view, std::uint64_t count, bool isRgba,
-                                           Base_Vector<PRCSchema_ColorCell>& cells);
+void PRCSchema_ReadColorCells(PRCRM_BitView& view, std::uint64_t count, bool isRgba,
+                              Base_Vector<PRCSchema_ColorCell>& cells);
 
 } // namespace quarn::internal

@@ -5,7 +5,7 @@
 
 namespace quarn::internal {
 
-class QUARN_EXPORT PRCSchema_VoidEntity : public PRCSchema_BaseEntity
+class PRCSchema_VoidEntity : public PRCSchema_BaseEntity
 {
 public:
   void Accept(PRCBase_EntityVisitor&) const override {}

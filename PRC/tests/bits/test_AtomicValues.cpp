@@ -174,6 +174,69 @@ TEST(AtomicValues, StringsAndFixedWidths)
   EXPECT_EQ(u, 0u);
 }
 
+// The one reader of sign-and-magnitude fields, for every format: they differ at width 1 only, where the
+// compressed arrays of the interface store nothing and the compressed tessellation and B-rep a sign bit.
+TEST(AtomicValues, SignMagnitudeFields)
+{
+  constexpr auto Empty = PRCRM_WidthOne::Empty;
+  constexpr auto Sign = PRCRM_WidthOne::SignBit;
+  struct Case {
+    std::vector<std::pair<std::uint64_t, int>> bits;
+    int width;
+    PRCRM_WidthOne widthOne;
+    std::int32_t value;
+    std::uint64_t consumed;
+  };
+  const Case cases[] = {
+      {{{0b1011, 4}}, 4, Empty, -3, 4},
+      {{{0b1011, 4}}, 4, Sign, -3, 4},
+      {{{0b0110, 4}}, 4, Sign, 6, 4},
+      {{{0b10, 2}}, 2, Empty, 0, 2}, // minus zero
+      {{{1, 1}}, 1, Empty, 0, 0},
+      {{{1, 1}}, 1, Sign, 0, 1},
+      {{{1, 1}}, 0, Sign, 0, 0},
+      {{{1, 1}}, -5, Empty, 0, 0},
+      {{{1, 1}, {0x7FFFFFFF, 31}}, 32, Sign, -2147483647, 32},
+      {{{0, 1}, {0xFFFFFFFF, 32}}, 33, Empty, -1, 33}, // the low 32 bits of the magnitude
+      {{{1, 1}, {0x100000005, 56}}, 57, Empty, -5, 57},
+      {{{1, 1}, {0x100000005, 57}}, 58, Empty, -5, 58}, // wider than a window
+      {{{1, 1}, {0xFFFF, 16}, {0xFF00000007, 40}, {0, 42}}, 99, Empty, 0, 99},
+      {{{1, 1}, {0xFFFF, 16}, {0xFF, 40}, {7, 42}}, 99, Empty, -7, 99},
+  };
+  for (const Case& c : cases) {
+    BitWriter w;
+    for (auto [value, count] : c.bits) {
+      w.Bits(value, count);
+    }
+    Stream s(w);
+    EXPECT_EQ(PRCRM_AtomicDecompressor::ReadSignMagnitude(s.view, c.width, c.widthOne), c.value) << "width " << c.width;
+    EXPECT_EQ(s.view.BitOffset(), c.consumed) << "width " << c.width;
+  }
+  // At the end of the data (three bits left, `skip` of them read first): a field needs all its bits, a
+  // width that reads nothing needs none.
+  struct End {
+    int skip;
+    int width;
+    PRCRM_WidthOne widthOne;
+    bool fails;
+  };
+  for (const End& e : {End{0, 4, Sign, true}, End{0, 60, Empty, true}, End{3, 1, Sign, true}, End{0, 3, Sign, false},
+                       End{3, 1, Empty, false}, End{3, 0, Sign, false}}) {
+    BitWriter w;
+    w.Bits(0b101, 3);
+    Stream s(w);
+    s.view.EndDataAt(3);
+    s.view.ReadBits(e.skip);
+    if (e.fails) {
+      EXPECT_THROW(PRCRM_AtomicDecompressor::ReadSignMagnitude(s.view, e.width, e.widthOne), PRCBase_Exception)
+          << e.width;
+    } else {
+      EXPECT_NO_THROW(PRCRM_AtomicDecompressor::ReadSignMagnitude(s.view, e.width, e.widthOne)) << e.width;
+      EXPECT_EQ(s.view.BitsLeft(), 0u) << e.width;
+    }
+  }
+}
+
 TEST(AtomicValues, StringLongerThanTheStreamIsRefusedBeforeAllocating)
 {
   BitWriter w;
@@ -331,7 +394,35 @@ TEST(FrequentDoubles, ListedEntries)
       }
     }
     EXPECT_TRUE(found) << want.length << "/" << want.code;
+    // The code decodes to the listed value: a positive sign and no mantissa after it.
+    BitWriter w;
+    w.Bits(want.code, static_cast<int>(want.length)).Bits(0, 2);
+    Stream s(w);
+    double d = 42;
+    PRCRM_AtomicDecompressor::ReadValue(s.view, d);
+    EXPECT_EQ(PatternOf(d), want.value) << want.length << "/" << want.code;
+    EXPECT_EQ(s.view.BitOffset(), want.length + want.kind) << want.length << "/" << want.code;
   }
+}
+
+// The table is written from its table file at build time. A digest of every field of every entry, in
+// order, pins it bit for bit: an edit of the file that changes any value fails here.
+TEST(FrequentDoubles, GeneratedTableIsTheDecodersTableToTheBit)
+{
+  std::uint64_t digest = 1469598103934665603ull;
+  const auto mix = [&](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      digest = (digest ^ ((value >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    }
+  };
+  for (const PRCRM_FrequentDouble& e : PRCRM_FrequentDoubles) {
+    mix(e.kind, 4);
+    mix(e.code_length, 4);
+    mix(e.code, 4);
+    mix(e.value, 8);
+  }
+  EXPECT_EQ(PRCRM_FrequentDoubleCount, 2077);
+  EXPECT_EQ(digest, 11740779227186959009ull);
 }
 
 TEST(FrequentDoubles, CodesFormACompletePrefixCode)

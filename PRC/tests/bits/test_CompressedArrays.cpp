@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,20 +57,30 @@ std::uint8_t Reverse8(std::uint8_t b)
 constexpr std::uint32_t kDropped = 0x77;
 
 // A compressed array around `block`: the flag (unless the caller gives it), the count n of 32-bit
-// words, the 4 n block bytes each with its bits reversed, and the UnsignedInteger that is dropped.
-BitWriter& Compressed(BitWriter& w, const BitWriter& block, bool writeFlag = true)
+// words, the 4 n block bytes each with its bits reversed, and the UnsignedInteger after them: for the
+// interface a value it drops, for the tessellation the count of meaningful bits in the last word
+// (`lastBits`; negative: the block's own count, less -1 - lastBits).
+BitWriter& Compressed(BitWriter& w, const BitWriter& block, bool writeFlag = true,
+                      std::optional<std::int64_t> lastBits = std::nullopt)
 {
   std::vector<std::uint8_t> bytes = block.Bytes();
   bytes.resize((bytes.size() + 3) / 4 * 4, 0);
   if (writeFlag) {
     w.Boolean(true);
   }
-  w.Unsigned(static_cast<std::uint32_t>(bytes.size() / 4));
+  const auto words = static_cast<std::uint32_t>(bytes.size() / 4);
+  w.Unsigned(words);
   for (const std::uint8_t b : bytes) {
     w.Bits(Reverse8(b), 8);
   }
-  return w.Unsigned(kDropped);
+  if (!lastBits) {
+    return w.Unsigned(kDropped);
+  }
+  const auto own = static_cast<std::int64_t>(block.BitCount()) - 32 * (static_cast<std::int64_t>(words) - 1);
+  return w.Unsigned(static_cast<std::uint32_t>(*lastBits < 0 ? own + 1 + *lastBits : *lastBits));
 }
+
+constexpr PRCRM_ArrayRules Tessellation{PRCRM_ArrayRules::Tessellation, "test"};
 
 std::string Chars(const Base_Vector<char>& values)
 {
@@ -377,6 +389,303 @@ TEST(CompressedArrays, HostileCountsFailCleanly)
     BitWriter indices;
     Compressed(indices, Block(6, 1, {{40, 0, 0}}, 1000000)).Bits(0, 64);
     EXPECT_THROW(readIndices(indices), PRCBase_Exception);
+  }
+}
+
+// The one Huffman decoder, with the compressed arrays' lenient rules and the tessellation's strict ones:
+// where the rules part, each gives its own result. Every case runs twice, the second time with an extra
+// entry whose 20-bit code the data never holds, so that the per-length search decodes what the one-step
+// lookup decoded the first time.
+TEST(CompressedArrays, HuffmanBlocksUnderEitherRules)
+{
+  const PRCRM_HuffmanRules strict{"test", nullptr, 16, 32, 32, 1000, true};
+  struct Outcome {
+    std::string values;
+    int consumed; // data bits after the table and the output count; -1: fails
+  };
+  struct Case {
+    const char* name;
+    int symbolWidth;
+    std::vector<Entry> table;
+    std::uint32_t outputCount;
+    std::vector<std::pair<std::uint64_t, int>> data;
+    Outcome lenient, strict;
+    int cutTableAt = -1; // the block's data ends there, inside the table
+  };
+  const std::string none;
+  const Case cases[] = {
+      {"prefix code",
+       8,
+       {{'C', 2, 3}, {'A', 1, 0}, {'B', 2, 2}},
+       6,
+       {{0, 1}, {2, 2}, {3, 2}, {0, 1}, {0, 1}, {2, 2}},
+       {"ABCAAB", 9},
+       {"ABCAAB", 9}},
+      {"codes of zeros that overlap: first in code order, or shortest",
+       8,
+       {{'L', 2, 0}, {'S', 1, 0}},
+       2,
+       {{0, 4}},
+       {"LL", 4},
+       {"SS", 2}},
+      {"a code of no bits among others", 8, {{'a', 1, 0}, {'z', 0, 0}}, 3, {{0b01, 2}}, {"azz", 1}, {"zzz", 0}},
+      {"one symbol, no data bits", 8, {{7, 0, 0}}, 5, {}, {std::string(5, 7), 0}, {std::string(5, 7), 0}},
+      {"data matching no code", 8, {{'Z', 1, 1}}, 3, {{0b1000, 4}}, {std::string("Z\0\0", 3), 1}, {none, -1}},
+      {"no table", 8, {}, 3, {}, {std::string(3, 0), 0}, {none, -1}},
+      {"no values", 8, {{'a', 1, 0}}, 0, {}, {"", 0}, {"", 0}},
+      {"data ending inside a code", 8, {{'a', 1, 0}, {'b', 3, 6}}, 2, {{0b011, 3}}, {none, -1}, {none, -1}},
+      {"symbols wider than 16 bits",
+       20,
+       {{0x12345, 1, 0}, {0xABCDE, 1, 1}},
+       2,
+       {{0b01, 2}},
+       {"\x45\xDE", 2},
+       {none, -1}},
+      {"a code longer than 32 bits", 8, {{'x', 40, 5}}, 1, {{5, 40}}, {"x", 40}, {none, -1}},
+      {"more values than the data can code", 8, {{'a', 2, 1}, {'b', 2, 2}}, 100, {{0xFF, 8}}, {none, -1}, {none, -1}},
+      {"values without data beyond the strict bound",
+       8,
+       {{'a', 0, 0}},
+       1001,
+       {},
+       {std::string(1001, 'a'), 0},
+       {none, -1}},
+      {"the block ending inside its table", 8, {{'C', 2, 3}, {'A', 1, 0}}, 1, {}, {none, -1}, {none, -1}, 30},
+  };
+  for (const Case& c : cases) {
+    for (const bool padded : {false, true}) {
+      if (padded && (c.table.empty() || c.cutTableAt >= 0)) {
+        continue;
+      }
+      std::vector<Entry> table = c.table;
+      if (padded) {
+        table.push_back({'p', 20, 0xFFFFF});
+      }
+      const BitWriter header = Block(c.symbolWidth, 6, table, c.outputCount);
+      BitWriter block = header;
+      std::uint64_t dataBits = 0;
+      for (auto [value, count] : c.data) {
+        block.Bits(value, count);
+        dataBits += static_cast<std::uint64_t>(count);
+      }
+      for (const bool isStrict : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (isStrict ? ", strict" : ", lenient") +
+                     (padded ? ", per-length search" : ""));
+        const Outcome& want = isStrict ? c.strict : c.lenient;
+        StreamReader r(block);
+        r.view.EndDataAt(c.cutTableAt >= 0 ? static_cast<std::uint64_t>(c.cutTableAt) : block.BitCount());
+        Base_Vector<char> values{'o', 'l', 'd'};
+        const auto decode = [&] {
+          PRCRM_HuffmanDecoder::DecodeBlock(r.view, c.symbolWidth, isStrict ? strict : PRCRM_HuffmanDecoder::ArrayRules,
+                                            values);
+        };
+        if (want.consumed < 0) {
+          EXPECT_THROW(decode(), PRCBase_Exception);
+          continue;
+        }
+        decode();
+        EXPECT_EQ(Chars(values), want.values);
+        EXPECT_EQ(r.Consumed(), header.BitCount() + static_cast<std::uint64_t>(want.consumed));
+        EXPECT_LE(static_cast<std::uint64_t>(want.consumed), dataBits);
+      }
+    }
+  }
+}
+
+// The one reader of compressed arrays, with the interface's rules and the tessellation's: the same bits,
+// and where the rules part, each its own values and length. The output starts as {9, 9}.
+TEST(CompressedArrays, ArraysUnderEitherRules)
+{
+  enum Kind { Bytes, Integers, Indices };
+  struct Outcome {
+    std::vector<std::int32_t> values;
+    int consumed; // -1: fails
+  };
+  struct Case {
+    const char* name;
+    Kind kind;
+    int symbolWidth;
+    std::function<void(BitWriter&)> write;
+    Outcome interface, tessellation;
+  };
+  // A small block: symbols 0 ("0") and 3 ("1"), values 0, 3, 3 in 54 bits.
+  const BitWriter worked = [] {
+    BitWriter b = Block(2, 1, {{0, 1, 0}, {3, 1, 1}}, 3);
+    return b.Bits(0b011, 3);
+  }();
+  const Case cases[] = {
+      {"plain bytes",
+       Bytes,
+       8,
+       [](BitWriter& w) { w.Boolean(false).Unsigned(3).Character('A').Character('B').Character('C').Bits(0xFF, 8); },
+       {{'A', 'B', 'C'}, 35},
+       {{'A', 'B', 'C'}, 35}},
+      {"width differences 2 0 0 0 0, values 0 0 +1 0 0",
+       Indices,
+       6,
+       [](BitWriter& w) {
+         w.Boolean(false).Unsigned(5).Character(2).Character(0).Character(0).Character(0).Character(0).Bits(
+             0b0000010000, 10);
+       },
+       {{0, 0, 1, 1, 1}, 61},
+       {{0, 0, 1, 1, 1}, 61}},
+      {"that block as a writer stores it, byte for byte",
+       Bytes,
+       2,
+       [](BitWriter& w) {
+         for (std::uint8_t b : {0xc0, 0x81, 0x54, 0x03, 0xe0, 0x00, 0x00, 0x06, 0x00, 0x11, 0x60}) {
+           w.Character(b);
+         }
+       },
+       {{0, 3, 3}, 85},
+       {{0, 3, 3}, 85}},
+      {"a block and its count of meaningful bits",
+       Bytes,
+       2,
+       [&](BitWriter& w) { Compressed(w, worked, true, -1); },
+       {{0, 3, 3}, 85},
+       {{0, 3, 3}, 85}},
+      {"a block whose last word is one bit short of its data",
+       Bytes,
+       2,
+       [&](BitWriter& w) { Compressed(w, worked, true, -2); },
+       {{0, 3, 3}, 85},
+       {{}, -1}},
+      {"a block with more than 32 bits in its last word",
+       Bytes,
+       2,
+       [&](BitWriter& w) { Compressed(w, worked, true, 33); },
+       {{0, 3, 3}, 85},
+       {{}, -1}},
+      {"a compressed array of no words",
+       Bytes,
+       8,
+       [](BitWriter& w) { w.Boolean(true).Unsigned(0).Unsigned(0x1234); },
+       {{9, 9}, 21},
+       {{}, 2}},
+      {"integer widths 0, 1 and 3",
+       Integers,
+       6,
+       [](BitWriter& w) {
+         w.Boolean(false).Unsigned(3).Character(0).Character(1).Character(3).Bits(0b1011, 4).Bits(0, 8);
+       },
+       {{0, 0, -1}, 38},
+       {{0, 0, 3}, 39}},
+      {"an integer width above 32",
+       Integers,
+       6,
+       [](BitWriter& w) { w.Boolean(false).Unsigned(1).Character(40).Bits(0, 1).Bits(5, 39); },
+       {{5}, 59},
+       {{}, -1}},
+      {"a first width difference of 0xFF",
+       Indices,
+       6,
+       [](BitWriter& w) { w.Boolean(false).Unsigned(2).Character(0xFF).Character(3).Bits(0b01, 2).Bits(0, 8); },
+       {{0, 1}, 29},
+       {{}, -1}},
+      {"widths wrap modulo 64: 5, then 5 + 63",
+       Indices,
+       6,
+       [](BitWriter& w) { w.Boolean(false).Unsigned(2).Character(5).Character(63).Bits(0b00111, 5).Bits(0b1011, 4); },
+       {{7, 4}, 36},
+       {{7, 4}, 36}},
+      {"no width differences", Indices, 6, [](BitWriter& w) { w.Boolean(false).Unsigned(0); }, {{9, 9}, 2}, {{}, 2}},
+      {"values wider than the data",
+       Integers,
+       6,
+       [](BitWriter& w) { w.Boolean(false).Unsigned(3).Character(32).Character(32).Character(32).Bits(0, 40); },
+       {{}, -1},
+       {{}, -1}},
+  };
+  for (const Case& c : cases) {
+    BitWriter w;
+    c.write(w);
+    for (const bool tessellation : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (tessellation ? ", tessellation" : ", interface"));
+      const PRCRM_ArrayRules rules = tessellation ? Tessellation : PRCRM_ArrayRules{};
+      const Outcome& want = tessellation ? c.tessellation : c.interface;
+      StreamReader r(w);
+      std::vector<std::int32_t> got;
+      const auto read = [&] {
+        if (c.kind == Integers) {
+          Base_Vector<std::int32_t> values{9, 9};
+          PRCRM_AtomicDecompressor::ReadCompressedIntegerArray(r.view, values, rules);
+          got.assign(values.begin(), values.end());
+          return;
+        }
+        const bool compressed = r.view.ReadBits(1) != 0;
+        if (c.kind == Indices) {
+          Base_Vector<std::int32_t> values{9, 9};
+          PRCRM_AtomicDecompressor::ReadCompressedIndicesArray(r.view, values, compressed, rules);
+          got.assign(values.begin(), values.end());
+          return;
+        }
+        Base_Vector<std::uint8_t> values{9, 9};
+        PRCRM_AtomicDecompressor::ReadCompressedCharArray(r.view, values, c.symbolWidth, compressed, rules);
+        got.assign(values.begin(), values.end());
+      };
+      if (want.consumed < 0) {
+        EXPECT_THROW(read(), PRCBase_Exception);
+        continue;
+      }
+      read();
+      EXPECT_EQ(got, want.values);
+      EXPECT_EQ(r.Consumed(), static_cast<std::uint64_t>(want.consumed));
+    }
+  }
+}
+
+// Hostile tessellation arrays end the read with PRCBase_Exception before anything is sized.
+TEST(CompressedArrays, HostileTessellationArraysAreRefusedBeforeAnythingIsSized)
+{
+  struct Case {
+    const char* name;
+    std::function<void(BitWriter&)> write;
+    std::function<void(PRCRM_BitView&)> read;
+  };
+  const auto chars = [](PRCRM_BitView& v) {
+    Base_Vector<std::uint8_t> out;
+    const bool compressed = v.ReadBits(1) != 0;
+    PRCRM_AtomicDecompressor::ReadCompressedCharArray(v, out, 2, compressed, Tessellation);
+  };
+  // A compressed array of two words holding `block` (its bits low first), `used` of them meaningful.
+  const auto twoWords = [](BitWriter& w, std::uint64_t block, std::uint32_t used) {
+    w.Boolean(true).Unsigned(2);
+    for (int byte = 0; byte < 8; ++byte) {
+      w.Character(static_cast<std::uint8_t>(block >> (8 * byte)));
+    }
+    w.Unsigned(used - 32);
+  };
+  const Case cases[] = {
+      {"plain count past the data", [](BitWriter& w) { w.Boolean(false).Unsigned(1000000); }, chars},
+      {"Huffman words past the data", [](BitWriter& w) { w.Boolean(true).Unsigned(1000000); }, chars},
+      {"Huffman last word above 32 bits", [](BitWriter& w) { w.Boolean(true).Unsigned(1).Bits(0, 32).Unsigned(33); },
+       chars},
+      {"Huffman data matching no code",
+       // S=1 (3 bits), W=1 (8), entry: symbol 00, length 1, code 1; m=2 (32), data 0 0.
+       [&](BitWriter& w) { twoWords(w, 1ull | (1ull << 3) | (1ull << 13) | (1ull << 14) | (2ull << 15), 49); }, chars},
+      {"Huffman output count beyond the block",
+       [&](BitWriter& w) { twoWords(w, 1ull | (1ull << 3) | (1ull << 13) | (1ull << 14) | (40ull << 15), 49); }, chars},
+      {"one-symbol block claiming 2^26 values",
+       // S=1, W=0, entry (symbol 0, length 0), m=2^26: values that take no bits, far more than any mesh.
+       [&](BitWriter& w) {
+         twoWords(w, 1ull | (std::uint64_t(1) << 26 << 13), 45);
+         w.Bits(0, 32);
+       },
+       chars},
+      {"values wider than the data",
+       [](BitWriter& w) { w.Boolean(false).Unsigned(3).Character(32).Character(32).Character(32).Bits(0, 40); },
+       [](PRCRM_BitView& v) {
+         Base_Vector<std::int32_t> out;
+         PRCRM_AtomicDecompressor::ReadCompressedIntegerArray(v, out, Tessellation);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitWriter w;
+    c.write(w);
+    StreamReader r(w);
+    EXPECT_THROW(c.read(r.view), PRCBase_Exception);
   }
 }
 

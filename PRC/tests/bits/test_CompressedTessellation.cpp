@@ -1,5 +1,5 @@
-// Compressed tessellations (type 173): the array forms, the writer's arithmetic, the rebuilt meshes of
-// small entities written here, and the refusal of hostile data.
+// Compressed tessellations (type 173): the writer's arithmetic, the rebuilt meshes of small entities
+// written here, and the refusal of hostile data (its array forms are tested with the compressed arrays).
 
 #include <Base_Reader.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
@@ -155,68 +155,6 @@ struct Read173 {
   PRCSchema_Handle entity;
 };
 
-TEST(CompressedTessellation, ArrayFormsDecodeTheWorkedExamples)
-{
-  {
-    SCOPED_TRACE("Huffman block as a character array: 0, 3, 3 in 85 bits");
-    BitWriter w;
-    for (std::uint8_t b : {0xc0, 0x81, 0x54, 0x03, 0xe0, 0x00, 0x00, 0x06, 0x00, 0x11, 0x60}) {
-      w.Character(b);
-    }
-    StreamReader r(w);
-    const bool compressed = r.view.ReadBits(1) != 0;
-    Base_Vector<std::uint8_t> values;
-    Decoder::ReadCharArray(r.view, 2, compressed, values, "test");
-    EXPECT_EQ(values, (Base_Vector<std::uint8_t>{0, 3, 3}));
-    EXPECT_EQ(r.Consumed(), 85u);
-  }
-  {
-    SCOPED_TRACE("signed fields: SF(4) 1011 is -3, SF(1) takes its sign bit, SF(0) nothing");
-    BitWriter w;
-    w.Bits(0b1011, 4).Bits(1, 1).Bits(0b0110, 4);
-    StreamReader r(w);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), -3);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 1, "test"), 0);
-    EXPECT_EQ(r.Consumed(), 5u);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 0, "test"), 0);
-    EXPECT_EQ(Decoder::ReadSignedField(r.view, 4, "test"), 6);
-  }
-  {
-    SCOPED_TRACE("index array: differences 2 0 0 0 0, values 0 0 +1 0 0 give 0 0 1 1 1");
-    BitWriter w;
-    w.Boolean(false).Unsigned(5);
-    for (int d : {2, 0, 0, 0, 0}) {
-      w.Character(static_cast<std::uint8_t>(d));
-    }
-    w.Bits(0b0000010000, 10);
-    StreamReader r(w);
-    Base_Vector<std::int32_t> values;
-    Decoder::ReadIndexArray(r.view, r.view.ReadBits(1) != 0, values, "test");
-    EXPECT_EQ(values, (Base_Vector<std::int32_t>{0, 0, 1, 1, 1}));
-  }
-  {
-    SCOPED_TRACE("width differences wrap modulo 64: 5 then 63 is 4");
-    BitWriter w;
-    w.Unsigned(2).Character(5).Character(63);
-    SignedField(w, 7, 5);
-    SignedField(w, -3, 4);
-    StreamReader r(w);
-    Base_Vector<std::int32_t> values;
-    Decoder::ReadIndexArray(r.view, false, values, "test");
-    EXPECT_EQ(values, (Base_Vector<std::int32_t>{7, 4}));
-  }
-  {
-    SCOPED_TRACE("an empty compressed array reads its count only");
-    BitWriter w;
-    w.Unsigned(0).Bits(1, 1);
-    StreamReader r(w);
-    Base_Vector<std::uint8_t> values{9};
-    Decoder::ReadCharArray(r.view, 2, true, values, "test");
-    EXPECT_TRUE(values.empty());
-    EXPECT_EQ(r.Consumed(), 1u);
-  }
-}
-
 TEST(CompressedTessellation, LengthIsTheWritersNewtonRootOfTheSinglePrecisionSquare)
 {
   EXPECT_EQ(Decoder::Length(3, 4, 0), 5.0);
@@ -231,6 +169,33 @@ TEST(CompressedTessellation, LengthIsTheWritersNewtonRootOfTheSinglePrecisionSqu
   const double expected = std::sqrt(static_cast<double>(static_cast<float>(x * x)));
   EXPECT_NEAR(Decoder::Length(x, 0, 0), expected, 1e-17);
   EXPECT_NE(Decoder::Length(x, 0, 0), x);
+  // The writer's steps as written, every quotient divided, against the decoder's (whose first step
+  // below 2 knows its quotient) over squares of every exponent.
+  const auto writersRoot = [](float square) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &square, sizeof bits);
+    const std::uint32_t e = (bits >> 23) & 0xFF;
+    if (e > 127) {
+      bits = (bits & ~(0xFFu << 23)) | (((e - 127) / 2 + 127) << 23);
+    }
+    float start;
+    std::memcpy(&start, &bits, sizeof start);
+    const double target = square;
+    double x0 = start;
+    double x1 = (x0 + target / x0) / 2;
+    for (int i = 1; x1 != x0; ++i) {
+      if (i == 100) {
+        return -1.0;
+      }
+      x0 = x1;
+      x1 = (x0 + target / x0) / 2;
+    }
+    return x1;
+  };
+  for (double v = 1e-19; v < 1e19; v *= 1.0137) {
+    const float square = static_cast<float>(v * v);
+    ASSERT_EQ(Decoder::Length(v, 0, 0), writersRoot(square)) << v;
+  }
   // Taylor cosine and sine, the upper half through the complement.
   EXPECT_EQ(Decoder::Cosine(0), 1.0);
   EXPECT_EQ(Decoder::Sine(0), 0.0);
@@ -397,73 +362,6 @@ TEST(CompressedTessellation, HostileEntitiesEndInAnExceptionNamingWhatFailed)
   }
 }
 
-TEST(CompressedTessellation, HostileArraysAreRefusedBeforeAnythingIsSized)
-{
-  struct Case {
-    const char* name;
-    std::function<void(BitWriter&)> write;
-    std::function<void(PRCRM_BitView&)> read;
-  };
-  const auto chars = [](PRCRM_BitView& v) {
-    Base_Vector<std::uint8_t> out;
-    Decoder::ReadCharArray(v, 2, v.ReadBits(1) != 0, out, "test");
-  };
-  const Case cases[] = {
-      {"plain count past the data", [](BitWriter& w) { w.Boolean(false).Unsigned(1000000); }, chars},
-      {"Huffman words past the data", [](BitWriter& w) { w.Boolean(true).Unsigned(1000000); }, chars},
-      {"Huffman last word above 32 bits", [](BitWriter& w) { w.Boolean(true).Unsigned(1).Bits(0, 32).Unsigned(33); },
-       chars},
-      {"Huffman data matching no code",
-       // One entry (symbol 0, code "1" of length 1), two outputs, data bits 0 0.
-       [](BitWriter& w) {
-         w.Boolean(true).Unsigned(2);
-         // Block bits low first: S=1 (3 bits), W=1 (8), entry 00 1 1, m=2 (32), data 0 0.
-         const std::uint64_t seq = 1ull | (1ull << 3) | (0ull << 11) | (1ull << 13) | (1ull << 14) | (2ull << 15);
-         for (int byte = 0; byte < 8; ++byte) {
-           std::uint8_t c = static_cast<std::uint8_t>(seq >> (8 * byte));
-           w.Character(c);
-         }
-         w.Unsigned(49 - 32);
-       },
-       chars},
-      {"Huffman output count beyond the block",
-       [](BitWriter& w) {
-         w.Boolean(true).Unsigned(2);
-         const std::uint64_t seq = 1ull | (1ull << 3) | (0ull << 11) | (1ull << 13) | (1ull << 14) | (40ull << 15);
-         for (int byte = 0; byte < 8; ++byte) {
-           w.Character(static_cast<std::uint8_t>(seq >> (8 * byte)));
-         }
-         w.Unsigned(49 - 32);
-       },
-       chars},
-      {"one-symbol block claiming 2^26 values",
-       // S=1, W=0, entry (symbol 0, length 0), m=2^26: values that take no bits, far more than any mesh.
-       [](BitWriter& w) {
-         w.Boolean(true).Unsigned(2);
-         const std::uint64_t seq = 1ull | (0ull << 3) | (std::uint64_t(1) << 26 << 13);
-         for (int byte = 0; byte < 8; ++byte) {
-           w.Character(static_cast<std::uint8_t>(seq >> (8 * byte)));
-         }
-         w.Unsigned(45 - 32);
-         w.Bits(0, 32);
-       },
-       chars},
-      {"values wider than the data",
-       [](BitWriter& w) { w.Boolean(false).Unsigned(3).Character(32).Character(32).Character(32).Bits(0, 40); },
-       [](PRCRM_BitView& v) {
-         Base_Vector<std::int32_t> out;
-         Decoder::ReadIntegerArray(v, out, "test");
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BitWriter w;
-    c.write(w);
-    StreamReader r(w);
-    EXPECT_THROW(c.read(r.view), PRCBase_Exception);
-  }
-}
-
 // A tessellation that asks for its normals to be recalculated gets them from its triangles, smooth
 // within its crease angle (30 degrees here): the two coplanar triangles share one normal at each of
 // their common points. Normals it encodes follow their own corners.
@@ -525,10 +423,98 @@ TEST(CompressedTessellation, ReaderParameterDecidesBetweenDecodingAndRefusal)
   }
 }
 
+// A tessellation section holding these entities, compressed tessellations all, or for an entity
+// without bits an entity code no driver reads.
+BitWriter CompressedSection(const std::vector<const Entity*>& entities)
+{
+  BitWriter w;
+  w.Typed(PRCSchema_ASM_FileStructureTessellation::TypeCode)
+      .Content()
+      .Unsigned(static_cast<std::uint32_t>(entities.size()));
+  for (const Entity* e : entities) {
+    if (e) {
+      w.Typed(PRCSchema_TESS_3D_Compressed::TypeCode).Append(e->Write());
+    } else {
+      w.Typed(9999);
+    }
+  }
+  w.UserData();
+  return w;
+}
+
+// Rebuilt on the pool while reading goes on, tessellations fail as a reading on one thread fails: the
+// first failure in the file's order wins, a failed rebuild before a later failure of the reading, with
+// the same message and the same sections read, whatever the thread count.
+TEST(CompressedTessellation, FailuresOnThePoolAreTheOnesOfOneThread)
+{
+  const Entity good = TwoTriangles();
+  Entity bad = TwoTriangles();
+  bad.points.resize(9); // its rebuild runs out of encoded points
+  struct Case {
+    const char* name;
+    std::vector<std::vector<const Entity*>> structures;
+    const char* message;
+    std::size_t structures_read; // whole file structures read before the failing section
+  };
+  const Case cases[] = {
+      {"a rebuild",
+       {{&good, &good}, {&good, &bad, &good}, {&good}},
+       "file structure 1, tessellation section, entity 173, bit ",
+       1},
+      {"a rebuild, then a reading failure further on",
+       {{&good}, {&bad, &good}, {&good, nullptr}},
+       "file structure 1, tessellation section, entity 173, bit ",
+       1},
+      {"a reading failure after good rebuilds",
+       {{&good, &good}, {&good}, {&good, nullptr, &bad}},
+       "file structure 2, tessellation section, entity 9999, bit ",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileBuilder builder;
+    for (std::size_t f = 0; f < c.structures.size(); ++f) {
+      FileStructureLayout layout;
+      layout.tessellation = CompressedSection(c.structures[f]);
+      layout.identifier[3] = static_cast<std::uint32_t>(f);
+      builder.Add(layout);
+    }
+    const std::vector<std::uint8_t> file = builder.Build();
+    std::string expected;
+    for (const unsigned threads : {1u, 2u, 8u}) {
+      SCOPED_TRACE(threads);
+      PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+      parser.Context().threads = threads;
+      std::string message;
+      try {
+        parser.Parse();
+        ADD_FAILURE() << "parsed";
+      } catch (const PRCBase_Exception& error) {
+        message = error.what();
+      }
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+      if (threads == 1) {
+        expected = message;
+      }
+      EXPECT_EQ(message, expected);
+      const auto& records = parser.Model()->file_structures;
+      for (std::size_t f = 0; f < records.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(records[f].sections[2].read, f < c.structures_read);
+        EXPECT_EQ(static_cast<bool>(records[f].tessellation_section), f < c.structures_read);
+        EXPECT_EQ(records[f].sections[0].read, f <= c.structures_read);
+        EXPECT_EQ(records[f].sections[2].inflated_bytes > 0, f <= c.structures_read);
+      }
+    }
+  }
+}
+
 // Every compressed tessellation of the corpus rebuilds with nothing left over, and the rebuilt points
 // and triangles are the same bit for bit whatever the compiler and its flags: the digest is the one this
 // decoder gives (built without contraction or fast-math) over the 823 entities whose triangle and point
 // counts agree with the independent decoder's summaries. A build that reorders the arithmetic changes it.
+// The normals and their corner indices have a digest of their own (the one the decoder gave before its
+// angle tests took acos only where the dot products are too close to tell), on one thread and on eight.
 TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuild)
 {
   namespace fs = std::filesystem;
@@ -543,37 +529,48 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
     }
   }
   std::sort(files.begin(), files.end());
-  std::uint64_t digest = 1469598103934665603ull;
-  const auto mix = [&](const void* data, std::size_t size) {
-    const auto* b = static_cast<const std::uint8_t*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-      digest = (digest ^ b[i]) * 1099511628211ull;
-    }
-  };
-  std::size_t entities = 0;
-  std::size_t triangles = 0;
-  for (const fs::path& path : files) {
-    SCOPED_TRACE(path.filename().string());
-    const std::vector<std::uint8_t> file = ReadFileBytes(path.string());
-    PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
-    const auto model = parser.Parse();
-    ASSERT_TRUE(model);
-    for (const PRCBase_FileStructureRecord& record : model->file_structures) {
-      const auto* section = PRCSchema_As<PRCSchema_ASM_FileStructureTessellation>(record.tessellation_section);
-      for (const PRCSchema_Handle& handle : section ? section->tessellations : PRCSchema_HandleList()) {
-        if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(handle)) {
-          EXPECT_FALSE(tess->mesh.HasLeftovers()) << "entity " << entities;
-          mix(tess->mesh.points.data(), tess->mesh.points.size() * sizeof(double));
-          mix(tess->mesh.triangles.data(), tess->mesh.triangles.size() * sizeof(std::int32_t));
-          ++entities;
-          triangles += tess->mesh.triangles.size() / 3;
+  // Rebuilt where they are read, then on eight threads side by side: the same meshes to the bit.
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    std::uint64_t digest = 1469598103934665603ull;
+    std::uint64_t normalDigest = 1469598103934665603ull;
+    const auto mixInto = [](std::uint64_t& into, const void* data, std::size_t size) {
+      const auto* b = static_cast<const std::uint8_t*>(data);
+      for (std::size_t i = 0; i < size; ++i) {
+        into = (into ^ b[i]) * 1099511628211ull;
+      }
+    };
+    const auto mix = [&](const void* data, std::size_t size) { mixInto(digest, data, size); };
+    std::size_t entities = 0;
+    std::size_t triangles = 0;
+    for (const fs::path& path : files) {
+      SCOPED_TRACE(path.filename().string());
+      const std::vector<std::uint8_t> file = ReadFileBytes(path.string());
+      PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+      parser.Context().threads = threads;
+      const auto model = parser.Parse();
+      ASSERT_TRUE(model);
+      for (const PRCBase_FileStructureRecord& record : model->file_structures) {
+        const auto* section = PRCSchema_As<PRCSchema_ASM_FileStructureTessellation>(record.tessellation_section);
+        for (const PRCSchema_Handle& handle : section ? section->tessellations : PRCSchema_HandleList()) {
+          if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(handle)) {
+            EXPECT_FALSE(tess->mesh.HasLeftovers()) << "entity " << entities;
+            mix(tess->mesh.points.data(), tess->mesh.points.size() * sizeof(double));
+            mix(tess->mesh.triangles.data(), tess->mesh.triangles.size() * sizeof(std::int32_t));
+            mixInto(normalDigest, tess->mesh.normals.data(), tess->mesh.normals.size() * sizeof(double));
+            mixInto(normalDigest, tess->mesh.corner_normals.data(),
+                    tess->mesh.corner_normals.size() * sizeof(std::int32_t));
+            ++entities;
+            triangles += tess->mesh.triangles.size() / 3;
+          }
         }
       }
     }
+    EXPECT_EQ(entities, 823u);
+    EXPECT_EQ(triangles, 264629u);
+    EXPECT_EQ(digest, 7219184021693389325ull) << std::hex << digest;
+    EXPECT_EQ(normalDigest, 203950486661204607ull) << normalDigest;
   }
-  EXPECT_EQ(entities, 823u);
-  EXPECT_EQ(triangles, 264629u);
-  EXPECT_EQ(digest, 7219184021693389325ull) << std::hex << digest;
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(Plugin, RefusesWhatIsNotAPlugin)
     Base_Plugin::Load("/nonexistent/libNothing.so");
     FAIL() << "loaded a missing library";
   } catch (const Base_PluginError& e) {
-    EXPECT_TRUE(StartsWith(e.what(), "cannot load plug-in /nonexistent/libNothing.so: ")) << e.what();
+    EXPECT_TRUE(StartsWith(e.what(), "plug-in /nonexistent/libNothing.so cannot be loaded: ")) << e.what();
   }
   // The host library is a shared library without the entry point.
   const std::string host = LibraryOf(reinterpret_cast<const void*>(&quarn_malloc));
@@ -101,7 +101,7 @@ TEST(Plugin, RefusesWhatIsNotAPlugin)
     Base_Plugin::Load(host);
     FAIL() << "took the host library for a plug-in";
   } catch (const Base_PluginError& e) {
-    EXPECT_TRUE(EndsWith(e.what(), "is not a converter plug-in: it exports no CreateConverterFactory")) << e.what();
+    EXPECT_EQ(std::string(e.what()), "plug-in " + host + " has no entry CreateConverterFactory");
   }
 }
 
@@ -268,12 +268,12 @@ protected:
   const Base_ReaderConformance* conformance = nullptr;
 };
 
-// The sections the reader reads, without those it lists as skipped.
+// The globals, tree and tessellation sections of the report, in file order.
 Base_ConformanceReport ReadSections(Base_ConformanceReport report)
 {
   Base_Vector<Base_SectionConformance> kept;
   for (Base_SectionConformance& section : report.sections) {
-    if (!section.skipped) {
+    if (section.section == "globals" || section.section == "tree" || section.section == "tessellation") {
       kept.push_back(std::move(section));
     }
   }
@@ -285,16 +285,22 @@ TEST_F(Conformance, CleanFileReportsEverySectionRead)
 {
   EXPECT_FALSE(conformance->ConformanceReport().has_layout);
   const Base_ConformanceReport whole = Read(FileBuilder().Add({}).Add({}).Build(), true);
-  // Geometry sections and the model file are listed as not read, after what is read.
+  // Every section is read (the geometry sections are empty) but the extra geometry, which this reader
+  // does not read, and the model file, which this file has not; the model file comes last.
   ASSERT_FALSE(whole.sections.empty());
   const Base_SectionConformance& last = whole.sections.back();
   EXPECT_TRUE(last.skipped && last.file_level && !last.read);
   EXPECT_EQ(last.section, "model file");
+  std::size_t geometry = 0;
   for (const Base_SectionConformance& section : whole.sections) {
-    EXPECT_EQ(section.skipped,
-              section.section != "globals" && section.section != "tree" && section.section != "tessellation")
-        << section.section;
+    EXPECT_EQ(section.skipped, section.section == "extra geometry" || section.file_level) << section.section;
+    if (section.section == "geometry") {
+      ++geometry;
+      EXPECT_TRUE(section.read && !section.stopped);
+      EXPECT_EQ(section.contents, section.inflated_bytes == 0 ? "empty" : "0 contexts, 0 bodies");
+    }
   }
+  EXPECT_EQ(geometry, 2u);
   const Base_ConformanceReport report = ReadSections(whole);
   EXPECT_TRUE(report.has_layout);
   EXPECT_TRUE(report.error.IsEmpty());

@@ -251,6 +251,46 @@ TEST(Reader, AllocationFailureAnywhereEndsInBadAlloc)
   EXPECT_TRUE(read) << "still failing after " << successes << " allocations";
 }
 
+// Every refusal says, in one sentence, what is wrong with the file; a read that succeeds clears it.
+TEST(Reader, LastErrorSaysWhatIsWrongWithTheFile)
+{
+  const std::vector<std::uint8_t> whole = GoodFile();
+  const std::vector<std::uint8_t> cut(whole.begin(),
+                                      whole.end() - 1 - static_cast<std::ptrdiff_t>(Compress({}).size()));
+  auto grouped = [](std::size_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+      digits.insert(at - 3, ",");
+    }
+    return digits;
+  };
+  struct Case {
+    std::vector<std::uint8_t> content;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{}, "the file is empty"},
+      {{'%', 'P', 'D', 'F', '-', '1', '.', '7'}, "the file is a PDF, not a PRC stream: read it as a .pdf file"},
+      {{'g', 'l', 'T', 'F'}, "the file is not PRC: it does not begin with \"PRC\""},
+      {{'P', 'R', 'C', 1, 0}, "the file ends at byte 5 inside its header"},
+      {cut, "the file ends at byte " + grouped(cut.size()) + " inside section 3 (tessellation) of file structure 0, " +
+                "which should be " + grouped(whole.size()) + " bytes"},
+  };
+  PRC_Reader reader;
+  for (const Case& c : cases) {
+    const TempFile file(c.content);
+    LogCapture log(5);
+    EXPECT_FALSE(reader.ReadFile(Name(file.Path())));
+    EXPECT_EQ(reader.LastError().ToUTF8(), c.reason);
+  }
+  const std::string missing = ::testing::TempDir() + "/quarn-missing-\u00e9-" + std::to_string(::getpid()) + ".prc";
+  EXPECT_FALSE(reader.ReadFile(Name(missing)));
+  EXPECT_EQ(reader.LastError().ToUTF8(), "cannot read the file " + missing + ": no such file");
+  const TempFile good(whole);
+  EXPECT_TRUE(reader.ReadFile(Name(good.Path())));
+  EXPECT_TRUE(reader.LastError().IsEmpty());
+}
+
 TEST(Reader, PublicReaderForwardsAndAnswersTheHostsQuestions)
 {
   const TempFile good(GoodFile());

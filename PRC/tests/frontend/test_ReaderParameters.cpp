@@ -146,7 +146,7 @@ TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
 TEST(ReaderParameters, BinaryArchiveRoundTrip)
 {
   // A copy: the constant has no definition to bind a reference to (unoptimised builds fail to link).
-  EXPECT_EQ(static_cast<int>(boost::serialization::version<PRC_ReaderParametersImpl>::value), 3);
+  EXPECT_EQ(static_cast<int>(boost::serialization::version<PRC_ReaderParametersImpl>::value), 4);
   EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
 
   PRC_ReaderParameters defaults;
@@ -163,10 +163,12 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
   changed.SetMeshAngle(12.5);
   changed.SetPreferExactGeometry(true);
   changed.SetReadExactGeometry(false);
+  changed.SetKeepLineAndPointParts(true);
   changed.SetThreads(3);
   Load(Save(ImplOf(changed)), ImplOf(loaded));
   EXPECT_EQ(loaded, changed);
   EXPECT_FALSE(loaded.ReadExactGeometry());
+  EXPECT_TRUE(loaded.KeepLineAndPointParts());
   EXPECT_EQ(loaded.Threads(), 3u);
   EXPECT_EQ(loaded.UnitScale(), 0.001);
   EXPECT_EQ(loaded.MeshDeflection(), 0.25);
@@ -207,8 +209,10 @@ TEST(ReaderParameters, ArchivesSavedBeforeTheThreadCountLoadWithEveryCore)
                                     0x40, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xe0, 0x3f, 0x00, 0x00};
   PRC_ReaderParameters loaded;
   loaded.SetThreads(5);
+  loaded.SetKeepLineAndPointParts(true);
   Load(std::string(reinterpret_cast<const char*>(version2), sizeof version2), ImplOf(loaded));
   EXPECT_EQ(loaded.Threads(), 0u);
+  EXPECT_FALSE(loaded.KeepLineAndPointParts()); // saved before the setting: such parts left out
   EXPECT_EQ(loaded.UnitScale(), 25.4);
   EXPECT_FALSE(loaded.ReadHiddenElements());
   EXPECT_EQ(loaded.MeshDeflection(), 0.5);
@@ -227,8 +231,11 @@ TEST(ReaderParameters, SettingsAreSetByTheirNames)
   EXPECT_EQ(p.MeshDeflection(), 0.125);
   EXPECT_TRUE(impl.ApplySetting("threads", "8"));
   EXPECT_EQ(p.Threads(), 8u);
+  EXPECT_TRUE(impl.ApplySetting("keep_line_and_point_parts", "true"));
+  EXPECT_TRUE(p.KeepLineAndPointParts());
   const PRC_ReaderParameters before = [&] {
     PRC_ReaderParameters copy;
+    copy.Impl().ApplySetting("keep_line_and_point_parts", "true");
     copy.Impl().ApplySetting("read_exact_geometry", "false");
     copy.Impl().ApplySetting("prefer_exact_geometry", "true");
     copy.Impl().ApplySetting("mesh_deflection", "0.125");
@@ -239,6 +246,7 @@ TEST(ReaderParameters, SettingsAreSetByTheirNames)
                                     {"mesh_deflection", "nan"},
                                     {"mesh_deflection", "1x"},
                                     {"prefer_exact_geometry", "yes"},
+                                    {"keep_line_and_point_parts", "1"},
                                     {"threads", ""},
                                     {"threads", "-1"},
                                     {"threads", "2.5"},
@@ -257,8 +265,8 @@ TEST(ReaderParameters, RefusedPRCSettingsLeaveTheObjectUnchanged)
   PRC_ReaderParameters bad;
   bad.SetUnitScale(4);
   std::string bytes = Save(ImplOf(bad));
-  // The compressed-tessellation flag, neither 0 nor 1: before the deflection, two flags and the angle.
-  bytes[bytes.size() - 3 - 2 * sizeof(double)] = 7;
+  // The compressed-tessellation flag, neither 0 nor 1: before the deflection, three flags and the angle.
+  bytes[bytes.size() - 4 - 2 * sizeof(double)] = 7;
   PRC_ReaderParameters target;
   EXPECT_THROW(Load(bytes, ImplOf(target)), boost::archive::archive_exception);
   EXPECT_EQ(target, PRC_ReaderParameters());

@@ -39,8 +39,8 @@ TEST(Parser, ReleasedCompressedPagesReadBackAndOtherBytesAreLeftAlone)
     std::vector<std::uint64_t> figures;
     for (const PRCBase_FileStructureRecord& record : model.file_structures) {
       for (const PRCBase_SectionReport& report : record.sections) {
-        figures.insert(figures.end(), {report.read, report.entity_code, report.inflated_bytes, report.bits_left,
-                                       report.ones_left});
+        figures.insert(figures.end(),
+                       {report.read, report.entity_code, report.inflated_bytes, report.bits_left, report.ones_left});
       }
     }
     return figures;
@@ -82,6 +82,47 @@ TEST(Parser, ReadsSyntheticFileWithEmptySections)
     EXPECT_TRUE(section.read);
     EXPECT_LT(section.bits_left, 8u);
     EXPECT_FALSE(section.ones_left);
+  }
+}
+
+// The pictures' bytes: the uncompressed files after each file-structure header's 43 bytes, copied
+// out of the input, as many as the header holds whole; sections read as before whatever they hold.
+TEST(Parser, KeepsTheUncompressedFilesEachHeaderHoldsWhole)
+{
+  using Bytes = std::vector<std::uint8_t>;
+  struct Case {
+    const char* name;
+    std::vector<Bytes> files;
+    Bytes tail;
+    std::uint32_t announced;
+    std::vector<Bytes> held;
+  };
+  const Bytes png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  const Case cases[] = {
+      {"none", {}, {}, 0, {}},
+      {"two files", {png, {7, 8, 9}}, {}, 2, {png, {7, 8, 9}}},
+      {"an empty file", {{}, {5}}, {}, 2, {{}, {5}}},
+      {"the second runs past the header", {}, {3, 0, 0, 0, 2, 0, 0, 0, 'a', 'b', 100, 0, 0, 0, 1, 2}, 3, {{'a', 'b'}}},
+      {"a hostile count", {}, {0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 6, 0}, 0xFFFFFFFFu, {{6}}},
+      {"a count cut short", {}, {1, 0}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileStructureLayout layout;
+    layout.uncompressed_files = c.files;
+    layout.header_tail = c.tail;
+    auto file = std::make_unique<Bytes>(FileBuilder().Add(layout).Add({}).Build());
+    const auto model = ParseBytes(*file);
+    file.reset();
+    ASSERT_TRUE(model);
+    const PRCBase_FileStructureRecord& record = model->file_structures[0];
+    EXPECT_EQ(record.announced_uncompressed_files, c.announced);
+    ASSERT_EQ(record.uncompressed_files.size(), c.held.size());
+    for (std::size_t k = 0; k < c.held.size(); ++k) {
+      EXPECT_EQ(Bytes(record.uncompressed_files[k]->begin(), record.uncompressed_files[k]->end()), c.held[k]);
+    }
+    EXPECT_TRUE(record.sections[0].read && record.sections[1].read && record.sections[2].read);
+    EXPECT_EQ(model->file_structures[1].announced_uncompressed_files, 0u);
   }
 }
 
@@ -207,15 +248,34 @@ TEST(Parser, HostileSchemaSizeIsRefused)
 TEST(Parser, TruncatedFilesAndBadOffsetsFailCleanly)
 {
   FileBuilder builder;
-  builder.Add({}).Add({});
+  builder.Add({}).Add({}).Add({});
   const std::vector<std::uint8_t> file = builder.Build();
   // The trailing geometry section is never read, so cutting it changes nothing.
   const std::size_t readEnd = file.size() - Compress({}).size();
+  // The sections are inflated ahead of the reading on several threads: the failure and what was read
+  // before it are those of one thread.
+  const auto failure = [](const std::vector<std::uint8_t>& bytes, unsigned threads) {
+    PRCRM_Parser parser(Base_ByteView(bytes.data(), bytes.size()));
+    parser.Context().threads = threads;
+    std::string result = "parsed";
+    try {
+      parser.Parse();
+    } catch (const PRCBase_Exception& error) {
+      result = error.what();
+    }
+    for (const PRCBase_FileStructureRecord& record : parser.Model()->file_structures) {
+      for (const PRCBase_SectionReport& report : record.sections) {
+        result += " " + std::to_string(report.read) + "/" + std::to_string(report.inflated_bytes);
+      }
+    }
+    return result;
+  };
   for (std::size_t length = 3; length < readEnd; ++length) {
     // An exact copy, so that the sanitizer sees any read past the cut.
     std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-    PRCRM_Parser parser(Base_ByteView(cut.data(), cut.size()));
-    EXPECT_THROW(parser.Parse(), PRCBase_Exception) << length;
+    const std::string one = failure(cut, 1);
+    EXPECT_EQ(one.rfind("parsed", 0), std::string::npos) << length;
+    EXPECT_EQ(failure(cut, 4), one) << length;
   }
   std::vector<std::uint8_t> hostile = file;
   hostile[43] = 0xFF; // file-structure count

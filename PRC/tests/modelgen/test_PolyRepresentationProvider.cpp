@@ -12,6 +12,7 @@
 #include <PRCModelG_GraphicsState.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCModelG_Transfer.hxx>
+#include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
 
@@ -457,6 +458,44 @@ TEST(ModelGenProvider, KeepsItsEntitiesAliveAfterTheTreeIsReleased)
   EXPECT_EQ(set.NumberOfPoints(), 5u);
   EXPECT_TRUE(set.HasColors());
   EXPECT_TRUE(set.Appearance().HasColor());
+}
+
+// On several threads the reader builds the meshes ahead of the host's first Get (Prepare): the
+// representation then gets the set it would have got, and a failure to build it when Get asks.
+TEST(ModelGenProvider, PreparedAheadFeedsWhatFeedingWouldAndFailsWhenAsked)
+{
+  const auto make = [] {
+    auto tess =
+        Tess(FivePoints(), {0, 3, 6}, {Face({Face_::KindTriangles, 0, {1}, 0, {ColorStyle(Rgb(0, 1, 0))}})}, true);
+    auto provider = Provider(tess, ColorStyle(Rgb(1, 0, 0)), {1, 2, 3});
+    ModelData_Transformation shift;
+    shift.SetTranslationPart(1, 0, 0);
+    provider->placement = shift;
+    provider->name = "item";
+    return provider;
+  };
+  const ModelData_IndexedTriangleSet fed = OneSet(make());
+  auto prepared = make();
+  prepared->Prepare();
+  const ModelData_IndexedTriangleSet ahead = OneSet(prepared);
+  ASSERT_EQ(ahead.NumberOfPoints(), fed.NumberOfPoints());
+  ASSERT_EQ(ahead.NumberOfTriangles(), fed.NumberOfTriangles());
+  for (std::size_t i = 0; i < fed.NumberOfPoints(); ++i) {
+    EXPECT_TRUE(ahead.Point(i).IsEqual(fed.Point(i), 0)) << i;
+  }
+  EXPECT_EQ(ahead.Colors().size(), fed.Colors().size());
+  EXPECT_EQ(ahead.Appearance().HasColor(), fed.Appearance().HasColor());
+  EXPECT_EQ(ahead.Name(), fed.Name());
+
+  auto failing = make();
+  {
+    const AllocationFailure failure(0);
+    failing->Prepare(); // the failure is kept, not thrown
+  }
+  ModelData_PolyRepresentation representation;
+  representation.AddProvider(failing);
+  EXPECT_THROW(representation.Get(), std::bad_alloc);
+  EXPECT_EQ(representation.Get().Size(), 0u); // asked once, as any provider that raises
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <ModelData_Instance.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_PointSet.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCModelG_GraphicsState.hxx>
 #include <PRCModelG_ProductStructureConverter.hxx>
@@ -307,7 +308,7 @@ TEST(ModelGenProductStructure, OccurrenceUnitsScaleNothingAndStayOnTheirInstance
   EXPECT_EQ(Root(unstated)->SourceUnit(), 0.0);
 }
 
-TEST(ModelGenParts, OneProviderPerTriangleBearingItem)
+TEST(ModelGenParts, OneProviderPerItemWithAShape)
 {
   const auto wire = PRCSchema_New<PRCSchema_TESS_3D_Wire>();
   const auto setTess = Tess({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 3, 6}, {}, true);
@@ -318,12 +319,15 @@ TEST(ModelGenParts, OneProviderPerTriangleBearingItem)
   const Handle(ModelData_Part) host = Children(Root(model))[0]->Part();
   ASSERT_FALSE(host.IsNull());
   // Providers are registered as their items are left: the poly B-rep model's, the B-rep model's inside
-  // the set, then the set's own; items without a triangle tessellation feed nothing.
+  // the set, the set's own, then the point set's (empty); items without a tessellation feed nothing, and
+  // a B-rep model's walk reaches no wire tessellation.
   const auto& shapes = host->Representations().at(0).Get();
-  ASSERT_EQ(shapes.Size(), 3u);
+  ASSERT_EQ(shapes.Size(), 4u);
   EXPECT_EQ(ModelData_IndexedTriangleSet(shapes[0]).NumberOfPoints(), 5u);
   EXPECT_EQ(ModelData_IndexedTriangleSet(shapes[1]).NumberOfPoints(), 5u);
   EXPECT_EQ(ModelData_IndexedTriangleSet(shapes[2]).NumberOfPoints(), 3u);
+  ASSERT_FALSE(ModelData_PointSet(shapes[3]).IsNull());
+  EXPECT_TRUE(ModelData_PointSet(shapes[3]).IsEmpty());
 }
 
 TEST(ModelGenParts, PartsWithoutShapesAreDropped)

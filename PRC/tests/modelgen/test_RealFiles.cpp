@@ -388,6 +388,9 @@ void Walk(const Handle(ModelData_Instance) & instance, Placed& placed)
   if (!instance->Part().IsNull()) {
     for (const auto& shape : instance->Part()->Representations().at(0).Get()) {
       const ModelData_IndexedTriangleSet set(shape);
+      if (set.IsNull()) {
+        continue; // polylines and points
+      }
       placed.triangles += set.NumberOfTriangles();
       ++placed.sets;
       placed.sets_without_appearance += !set.HasAppearance();

@@ -231,7 +231,7 @@ TEST(ExactGeometryKinds, EachKindReadsExactlyItsLayout)
   };
   const auto check = [](const BitWriter& w, std::uint32_t code) {
     StreamReader reader(w);
-    const PRCSchema_Handle entity = reader.ReadTyped();
+    PRCSchema_Handle entity = reader.ReadTyped();
     EXPECT_TRUE(entity) << code;
     EXPECT_EQ(reader.Consumed(), w.BitCount()) << "kind " << code;
     return entity;

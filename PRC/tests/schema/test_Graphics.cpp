@@ -107,10 +107,10 @@ struct TextureCase {
 };
 
 // Writes what the stored layout holds for the case; the values of optional fields tell them apart.
-BitWriter TextureStream(const TextureCase& c)
+BitWriter TextureStream(const TextureCase& c, std::uint32_t picture = 2)
 {
   BitWriter w;
-  w.RefContent("texture").Unsigned(2).Character(c.dimension).Integer(c.mapping_type);
+  w.RefContent("texture").Unsigned(picture).Character(c.dimension).Integer(c.mapping_type);
   if (c.mapping_type == 3) {
     w.Integer(7).Boolean(c.has_mapping_transformation);
     if (c.has_mapping_transformation) {
@@ -618,6 +618,48 @@ TEST(GraphicsLinks, TextureApplicationLooksUpMaterialAndTextureIndependently)
     reader.ResolveLinks();
     EXPECT_EQ(application.material, c.has_material ? material : PRCSchema_Handle());
     EXPECT_EQ(application.texture_definition, c.has_texture ? texture : PRCSchema_Handle());
+  }
+}
+
+TEST(GraphicsLinks, PicturesTakeTheirUncompressedFileFromOne)
+{
+  using Status = PRCSchema_GRAPH_Picture::FileStatus;
+  // The header announced four files and holds two whole.
+  const auto first = std::make_shared<Base_Vector<std::uint8_t>>(Base_Vector<std::uint8_t>{1, 2});
+  const auto second = std::make_shared<Base_Vector<std::uint8_t>>(Base_Vector<std::uint8_t>{3});
+  const std::pair<std::uint32_t, Status> cases[] = {{0, Status::NoSuchFile}, {1, Status::Found},
+                                                    {2, Status::Found},      {3, Status::CutShort},
+                                                    {4, Status::CutShort},   {5, Status::NoSuchFile}};
+  for (const auto& [number, status] : cases) {
+    SCOPED_TRACE(number);
+    BitWriter w;
+    w.Content("picture").Unsigned(PRCSchema_GRAPH_Picture::FormatPNG).Unsigned(number).Unsigned(16).Unsigned(8);
+    StreamReader reader(w);
+    AddGlobals(reader, 0, 0);
+    reader.model->file_structures[0].uncompressed_files = {first, second};
+    reader.model->file_structures[0].announced_uncompressed_files = 4;
+    const auto& picture = reader.ReadAs<PRCSchema_GRAPH_Picture>();
+    EXPECT_EQ(reader.Consumed(), w.BitCount());
+    EXPECT_EQ(picture.file_status, Status::Unlinked);
+    reader.ResolveLinks();
+    EXPECT_EQ(picture.file_status, status);
+    EXPECT_EQ(picture.data, number == 1 ? first : number == 2 ? second : nullptr);
+    EXPECT_EQ(picture.pixel_width, 16u);
+  }
+}
+
+TEST(GraphicsLinks, TextureDefinitionNamesItsPictureFromOne)
+{
+  const PRCSchema_Handle picture = PRCSchema_New<PRCSchema_GRAPH_Picture>();
+  const PRCSchema_Handle notAPicture = PRCSchema_New<PRCSchema_GRAPH_Material>();
+  for (const std::uint32_t number : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(number);
+    StreamReader reader(TextureStream({"plain", 2, 1, false, 2, 0, 0, 0, false}, number));
+    AddGlobals(reader, 0, 0).pictures = {picture, notAPicture};
+    const auto& definition = reader.ReadAs<PRCSchema_GRAPH_TextureDefinition>();
+    EXPECT_FALSE(definition.picture);
+    reader.ResolveLinks();
+    EXPECT_EQ(definition.picture, number == 1 ? picture : PRCSchema_Handle());
   }
 }
 

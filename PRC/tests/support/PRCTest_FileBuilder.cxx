@@ -87,6 +87,15 @@ std::vector<std::uint8_t> FileBuilder::Build() const
     for (int i = 0; i < 4; ++i) {
       Word(header, 0xA0 + i);
     }
+    if (!s.header_tail.empty()) {
+      header.insert(header.end(), s.header_tail.begin(), s.header_tail.end());
+    } else if (!s.uncompressed_files.empty()) {
+      Word(header, static_cast<std::uint32_t>(s.uncompressed_files.size()));
+      for (const std::vector<std::uint8_t>& file : s.uncompressed_files) {
+        Word(header, static_cast<std::uint32_t>(file.size()));
+        header.insert(header.end(), file.begin(), file.end());
+      }
+    }
     blobs.push_back(header);
     blobs.push_back(Compress(s.globals.Bytes()));
     blobs.push_back(Compress(s.tree.Bytes()));

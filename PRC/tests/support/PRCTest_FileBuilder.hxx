@@ -23,6 +23,11 @@ struct FileStructureLayout {
   BitWriter tree = EmptyTreeSection();
   BitWriter tessellation = EmptyTessellationSection();
   BitWriter geometry; // empty: an unreadable geometry section
+  // The uncompressed files of the file structure's header (the pictures' bytes): after its 43 bytes,
+  // a count, then a size and the bytes of each. None: the header ends after its 43 bytes. When
+  // `header_tail` is not empty, it follows the 43 bytes instead, as it is.
+  std::vector<std::vector<std::uint8_t>> uncompressed_files;
+  std::vector<std::uint8_t> header_tail;
   bool good_signature = true;
   std::uint32_t minimal_version_for_read = 8137;
   std::uint32_t authoring_version = 8137;

@@ -1,5 +1,6 @@
 #include <Base_Helper.hxx>
 #include <Base_Reader.hxx>
+#include <Base_Reader_Private.hxx>
 #include <Base_StreamProviderFactory.hxx>
 
 #include <PRCTest_Support.hxx>

@@ -302,8 +302,9 @@ TEST(ModelDataIndexedTriangleSet, VectorsAreTakenOverByAnEmptySetAndAppendedToAF
   Base_Vector<std::int32_t> indices = {0, 1, 2, 0, 2, 3, 1}; // a trailing partial triangle
   const double* storage = points.data();
   set.AddCoordinates(std::move(points), std::move(indices));
-  EXPECT_TRUE(points.empty());
-  EXPECT_TRUE(indices.empty());
+  // The set takes the vectors' storage: the caller's are left empty.
+  EXPECT_TRUE(points.empty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_TRUE(indices.empty()); // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(set.Coordinates().data(), storage);
   EXPECT_EQ(std::vector<std::int32_t>(set.Indices().begin(), set.Indices().end()),
             (std::vector<std::int32_t>{0, 1, 2, 0, 2, 3}));
@@ -348,22 +349,23 @@ TEST(ModelDataIndexedTriangleSet, RefusedVectorsStayWithTheCaller)
   ModelData_IndexedTriangleSet set;
   Base_Vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   Base_Vector<std::int32_t> indices = {0, 1, 3};
+  // A refused vector is not moved from: the caller keeps it whole.
   EXPECT_THROW(set.AddCoordinates(std::move(points), std::move(indices)), Base_Exception);
-  EXPECT_EQ(points.size(), 9u);
-  EXPECT_EQ(indices.size(), 3u);
+  EXPECT_EQ(points.size(), 9u);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(indices.size(), 3u); // NOLINT(bugprone-use-after-move)
   EXPECT_TRUE(set.IsEmpty());
   Base_Vector<double> partial = {0, 0, 0, 1};
   indices = {};
   EXPECT_THROW(set.AddCoordinates(std::move(partial), std::move(indices)), Base_Exception);
-  EXPECT_EQ(partial.size(), 4u);
+  EXPECT_EQ(partial.size(), 4u); // NOLINT(bugprone-use-after-move)
 
   indices = {0, 1, 2};
   set.AddCoordinates(std::move(points), std::move(indices));
   Base_Vector<double> normals = {0, 0, 1};
   Base_Vector<std::int32_t> normalIndices = {0, -1, 0};
   EXPECT_THROW(set.AddNormals(std::move(normals), std::move(normalIndices)), Base_Exception);
-  EXPECT_EQ(normals.size(), 3u);
-  EXPECT_EQ(normalIndices.size(), 3u);
+  EXPECT_EQ(normals.size(), 3u);       // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(normalIndices.size(), 3u); // NOLINT(bugprone-use-after-move)
   EXPECT_FALSE(set.HasNormals());
   Base_Vector<double> partialNormals = {0, 0};
   EXPECT_THROW(set.AddNormals(std::move(partialNormals), Base_Vector<std::int32_t>()), Base_Exception);

@@ -4,11 +4,12 @@
 
 #include <PRCModelG_ExactModule.hxx>
 
+#include <Base_SharedLibrary.hxx>
+
 #include <dlfcn.h>
 
 #include <exception>
 #include <filesystem>
-#include <string>
 
 namespace quarn::internal {
 
@@ -23,24 +24,17 @@ PRCModelG_ExactModuleLoad Load()
       load.error = "the plug-in cannot find its own directory to load " QUARN_PRC_EXACT_MODULE_FILE;
       return load;
     }
-    const std::filesystem::path path = std::filesystem::path(self.dli_fname).parent_path() / QUARN_PRC_EXACT_MODULE_FILE;
-    const Base_String where(path.string().c_str());
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-      load.error = "the modeling module " + where + " is not installed";
+    const std::filesystem::path path =
+        std::filesystem::path(self.dli_fname).parent_path() / QUARN_PRC_EXACT_MODULE_FILE;
+    const Base_LibraryEntry module = Base_FindLibraryEntry({path.string()}, QUARN_PRC_EXACT_MODULE_FILE,
+                                                           QUARN_PRC_EXACT_MODULE_ENTRY, "the modeling module");
+    if (!module.entry) {
+      load.error = module.error.c_str();
       return load;
     }
-    dlerror();
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-      const char* why = dlerror();
-      load.error = "cannot load the modeling module " + where + ": " + (why ? why : "unknown error");
-      return load;
-    }
-    const auto entry = reinterpret_cast<PRCModelG_ExactModuleEntry>(dlsym(module, QUARN_PRC_EXACT_MODULE_ENTRY));
-    load.table = entry ? entry() : nullptr;
+    load.table = reinterpret_cast<PRCModelG_ExactModuleEntry>(module.entry)();
     if (!load.table) {
-      load.error = "the modeling module " + where + " has no entry " QUARN_PRC_EXACT_MODULE_ENTRY;
+      load.error = ("the modeling module " + module.path + " has no entry " QUARN_PRC_EXACT_MODULE_ENTRY).c_str();
     }
   } catch (const std::exception&) {
     load.table = nullptr;

@@ -25,6 +25,7 @@ static class Native
   [DllImport(Lib)] public static extern double CSharp_quarn_Base_ReaderParameters_UnitScale(IntPtr parameters);
   [DllImport(Lib)] public static extern void CSharp_quarn_Base_ReaderParameters_SetUnitScale(IntPtr parameters, double scale);
   [DllImport(Lib)] public static extern bool CSharp_quarn_Base_Reader_ReadFile(IntPtr reader, string fileName);
+  [DllImport(Lib)] public static extern string CSharp_quarn_Base_Reader_LastError(IntPtr reader);
 
   [DllImport(Lib)]
   public static extern void SWIGRegisterExceptionCallbacks_QuarnPRC(
@@ -225,6 +226,8 @@ static class NativesTest
                 "quarn::PRC_Reader is null", null, "ReadFile on a null reader");
     CheckReport(() => Native.CSharp_quarn_Base_Reader_ReadFile(reader, null), "ArgumentNull", "fileName is null",
                 "fileName", "ReadFile of a null name");
+    CheckReport(() => Native.CSharp_quarn_Base_Reader_LastError(IntPtr.Zero), "NullReference",
+                "quarn::PRC_Reader is null", null, "LastError of a null reader");
     Native.CSharp_quarn_delete_PRC_ReaderParameters(own);
     Native.CSharp_quarn_delete_PRC_Reader(reader);
   }
@@ -262,13 +265,17 @@ static class NativesTest
   {
     int read = 0, refused = 0;
     foreach (string line in File.ReadAllLines(casesFile)) {
-      string[] fields = line.Split(new[] { '\t' }, 2);
+      string[] fields = line.Split(new[] { '\t' }, 3);
       bool expected = fields[0] == "1";
       IntPtr reader = Native.CSharp_quarn_new_PRC_Reader();
+      IntPtr baseReader = Native.CSharp_quarn_PRC_Reader_SWIGUpcast(reader);
       bool answer = false;
-      CheckNoReport(() => answer = Native.CSharp_quarn_Base_Reader_ReadFile(Native.CSharp_quarn_PRC_Reader_SWIGUpcast(reader), fields[1]),
+      CheckNoReport(() => answer = Native.CSharp_quarn_Base_Reader_ReadFile(baseReader, fields[1]),
                     "ReadFile(" + fields[1] + ")");
       Check(answer == expected, "ReadFile(" + fields[1] + ") answers " + expected);
+      string reason = null;
+      CheckNoReport(() => reason = Native.CSharp_quarn_Base_Reader_LastError(baseReader), "LastError()");
+      Check(reason == fields[2], "LastError after ReadFile(" + fields[1] + ") is \"" + reason + "\"");
       Native.CSharp_quarn_delete_PRC_Reader(reader);
       if (expected) ++read; else ++refused;
     }

@@ -80,8 +80,10 @@ static class ProxiesTest
   {
     using (var reader = new PRC_Reader()) {
       foreach (string line in File.ReadAllLines(casesFile)) {
-        string[] fields = line.Split(new[] { '\t' }, 2);
+        string[] fields = line.Split(new[] { '\t' }, 3);
         Check(reader.ReadFile(fields[1]) == (fields[0] == "1"), "ReadFile(" + fields[1] + ") answers " + fields[0]);
+        string reason = reader.LastError();
+        Check(reason == fields[2], "LastError() after ReadFile(" + fields[1] + ") is \"" + reason + "\"");
       }
     }
   }

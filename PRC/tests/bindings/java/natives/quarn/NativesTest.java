@@ -135,6 +135,8 @@ public final class NativesTest {
                 "quarn::PRC_Reader is null", "ReadFile on a zero reader");
     checkThrows(() -> QuarnPRCJNI.Base_Reader_ReadFile(reader, null, null), NullPointerException.class,
                 "fileName is null", "ReadFile of a null name");
+    checkThrows(() -> QuarnPRCJNI.Base_Reader_LastError(0, null), NullPointerException.class,
+                "quarn::PRC_Reader is null", "LastError of a zero reader");
     QuarnPRCJNI.delete_PRC_ReaderParameters(own);
     QuarnPRCJNI.delete_PRC_Reader(reader);
   }
@@ -154,11 +156,14 @@ public final class NativesTest {
     int read = 0;
     int refused = 0;
     for (String line : lines) {
-      String[] fields = line.split("\t", 2);
+      String[] fields = line.split("\t", 3);
       boolean expected = fields[0].equals("1");
       long reader = QuarnPRCJNI.new_PRC_Reader();
-      boolean answer = QuarnPRCJNI.Base_Reader_ReadFile(QuarnPRCJNI.PRC_Reader_SWIGUpcast(reader), null, fields[1]);
+      long base = QuarnPRCJNI.PRC_Reader_SWIGUpcast(reader);
+      boolean answer = QuarnPRCJNI.Base_Reader_ReadFile(base, null, fields[1]);
       check(answer == expected, "ReadFile(" + fields[1] + ") answers " + expected);
+      String reason = QuarnPRCJNI.Base_Reader_LastError(base, null);
+      check(reason.equals(fields[2]), "LastError after ReadFile(" + fields[1] + ") is \"" + reason + "\"");
       QuarnPRCJNI.delete_PRC_Reader(reader);
       if (expected) {
         ++read;

@@ -20,4 +20,5 @@ public final class QuarnPRCJNI {
   public static native double Base_ReaderParameters_UnitScale(long parameters, Object parametersProxy);
   public static native void Base_ReaderParameters_SetUnitScale(long parameters, Object parametersProxy, double scale);
   public static native boolean Base_Reader_ReadFile(long reader, Object readerProxy, String fileName);
+  public static native String Base_Reader_LastError(long reader, Object readerProxy);
 }

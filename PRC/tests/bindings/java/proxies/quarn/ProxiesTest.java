@@ -87,8 +87,10 @@ public final class ProxiesTest {
     List<String> lines = Files.readAllLines(Paths.get(casesFile), StandardCharsets.UTF_8);
     PRC_Reader reader = new PRC_Reader();
     for (String line : lines) {
-      String[] fields = line.split("\t", 2);
+      String[] fields = line.split("\t", 3);
       check(reader.ReadFile(fields[1]) == fields[0].equals("1"), "ReadFile(" + fields[1] + ") answers " + fields[0]);
+      String reason = reader.LastError();
+      check(reason.equals(fields[2]), "LastError() after ReadFile(" + fields[1] + ") is \"" + reason + "\"");
     }
     reader.delete();
   }

@@ -1,0 +1,524 @@
+#include <QuarnTool_Writers.hxx>
+
+#include <QuarnTool_Output.hxx>
+#include <QuarnTool_Scene.hxx>
+#include <QuarnTool_Version.hxx>
+
+#include <nlohmann/json.hpp>
+
+// tinygltf's implementation lives in this file; images are never read or written.
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <tuple>
+#include <unordered_map>
+
+namespace quarn::tool {
+
+namespace {
+
+// The vertices of a glTF primitive: a point whose corners differ in normal or colour needs a vertex for
+// each combination. Empty maps mean vertex = point.
+struct Vertices {
+  std::size_t count = 0;
+  std::vector<std::int32_t> point;  // vertex → point
+  std::vector<std::int32_t> normal; // vertex → normal, when written
+  std::vector<std::int32_t> color;  // vertex → colour, when written
+  std::vector<std::uint32_t> index; // corner → vertex
+};
+
+Vertices VerticesOf(const ModelData_IndexedTriangleSet& set, bool normals, bool colors)
+{
+  Vertices v;
+  const auto& points = set.Indices();
+  const std::size_t corners = set.NumberOfCorners();
+  if (!normals && !colors) {
+    v.count = set.NumberOfPoints();
+    return v;
+  }
+  const auto& normalIndices = set.NormalIndices();
+  const auto& colorIndices = set.ColorIndices();
+  auto normalOf = [&](std::size_t corner) { return normals ? normalIndices[corner] : -1; };
+  // Corners without a colour take the first colour of the palette (white would be a guess too).
+  auto colorOf = [&](std::size_t corner) {
+    return colors ? (corner < colorIndices.size() ? colorIndices[corner] : 0) : -1;
+  };
+  std::vector<std::int32_t> first(set.NumberOfPoints(), -1);
+  struct KeyHash {
+    std::size_t operator()(const std::tuple<std::int32_t, std::int32_t, std::int32_t>& k) const
+    {
+      return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(std::get<0>(k))) << 32) ^
+                                        (std::uint64_t(std::uint32_t(std::get<1>(k))) * 0x9E3779B97F4A7C15ull) ^
+                                        std::uint32_t(std::get<2>(k)));
+    }
+  };
+  std::unordered_map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::uint32_t, KeyHash> extra;
+  v.index.resize(corners);
+  v.point.reserve(set.NumberOfPoints());
+  for (std::size_t corner = 0; corner < corners; ++corner) {
+    const std::int32_t p = points[corner];
+    const std::int32_t n = normalOf(corner);
+    const std::int32_t c = colorOf(corner);
+    std::int32_t& f = first[std::size_t(p)];
+    std::uint32_t vertex = 0;
+    if (f >= 0 && (!normals || v.normal[std::size_t(f)] == n) && (!colors || v.color[std::size_t(f)] == c)) {
+      vertex = std::uint32_t(f);
+    } else {
+      const auto key = std::make_tuple(p, n, c);
+      const auto found = f >= 0 ? extra.find(key) : extra.end();
+      if (found != extra.end()) {
+        vertex = found->second;
+      } else {
+        vertex = static_cast<std::uint32_t>(v.point.size());
+        v.point.push_back(p);
+        if (normals) {
+          v.normal.push_back(n);
+        }
+        if (colors) {
+          v.color.push_back(c);
+        }
+        if (f < 0) {
+          f = static_cast<std::int32_t>(vertex);
+        } else {
+          extra.emplace(key, vertex);
+        }
+      }
+    }
+    v.index[corner] = vertex;
+  }
+  v.count = v.point.size();
+  return v;
+}
+
+class GltfBuilder
+{
+public:
+  GltfBuilder(const QuarnTool_Scene& scene) : myScene(scene)
+  {
+    myModel.asset.version = "2.0";
+    myModel.asset.generator = QuarnTool_Generator();
+    myModel.buffers.emplace_back();
+  }
+
+  tinygltf::Model& Build()
+  {
+    Reserve();
+    for (const QuarnTool_Look& look : myScene.materials) {
+      AddMaterial(look);
+    }
+    // A mesh per piece (the sets of one item), named after the item, else after the part.
+    std::vector<std::vector<int>> meshOfPiece(myScene.parts.size());
+    for (std::size_t p = 0; p < myScene.parts.size(); ++p) {
+      const QuarnTool_ScenePart& part = myScene.parts[p];
+      std::vector<tinygltf::Mesh> meshes(part.pieces.size());
+      for (std::size_t k = 0; k < part.pieces.size(); ++k) {
+        meshes[k].name = part.pieces[k].name.empty() ? part.name : part.pieces[k].name;
+      }
+      for (const QuarnTool_SceneSet& set : part.sets) {
+        meshes[set.piece].primitives.push_back(Primitive(set, part.name));
+      }
+      for (const QuarnTool_SceneLines& lines : part.lines) {
+        meshes[lines.piece].primitives.push_back(LinesPrimitive(lines, part.name));
+      }
+      for (const QuarnTool_ScenePoints& points : part.points) {
+        meshes[points.piece].primitives.push_back(PointsPrimitive(points, part.name));
+      }
+      for (tinygltf::Mesh& mesh : meshes) {
+        meshOfPiece[p].push_back(static_cast<int>(myModel.meshes.size()));
+        myModel.meshes.push_back(std::move(mesh));
+      }
+    }
+    // The scene's nodes keep their indices (the HTML page's tree names them); the nodes of the pieces of
+    // a placed part follow them, as its children.
+    myModel.nodes.resize(myScene.nodes.size());
+    for (std::size_t i = 0; i < myScene.nodes.size(); ++i) {
+      const QuarnTool_SceneNode& from = myScene.nodes[i];
+      tinygltf::Node& node = myModel.nodes[i];
+      node.name = from.name;
+      if (from.matrix != QuarnTool_Identity) {
+        const QuarnTool_Affine& m = from.matrix;
+        node.matrix = {m[0], m[4], m[8], 0, m[1], m[5], m[9], 0, m[2], m[6], m[10], 0, m[3], m[7], m[11], 1};
+      }
+      node.children.assign(from.children.begin(), from.children.end());
+    }
+    for (std::size_t i = 0; i < myScene.nodes.size(); ++i) {
+      const std::ptrdiff_t p = myScene.nodes[i].part;
+      if (p < 0) {
+        continue;
+      }
+      const QuarnTool_ScenePart& part = myScene.parts[std::size_t(p)];
+      if (part.pieces.size() == 1 && !part.pieces[0].construction) {
+        myModel.nodes[i].mesh = meshOfPiece[std::size_t(p)][0];
+        continue;
+      }
+      for (std::size_t k = 0; k < part.pieces.size(); ++k) {
+        tinygltf::Node piece;
+        piece.name = part.pieces[k].name.empty() ? part.name : part.pieces[k].name;
+        piece.mesh = meshOfPiece[std::size_t(p)][k];
+        if (part.pieces[k].construction) {
+          // Viewers that read extras (the HTML page) can hide construction geometry as a whole.
+          tinygltf::Value::Object extras;
+          extras["construction"] = tinygltf::Value(true);
+          piece.extras = tinygltf::Value(std::move(extras));
+        }
+        myModel.nodes[i].children.push_back(static_cast<int>(myModel.nodes.size()));
+        myModel.nodes.push_back(std::move(piece));
+      }
+    }
+    tinygltf::Scene scene;
+    scene.nodes.push_back(0);
+    myModel.scenes.push_back(scene);
+    myModel.defaultScene = 0;
+    if (myUnlit) {
+      myModel.extensionsUsed.push_back("KHR_materials_unlit");
+    }
+    LayOutRegions();
+    return myModel;
+  }
+
+private:
+  // The buffer's data is kept in three regions, one buffer view each: vectors of three floats (points
+  // and normals, which share a stride), colours (four floats) and indices. Few views keep the JSON small.
+  enum Region { Vec3 = 0, Vec4 = 1, Index = 2, Regions = 3 };
+
+  void Reserve()
+  {
+    std::size_t corners = 0;
+    std::size_t vertices = 0;
+    for (const QuarnTool_ScenePart& part : myScene.parts) {
+      for (const QuarnTool_SceneSet& set : part.sets) {
+        corners += set.set.NumberOfCorners();
+        vertices += set.set.NumberOfPoints();
+      }
+      for (const QuarnTool_SceneLines& lines : part.lines) {
+        corners += 2 * lines.set.NumberOfSegments();
+        vertices += lines.set.NumberOfPoints();
+      }
+      for (const QuarnTool_ScenePoints& points : part.points) {
+        vertices += points.set.NumberOfPoints();
+      }
+    }
+    myRegions[Vec3].reserve(vertices * 24);
+    myRegions[Index].reserve(corners * 4);
+  }
+
+  // Room for `bytes` at the end of a region, 4-aligned; `offset` gets its place in the region.
+  unsigned char* Room(Region region, std::size_t bytes, std::size_t& offset)
+  {
+    std::vector<unsigned char>& data = myRegions[region];
+    offset = (data.size() + 3) & ~std::size_t(3);
+    data.resize(offset + bytes);
+    return data.data() + offset;
+  }
+
+  // One buffer view per non-empty region, the regions laid one after the other in the buffer; the
+  // accessors named their region in place of the view.
+  void LayOutRegions()
+  {
+    const int targets[Regions] = {TINYGLTF_TARGET_ARRAY_BUFFER, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                  TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER};
+    const int strides[Regions] = {12, 16, 0};
+    std::size_t total = 0;
+    for (const auto& region : myRegions) {
+      total += (region.size() + 3) & ~std::size_t(3);
+    }
+    std::vector<unsigned char>& data = myModel.buffers[0].data;
+    data.assign(total, 0);
+    int viewOf[Regions] = {-1, -1, -1};
+    std::size_t at = 0;
+    for (int r = 0; r < Regions; ++r) {
+      if (myRegions[r].empty()) {
+        continue;
+      }
+      std::memcpy(data.data() + at, myRegions[r].data(), myRegions[r].size());
+      tinygltf::BufferView view;
+      view.buffer = 0;
+      view.byteOffset = at;
+      view.byteLength = myRegions[r].size();
+      view.byteStride = static_cast<std::size_t>(strides[r]);
+      view.target = targets[r];
+      viewOf[r] = static_cast<int>(myModel.bufferViews.size());
+      myModel.bufferViews.push_back(view);
+      at += (myRegions[r].size() + 3) & ~std::size_t(3);
+      std::vector<unsigned char>().swap(myRegions[r]);
+    }
+    for (tinygltf::Accessor& accessor : myModel.accessors) {
+      accessor.bufferView = viewOf[accessor.bufferView];
+    }
+  }
+
+  int Accessor(Region region, std::size_t offset, int componentType, int type, std::size_t count,
+               std::vector<double> min = {}, std::vector<double> max = {})
+  {
+    tinygltf::Accessor accessor;
+    accessor.bufferView = region; // the view is known once every region is filled
+    accessor.byteOffset = offset;
+    accessor.componentType = componentType;
+    accessor.type = type;
+    accessor.count = count;
+    accessor.minValues = std::move(min);
+    accessor.maxValues = std::move(max);
+    myModel.accessors.push_back(std::move(accessor));
+    return static_cast<int>(myModel.accessors.size() - 1);
+  }
+
+  // POSITION of `count` points taken from `xyz` in order.
+  int Positions(const Base_Vector<double>& xyz, std::size_t count, const std::string& partName)
+  {
+    std::size_t offset = 0;
+    auto* out = reinterpret_cast<float*>(Room(Vec3, count * 12, offset));
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (std::size_t v = 0; v < 3 * count; ++v) {
+      const float value = QuarnTool_ToFloat(xyz[v], partName);
+      out[v] = value;
+      low[v % 3] = std::min(low[v % 3], value);
+      high[v % 3] = std::max(high[v % 3], value);
+    }
+    return Accessor(Vec3, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, count, {low[0], low[1], low[2]},
+                    {high[0], high[1], high[2]});
+  }
+
+  // COLOR_0 of `count` points: their colours, and the look's base colour for points past the last one.
+  int PointColors(const Base_Vector<ModelData_Color>& colors, std::size_t count, const QuarnTool_Look& look)
+  {
+    std::size_t offset = 0;
+    auto* out = reinterpret_cast<float*>(Room(Vec4, count * 16, offset));
+    for (std::size_t v = 0; v < count; ++v) {
+      const std::array<float, 4> c = v < colors.size() ? colors[v].Values() : look.base;
+      std::memcpy(out + 4 * v, c.data(), 16);
+    }
+    return Accessor(Vec4, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, count);
+  }
+
+  // Indices of vertices below `vertices`, the narrowest type that holds them.
+  template <class IndexOf> int Indices(std::size_t count, std::size_t vertices, IndexOf indexOf)
+  {
+    std::size_t offset = 0;
+    if (vertices <= 0xFFFF) {
+      auto* out = reinterpret_cast<std::uint16_t*>(Room(Index, count * 2, offset));
+      for (std::size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<std::uint16_t>(indexOf(i));
+      }
+      return Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, count);
+    }
+    auto* out = reinterpret_cast<std::uint32_t*>(Room(Index, count * 4, offset));
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = static_cast<std::uint32_t>(indexOf(i));
+    }
+    return Accessor(Index, offset, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, count);
+  }
+
+  // LINES: each polyline as its segments, pairs of indices into the set's points.
+  tinygltf::Primitive LinesPrimitive(const QuarnTool_SceneLines& lines, const std::string& partName)
+  {
+    const ModelData_PolylineSet& set = lines.set;
+    const std::size_t points = set.NumberOfPoints();
+    const std::size_t ends = 2 * set.NumberOfSegments();
+    if (points > 0xFFFFFFFFu || ends > 0xFFFFFFFFu) {
+      throw QuarnTool_Error("part \"" + partName + "\" has more vertices than the output can index");
+    }
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_LINE;
+    primitive.material = static_cast<int>(lines.material);
+    primitive.attributes["POSITION"] = Positions(set.Coordinates(), points, partName);
+    if (lines.per_point_colors) {
+      primitive.attributes["COLOR_0"] = PointColors(set.Colors(), points, myScene.materials[lines.material]);
+    }
+    std::vector<std::uint32_t> segments;
+    segments.reserve(ends);
+    const auto& indices = set.Indices();
+    for (std::size_t k = 0; k < set.NumberOfPolylines(); ++k) {
+      std::size_t first = 0;
+      std::size_t count = 0;
+      set.Polyline(k, first, count);
+      for (std::size_t i = first; i + 1 < first + count; ++i) {
+        segments.push_back(static_cast<std::uint32_t>(indices[i]));
+        segments.push_back(static_cast<std::uint32_t>(indices[i + 1]));
+      }
+    }
+    primitive.indices = Indices(segments.size(), points, [&](std::size_t i) { return segments[i]; });
+    return primitive;
+  }
+
+  // POINTS: every point of the set, drawn without indices.
+  tinygltf::Primitive PointsPrimitive(const QuarnTool_ScenePoints& points, const std::string& partName)
+  {
+    const ModelData_PointSet& set = points.set;
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_POINTS;
+    primitive.material = static_cast<int>(points.material);
+    primitive.attributes["POSITION"] = Positions(set.Coordinates(), set.NumberOfPoints(), partName);
+    if (points.per_point_colors) {
+      primitive.attributes["COLOR_0"] =
+          PointColors(set.Colors(), set.NumberOfPoints(), myScene.materials[points.material]);
+    }
+    return primitive;
+  }
+
+  tinygltf::Primitive Primitive(const QuarnTool_SceneSet& sceneSet, const std::string& partName)
+  {
+    const ModelData_IndexedTriangleSet& set = sceneSet.set;
+    const bool normals = QuarnTool_HasCornerNormals(set);
+    const bool colors = sceneSet.per_vertex_colors;
+    const Vertices vertices = VerticesOf(set, normals, colors);
+    const std::size_t corners = set.NumberOfCorners();
+    if (vertices.count > 0xFFFFFFFFu || corners > 0xFFFFFFFFu) {
+      throw QuarnTool_Error("part \"" + partName + "\" has more vertices than the output can index");
+    }
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    primitive.material = static_cast<int>(sceneSet.material);
+
+    std::size_t offset = 0;
+    const auto& xyz = set.Coordinates();
+    {
+      auto* out = reinterpret_cast<float*>(Room(Vec3, vertices.count * 12, offset));
+      float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+      float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+      for (std::size_t v = 0; v < vertices.count; ++v) {
+        const std::size_t p = vertices.point.empty() ? v : std::size_t(vertices.point[v]);
+        for (int k = 0; k < 3; ++k) {
+          const float value = QuarnTool_ToFloat(xyz[3 * p + std::size_t(k)], partName);
+          out[3 * v + std::size_t(k)] = value;
+          low[k] = std::min(low[k], value);
+          high[k] = std::max(high[k], value);
+        }
+      }
+      primitive.attributes["POSITION"] =
+          Accessor(Vec3, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.count,
+                   {low[0], low[1], low[2]}, {high[0], high[1], high[2]});
+    }
+    if (normals) {
+      const auto& stored = set.Normals();
+      auto* out = reinterpret_cast<float*>(Room(Vec3, vertices.count * 12, offset));
+      for (std::size_t v = 0; v < vertices.count; ++v) {
+        const double* n = &stored[3 * std::size_t(vertices.normal[v])];
+        // Unit length in single precision: renormalised after the rounding.
+        float f[3] = {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
+        const float length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+        for (int k = 0; k < 3; ++k) {
+          out[3 * v + std::size_t(k)] = length > 0 ? f[k] / length : (k == 2 ? 1.0f : 0.0f);
+        }
+      }
+      primitive.attributes["NORMAL"] =
+          Accessor(Vec3, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.count);
+    }
+    if (colors) {
+      const auto& palette = set.Colors();
+      auto* out = reinterpret_cast<float*>(Room(Vec4, vertices.count * 16, offset));
+      for (std::size_t v = 0; v < vertices.count; ++v) {
+        const auto& c = palette[std::size_t(vertices.color[v])].Values();
+        std::memcpy(out + 4 * v, c.data(), 16);
+      }
+      primitive.attributes["COLOR_0"] =
+          Accessor(Vec4, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, vertices.count);
+    }
+    const auto& pointIndices = set.Indices();
+    auto indexOf = [&](std::size_t corner) {
+      return vertices.index.empty() ? static_cast<std::uint32_t>(pointIndices[corner]) : vertices.index[corner];
+    };
+    primitive.indices = Indices(corners, vertices.count, indexOf);
+    return primitive;
+  }
+
+  void AddMaterial(const QuarnTool_Look& look)
+  {
+    tinygltf::Material material;
+    material.name = look.Name(myModel.materials.size());
+    material.pbrMetallicRoughness.baseColorFactor = {look.base[0], look.base[1], look.base[2], look.base[3]};
+    if (look.unlit) {
+      // Lines and points have no normals to light: their colour as it stands.
+      material.extensions["KHR_materials_unlit"] = tinygltf::Value(tinygltf::Value::Object());
+      myUnlit = true;
+    }
+    material.pbrMetallicRoughness.metallicFactor = 0.0;
+    material.pbrMetallicRoughness.roughnessFactor = look.Roughness();
+    if (look.emissive != std::array<float, 3>{0.0f, 0.0f, 0.0f}) {
+      material.emissiveFactor = {look.emissive[0], look.emissive[1], look.emissive[2]};
+    }
+    if (look.base[3] < 1.0f) {
+      material.alphaMode = "BLEND";
+    }
+    // CAD tessellations are often open sheets or mixed in orientation: show both sides.
+    material.doubleSided = true;
+    myModel.materials.push_back(std::move(material));
+  }
+
+  const QuarnTool_Scene& myScene;
+  tinygltf::Model myModel;
+  std::vector<unsigned char> myRegions[Regions];
+  bool myUnlit = false; // a material is unlit: the extension is named as used
+};
+
+void WriteGlb(tinygltf::Model& model, std::ostream& out)
+{
+  tinygltf::TinyGLTF writer;
+  writer.WriteGltfSceneToStream(&model, out, false, true);
+}
+
+} // namespace
+
+std::string QuarnTool_GlbOf(const QuarnTool_Scene& scene, std::size_t* nodes)
+{
+  GltfBuilder builder(scene);
+  std::ostringstream glb;
+  tinygltf::Model& model = builder.Build();
+  if (nodes) {
+    *nodes = model.nodes.size();
+  }
+  WriteGlb(model, glb);
+  return glb.str();
+}
+
+QuarnTool_ExportFigures QuarnTool_ExportGlb(const QuarnTool_ExportJob& job)
+{
+  const QuarnTool_Scene scene(job.models, job.format, job.options);
+  GltfBuilder builder(scene);
+  tinygltf::Model& model = builder.Build();
+  QuarnTool_Output out(job.path);
+  WriteGlb(model, out.Stream());
+  out.Close();
+  return scene.Figures(model.nodes.size());
+}
+
+QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
+{
+  const QuarnTool_Scene scene(job.models, job.format, job.options);
+  GltfBuilder builder(scene);
+  tinygltf::Model& model = builder.Build();
+  const std::filesystem::path gltfPath(job.path);
+  const std::string binName = gltfPath.stem().string() + ".bin";
+  const std::filesystem::path binPath = gltfPath.parent_path() / binName;
+  QuarnTool_Output bin(binPath.string());
+  const auto& data = model.buffers[0].data;
+  bin.Write(data.data(), data.size());
+  bin.Close(false);
+  // The buffer is written as its own file; the JSON names it and holds its length.
+  const std::size_t nodes = model.nodes.size();
+  tinygltf::Model json = std::move(model);
+  const std::size_t byteLength = json.buffers[0].data.size();
+  json.buffers.clear();
+  tinygltf::TinyGLTF writer;
+  std::ostringstream text;
+  writer.WriteGltfSceneToStream(&json, text, true, false);
+  nlohmann::json document = nlohmann::json::parse(text.str());
+  document["buffers"] = nlohmann::json::array({{{"byteLength", byteLength}, {"uri", binName}}});
+  const std::string output = document.dump(2) + "\n";
+  QuarnTool_Output out(job.path);
+  out.Write(output.data(), output.size());
+  out.Close();
+  bin.Keep();
+  return scene.Figures(nodes);
+}
+
+} // namespace quarn::tool

@@ -1,0 +1,286 @@
+#include <QuarnTool_Writers.hxx>
+
+#include <QuarnTool_Output.hxx>
+#include <QuarnTool_Scene.hxx>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <map>
+
+namespace quarn::tool {
+
+namespace {
+
+// A name OBJ and MTL readers take as one word: spaces and controls become '_'.
+std::string ObjName(const std::string& name)
+{
+  std::string safe = name.empty() ? std::string("unnamed") : name;
+  for (char& c : safe) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == '#') {
+      c = '_';
+    }
+  }
+  return safe;
+}
+
+class TextOut
+{
+public:
+  explicit TextOut(QuarnTool_Output& out) : myOut(out) { myBuffer.reserve(1 << 16); }
+  ~TextOut() = default;
+
+  TextOut& operator<<(const std::string& text)
+  {
+    myBuffer += text;
+    return Flush(false);
+  }
+  TextOut& operator<<(const char* text)
+  {
+    myBuffer += text;
+    return Flush(false);
+  }
+  TextOut& operator<<(double value)
+  {
+    char digits[32];
+    // Shortest text that reads back as the same single-precision value the other writers store.
+    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<float>(value));
+    myBuffer.append(digits, result.ptr);
+    return Flush(false);
+  }
+  TextOut& operator<<(std::size_t value)
+  {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    myBuffer.append(digits, result.ptr);
+    return Flush(false);
+  }
+  TextOut& Flush(bool always)
+  {
+    if (always || myBuffer.size() >= (1 << 16) - 256) {
+      myOut.Write(myBuffer.data(), myBuffer.size());
+      myBuffer.clear();
+    }
+    return *this;
+  }
+
+private:
+  QuarnTool_Output& myOut;
+  std::string myBuffer;
+};
+
+std::string MaterialName(const QuarnTool_Scene& scene, unsigned index)
+{
+  return scene.materials[index].Name(index);
+}
+
+void WriteMtl(const QuarnTool_Scene& scene, QuarnTool_Output& file)
+{
+  TextOut out(file);
+  out << "# written by quarn\n";
+  for (unsigned i = 0; i < scene.materials.size(); ++i) {
+    const QuarnTool_Look& look = scene.materials[i];
+    out << "\nnewmtl " << MaterialName(scene, i) << "\n";
+    out << "Kd " << double(look.base[0]) << " " << double(look.base[1]) << " " << double(look.base[2]) << "\n";
+    out << "Ks " << double(look.specular[0]) << " " << double(look.specular[1]) << " " << double(look.specular[2])
+        << "\n";
+    out << "Ke " << double(look.emissive[0]) << " " << double(look.emissive[1]) << " " << double(look.emissive[2])
+        << "\n";
+    out << "Ns " << double(look.shininess) << "\n";
+    // Opacity: 1 opaque; the writers before it (and readers that know only Tr) also get Tr = 1 - d.
+    out << "d " << double(look.base[3]) << "\n";
+    if (look.base[3] < 1.0f) {
+      out << "Tr " << double(1.0f - look.base[3]) << "\n";
+    }
+    // Lines and points are unlit: their colour alone (illumination model 0).
+    out << (look.unlit ? "illum 0\n" : "illum 2\n");
+  }
+  out.Flush(true);
+}
+
+// Vertex records of `count` points placed by `world`, with the colour of each when `colored` (points
+// past the last colour take the look's).
+void WriteVertices(TextOut& out, const Base_Vector<double>& xyz, std::size_t count, const QuarnTool_Affine& world,
+                   bool colored, const Base_Vector<ModelData_Color>& colors, const QuarnTool_Look& look)
+{
+  for (std::size_t p = 0; p < count; ++p) {
+    double w[3];
+    QuarnTool_Apply(world, &xyz[3 * p], w);
+    out << "v " << w[0] << " " << w[1] << " " << w[2];
+    if (colored) {
+      const std::array<float, 4> c = p < colors.size() ? colors[p].Values() : look.base;
+      out << " " << double(c[0]) << " " << double(c[1]) << " " << double(c[2]);
+    }
+    out << "\n";
+  }
+}
+
+void WriteTriangles(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_SceneSet& sceneSet,
+                    const QuarnTool_Affine& world, const std::array<double, 9>& normalMatrix, bool normals,
+                    std::size_t& vertexBase, std::size_t& normalBase)
+{
+  const ModelData_IndexedTriangleSet& set = sceneSet.set;
+  const auto& xyz = set.Coordinates();
+  const std::size_t points = set.NumberOfPoints();
+  // Vertex colours as OBJ readers take them (v x y z r g b): a point gets the colour of its first
+  // coloured corner.
+  std::vector<std::int32_t> pointColor;
+  if (sceneSet.per_vertex_colors) {
+    pointColor.assign(points, -1);
+    const auto& corners = set.Indices();
+    const auto& colorIndices = set.ColorIndices();
+    for (std::size_t corner = 0; corner < colorIndices.size() && corner < corners.size(); ++corner) {
+      std::int32_t& c = pointColor[std::size_t(corners[corner])];
+      if (c < 0) {
+        c = colorIndices[corner];
+      }
+    }
+  }
+  for (std::size_t p = 0; p < points; ++p) {
+    double w[3];
+    QuarnTool_Apply(world, &xyz[3 * p], w);
+    out << "v " << w[0] << " " << w[1] << " " << w[2];
+    if (!pointColor.empty()) {
+      const auto& c = set.Colors()[std::size_t(std::max(pointColor[p], 0))].Values();
+      out << " " << double(c[0]) << " " << double(c[1]) << " " << double(c[2]);
+    }
+    out << "\n";
+  }
+  const bool withNormals = normals && QuarnTool_HasCornerNormals(set);
+  std::size_t normalCount = 0;
+  if (withNormals) {
+    const auto& stored = set.Normals();
+    normalCount = stored.size() / 3;
+    for (std::size_t n = 0; n < normalCount; ++n) {
+      double w[3];
+      QuarnTool_ApplyNormal(normalMatrix, &stored[3 * n], w);
+      out << "vn " << w[0] << " " << w[1] << " " << w[2] << "\n";
+    }
+  }
+  out << "usemtl " << MaterialName(scene, sceneSet.material) << "\n";
+  const auto& indices = set.Indices();
+  const auto& normalIndices = set.NormalIndices();
+  for (std::size_t t = 0; t < set.NumberOfTriangles(); ++t) {
+    out << "f";
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t corner = 3 * t + k;
+      out << " " << (vertexBase + std::size_t(indices[corner]));
+      if (withNormals) {
+        out << "//" << (normalBase + std::size_t(normalIndices[corner]));
+      }
+    }
+    out << "\n";
+  }
+  vertexBase += points;
+  normalBase += normalCount;
+}
+
+// An `l` record per polyline, through the set's points.
+void WriteLines(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_SceneLines& lines,
+                const QuarnTool_Affine& world, std::size_t& vertexBase)
+{
+  const ModelData_PolylineSet& set = lines.set;
+  WriteVertices(out, set.Coordinates(), set.NumberOfPoints(), world, lines.per_point_colors, set.Colors(),
+                scene.materials[lines.material]);
+  out << "usemtl " << MaterialName(scene, lines.material) << "\n";
+  const auto& indices = set.Indices();
+  for (std::size_t k = 0; k < set.NumberOfPolylines(); ++k) {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    set.Polyline(k, first, count);
+    out << "l";
+    for (std::size_t i = first; i < first + count; ++i) {
+      out << " " << (vertexBase + std::size_t(indices[i]));
+    }
+    out << "\n";
+  }
+  vertexBase += set.NumberOfPoints();
+}
+
+// `p` records of up to 16 points each.
+void WritePoints(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_ScenePoints& points,
+                 const QuarnTool_Affine& world, std::size_t& vertexBase)
+{
+  const ModelData_PointSet& set = points.set;
+  const std::size_t count = set.NumberOfPoints();
+  WriteVertices(out, set.Coordinates(), count, world, points.per_point_colors, set.Colors(),
+                scene.materials[points.material]);
+  out << "usemtl " << MaterialName(scene, points.material) << "\n";
+  for (std::size_t p = 0; p < count; ++p) {
+    out << (p % 16 == 0 ? "p " : " ") << (vertexBase + p) << (p % 16 == 15 || p + 1 == count ? "\n" : "");
+  }
+  vertexBase += count;
+}
+
+void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtlName, QuarnTool_Output& file)
+{
+  TextOut out(file);
+  out << "# written by quarn\nmtllib " << mtlName << "\n";
+  std::size_t vertexBase = 1;
+  std::size_t normalBase = 1;
+  std::map<std::string, std::size_t> seen;
+  // Per part, its sets by piece: triangle sets, then polyline sets, then point sets of each.
+  struct Entry {
+    int kind; // 0 triangles, 1 polylines, 2 points
+    std::size_t index;
+  };
+  std::vector<std::vector<std::vector<Entry>>> byPiece(scene.parts.size());
+  for (std::size_t p = 0; p < scene.parts.size(); ++p) {
+    const QuarnTool_ScenePart& part = scene.parts[p];
+    byPiece[p].resize(part.pieces.size());
+    for (std::size_t i = 0; i < part.sets.size(); ++i) {
+      byPiece[p][part.sets[i].piece].push_back({0, i});
+    }
+    for (std::size_t i = 0; i < part.lines.size(); ++i) {
+      byPiece[p][part.lines[i].piece].push_back({1, i});
+    }
+    for (std::size_t i = 0; i < part.points.size(); ++i) {
+      byPiece[p][part.points[i].piece].push_back({2, i});
+    }
+  }
+  for (const QuarnTool_Occurrence& occurrence : QuarnTool_Occurrences(scene)) {
+    std::string name = ObjName(occurrence.name);
+    const std::size_t repeat = ++seen[name];
+    if (repeat > 1) {
+      name += "_" + std::to_string(repeat);
+    }
+    out << "\no " << name << "\n";
+    const std::array<double, 9> normalMatrix = QuarnTool_NormalMatrix(occurrence.world);
+    const QuarnTool_ScenePart& part = scene.parts[occurrence.part];
+    for (std::size_t k = 0; k < part.pieces.size(); ++k) {
+      // A group per item, named after it (else after the object).
+      out << "g " << (part.pieces[k].name.empty() ? name : ObjName(part.pieces[k].name)) << "\n";
+      for (const Entry& entry : byPiece[occurrence.part][k]) {
+        if (entry.kind == 0) {
+          WriteTriangles(out, scene, part.sets[entry.index], occurrence.world, normalMatrix, normals, vertexBase,
+                         normalBase);
+        } else if (entry.kind == 1) {
+          WriteLines(out, scene, part.lines[entry.index], occurrence.world, vertexBase);
+        } else {
+          WritePoints(out, scene, part.points[entry.index], occurrence.world, vertexBase);
+        }
+      }
+    }
+  }
+  out.Flush(true);
+}
+
+} // namespace
+
+QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
+{
+  const QuarnTool_Scene scene(job.models, job.format, job.options);
+  const std::filesystem::path objPath(job.path);
+  const std::string mtlName = objPath.stem().string() + ".mtl";
+  QuarnTool_Output mtl((objPath.parent_path() / mtlName).string());
+  WriteMtl(scene, mtl);
+  mtl.Close(false);
+  QuarnTool_Output out(job.path);
+  WriteObj(scene, job.options.normals, mtlName, out);
+  out.Close();
+  mtl.Keep();
+  return scene.Figures();
+}
+
+} // namespace quarn::tool

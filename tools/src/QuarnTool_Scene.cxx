@@ -1,0 +1,397 @@
+#include <QuarnTool_Scene.hxx>
+
+#include <QuarnTool_Formats.hxx>
+
+#include <ModelData_ModelVisitor.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_PolyRepresentation.hxx>
+
+#include <optional>
+
+namespace quarn::tool {
+
+namespace {
+
+constexpr std::size_t kNone = std::size_t(-1);
+
+// The colour of a set's corners when all have the same one; none when some differ or some have none.
+std::optional<ModelData_Color> UniformColor(const ModelData_IndexedTriangleSet& set)
+{
+  const auto& indices = set.ColorIndices();
+  if (!set.HasColors() || indices.size() < set.NumberOfCorners() || indices.empty()) {
+    return std::nullopt;
+  }
+  const auto& colors = set.Colors();
+  const ModelData_Color first = colors[std::size_t(indices[0])];
+  for (const std::int32_t index : indices) {
+    if (index != indices[0] && colors[std::size_t(index)] != first) {
+      return std::nullopt;
+    }
+  }
+  return first;
+}
+
+// The colour of every point when they all have the same one; none when some differ or some have none.
+std::optional<ModelData_Color> UniformColor(const Base_Vector<ModelData_Color>& colors, std::size_t points)
+{
+  if (colors.empty() || colors.size() < points) {
+    return std::nullopt;
+  }
+  for (const ModelData_Color& color : colors) {
+    if (color != colors.front()) {
+      return std::nullopt;
+    }
+  }
+  return colors.front();
+}
+
+QuarnTool_Look LookOf(const ModelData_PolyVertexSet& set, const std::optional<ModelData_Color>& uniform, bool perVertex)
+{
+  QuarnTool_Look look;
+  const ModelData_Appearance appearance = set.Appearance();
+  if (appearance.HasMaterial()) {
+    const ModelData_Material& material = appearance.Material();
+    look.base = material.DiffuseColor().Values();
+    const auto& emissive = material.EmissiveColor().Values();
+    const auto& specular = material.SpecularColor().Values();
+    look.emissive = {emissive[0], emissive[1], emissive[2]};
+    look.specular = {specular[0], specular[1], specular[2]};
+    look.shininess = material.Shininess();
+    look.is_default = false;
+  } else if (appearance.HasColor()) {
+    look.base = appearance.Color().Values();
+    look.is_default = false;
+  } else if (uniform) {
+    look.base = uniform->Values();
+    look.is_default = false;
+  }
+  if (perVertex) {
+    // Per-vertex colours: glTF multiplies them with the base colour, which then must not tint them.
+    look.base = {1.0f, 1.0f, 1.0f, look.base[3]};
+  }
+  return look;
+}
+
+} // namespace
+
+std::string QuarnTool_Look::Name(std::size_t index) const
+{
+  return is_default ? std::string(unlit ? "default_unlit" : "default") : "material_" + std::to_string(index);
+}
+
+// A node per instance placed, in the order of the walk; a part at the top gets a node of its own.
+class QuarnTool_Scene::NodeVisitor : public ModelData_ModelVisitor
+{
+public:
+  NodeVisitor(QuarnTool_Scene& scene, std::size_t top) : myScene(scene) { myStack.push_back({top, false}); }
+
+  bool VisitEnter(const Handle(ModelData_Instance) & instance, const ModelData_Transformation&, bool) override
+  {
+    const std::size_t node = myScene.NewNode(QuarnTool_Name(instance->Name()), myStack.back().node);
+    myScene.nodes[node].matrix = instance->Transformation().Matrix();
+    myStack.push_back({node, true});
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Instance) &) override { myStack.pop_back(); }
+
+  bool VisitEnter(const Handle(ModelData_Assembly) & assembly, const ModelData_Transformation&, bool) override
+  {
+    // An instance's node stands for the assembly it places; an assembly at the top gets its own.
+    const bool own = !myStack.back().is_instance;
+    const std::size_t node =
+        own ? myScene.NewNode(QuarnTool_Name(assembly->Name()), myStack.back().node) : myStack.back().node;
+    myStack.push_back({node, false});
+    return true;
+  }
+  void VisitLeave(const Handle(ModelData_Assembly) &) override { myStack.pop_back(); }
+
+  void VisitPart(const Handle(ModelData_Part) & part, const ModelData_Transformation&, bool) override
+  {
+    const std::size_t node = myStack.back().is_instance
+                                 ? myStack.back().node
+                                 : myScene.NewNode(QuarnTool_Name(part->Name()), myStack.back().node);
+    const auto found = myScene.myPartIndex.find(part.get());
+    if (found != myScene.myPartIndex.end() && !myScene.parts[found->second].IsEmpty()) {
+      myScene.nodes[node].part = static_cast<std::ptrdiff_t>(found->second);
+    }
+  }
+
+private:
+  struct Entry {
+    std::size_t node;
+    bool is_instance;
+  };
+  QuarnTool_Scene& myScene;
+  std::vector<Entry> myStack;
+};
+
+QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models, const QuarnTool_FormatInfo& format,
+                                 const QuarnTool_ExportOptions& options)
+{
+  const bool metresYUp = format.frame == QuarnTool_DefaultFrame::MetresYUp;
+  const bool turn = options.y_up.value_or(metresYUp);
+  const double outputUnit = options.unit.value_or(metresYUp        ? 1000.0
+                                                  : models.empty() ? 1.0
+                                                                   : models[0].model.LengthUnit());
+  const std::size_t root = NewNode(models.size() == 1 ? models[0].name : std::string("models"), kNone);
+  for (const QuarnTool_NamedModel& named : models) {
+    const QuarnTool_Figures figures = QuarnTool_Figures::Of(named.model, options.limits);
+    if (figures.depth > options.max_depth) {
+      throw QuarnTool_Error("the assembly tree is " + std::to_string(figures.depth) +
+                            " instances deep; the writer takes at most " + std::to_string(options.max_depth));
+    }
+    AddParts(figures, options.normals && (format.parts & QuarnTool_Normals) != 0,
+             (format.parts & QuarnTool_LinesAndPoints) != 0, options.skip_construction);
+    const std::size_t top = models.size() == 1 ? root : NewNode(named.name, root);
+    nodes[top].matrix = QuarnTool_UnitAndAxes(named.model.LengthUnit() / outputUnit, false);
+    NodeVisitor visitor(*this, top);
+    named.model.Accept(visitor);
+  }
+  if (turn) {
+    nodes[root].matrix = QuarnTool_Multiply(QuarnTool_UnitAndAxes(1.0, true), nodes[root].matrix);
+  }
+  PruneUnnamedLeaves();
+  if (triangle_sets == 0 && polyline_sets == 0 && point_sets == 0) {
+    // Nodes alone would make an empty glTF buffer list, which is invalid; nothing is written instead.
+    std::string why = "the model has no triangles";
+    if (dropped_polylines > 0 || dropped_points > 0) {
+      why += ", and " + std::string(format.title ? format.title : format.name) + " holds triangles only (" + Dropped() +
+             " cannot be written)";
+    } else {
+      why += ", lines or points";
+    }
+    if (skipped_construction_sets > 0) {
+      why += " besides the " + std::to_string(skipped_construction_sets) + " construction sets left out";
+    }
+    throw QuarnTool_Error(why + ": nothing to write");
+  }
+}
+
+std::string QuarnTool_Scene::Dropped() const
+{
+  std::string text;
+  if (dropped_polylines > 0) {
+    text = std::to_string(dropped_polylines) + (dropped_polylines == 1 ? " polyline" : " polylines");
+  }
+  if (dropped_points > 0) {
+    text +=
+        (text.empty() ? "" : " and ") + std::to_string(dropped_points) + (dropped_points == 1 ? " point" : " points");
+  }
+  return text;
+}
+
+QuarnTool_ExportFigures QuarnTool_Scene::Figures(std::size_t writtenNodes) const
+{
+  QuarnTool_ExportFigures figures;
+  figures.nodes = writtenNodes > 0 ? writtenNodes : nodes.size();
+  figures.meshes = triangle_sets;
+  figures.materials = materials.size();
+  figures.triangles = triangles;
+  figures.polylines = polylines;
+  figures.points = points;
+  figures.reversed_triangle_sets = reversed_triangle_sets;
+  figures.summary = std::to_string(figures.nodes) + " nodes, " + std::to_string(figures.meshes) + " meshes, " +
+                    std::to_string(figures.materials) + " materials, " + std::to_string(figures.triangles) +
+                    " triangles";
+  if (polyline_sets > 0) {
+    figures.summary += ", " + std::to_string(polylines) + (polylines == 1 ? " polyline" : " polylines");
+  }
+  if (point_sets > 0) {
+    figures.summary += ", " + std::to_string(points) + (points == 1 ? " point" : " points");
+  }
+  if (skipped_construction_sets > 0) {
+    figures.summary += " (" + std::to_string(skipped_construction_sets) +
+                       (skipped_construction_sets == 1 ? " construction set" : " construction sets") + " left out)";
+  }
+  if (dropped_polylines > 0 || dropped_points > 0) {
+    figures.warnings.push_back("holds triangles only: " + Dropped() + " are left out");
+  }
+  return figures;
+}
+
+std::size_t QuarnTool_Scene::NewNode(const std::string& name, std::size_t parent)
+{
+  nodes.push_back({name, QuarnTool_Identity, {}, -1});
+  const std::size_t index = nodes.size() - 1;
+  if (parent != kNone) {
+    nodes[parent].children.push_back(index);
+  }
+  return index;
+}
+
+void QuarnTool_Scene::PruneUnnamedLeaves()
+{
+  // Children come after their parents: one pass from the last node finds the leaves, and the parents
+  // that only they made non-leaves.
+  std::vector<bool> kept(nodes.size(), true);
+  for (std::size_t i = nodes.size(); i-- > 1;) {
+    QuarnTool_SceneNode& node = nodes[i];
+    node.children.erase(std::remove_if(node.children.begin(), node.children.end(),
+                                       [&kept](std::size_t child) { return !kept[child]; }),
+                        node.children.end());
+    kept[i] = !node.name.empty() || node.part >= 0 || !node.children.empty();
+  }
+  nodes[0].children.erase(std::remove_if(nodes[0].children.begin(), nodes[0].children.end(),
+                                         [&kept](std::size_t child) { return !kept[child]; }),
+                          nodes[0].children.end());
+  std::vector<std::size_t> renumbered(nodes.size(), kNone);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (kept[i]) {
+      renumbered[i] = next;
+      if (next != i) {
+        nodes[next] = std::move(nodes[i]);
+      }
+      ++next;
+    }
+  }
+  nodes.resize(next);
+  for (QuarnTool_SceneNode& node : nodes) {
+    for (std::size_t& child : node.children) {
+      child = renumbered[child];
+    }
+  }
+}
+
+unsigned QuarnTool_Scene::MaterialIndex(const QuarnTool_Look& look)
+{
+  const auto [found, added] = myMaterialIndex.emplace(look.Key(), static_cast<unsigned>(materials.size()));
+  if (added) {
+    materials.push_back(look);
+  }
+  return found->second;
+}
+
+void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals, bool lines, bool skipConstruction)
+{
+  for (const QuarnTool_PartFigures& part : figures.distinct_parts) {
+    const auto [found, added] = myPartIndex.emplace(part.part.get(), parts.size());
+    if (!added) {
+      continue; // the same part in another model written together
+    }
+    QuarnTool_ScenePart scenePart;
+    scenePart.name = QuarnTool_Name(part.part->Name());
+    // The piece a set belongs to: the last one while the item stays the same.
+    const auto pieceOf = [&scenePart](const ModelData_PolyVertexSet& set) {
+      const std::string name = QuarnTool_Name(set.Name());
+      if (scenePart.pieces.empty() || scenePart.pieces.back().name != name ||
+          scenePart.pieces.back().construction != set.IsConstruction()) {
+        scenePart.pieces.push_back({name, set.IsConstruction()});
+      }
+      return scenePart.pieces.size() - 1;
+    };
+    // Figures have fed every set already; the representations give them in the order of the items.
+    for (const auto& representation : part.part->Representations()) {
+      for (const ModelData_PolyVertexSet& shape : representation.Get()) {
+        const ModelData_IndexedTriangleSet triangleSet(shape);
+        const ModelData_PolylineSet polylineSet(shape);
+        const ModelData_PointSet pointSet(shape);
+        const bool draws = (!triangleSet.IsNull() && triangleSet.NumberOfTriangles() > 0) ||
+                           (!polylineSet.IsNull() && polylineSet.NumberOfPolylines() > 0) ||
+                           (!pointSet.IsNull() && pointSet.NumberOfPoints() > 0);
+        if (!draws) {
+          continue;
+        }
+        if (skipConstruction && shape.IsConstruction()) {
+          ++skipped_construction_sets;
+          continue;
+        }
+        if (!triangleSet.IsNull()) {
+          QuarnTool_SceneSet sceneSet;
+          sceneSet.set = triangleSet;
+          const std::optional<ModelData_Color> uniform = UniformColor(sceneSet.set);
+          sceneSet.per_vertex_colors = sceneSet.set.HasColors() && !uniform;
+          sceneSet.material = MaterialIndex(LookOf(sceneSet.set, uniform, sceneSet.per_vertex_colors));
+          if (!normals && sceneSet.set.HasNormals()) {
+            // A copy without the normals: the model's own set stays as it is.
+            ModelData_IndexedTriangleSet bare;
+            const auto& xyz = sceneSet.set.Coordinates();
+            const auto& indices = sceneSet.set.Indices();
+            bare.AddCoordinates(xyz.data(), xyz.size() / 3, indices.data(), indices.size());
+            const auto& colors = sceneSet.set.Colors();
+            const auto& colorIndices = sceneSet.set.ColorIndices();
+            if (!colors.empty()) {
+              bare.AddColors(colors.data(), colors.size(), colorIndices.data(), colorIndices.size());
+            }
+            sceneSet.set = bare;
+          }
+          sceneSet.piece = pieceOf(shape);
+          ++triangle_sets;
+          triangles += sceneSet.set.NumberOfTriangles();
+          reversed_triangle_sets += triangleSet.IsReversed() ? 1 : 0;
+          scenePart.sets.push_back(std::move(sceneSet));
+          continue;
+        }
+        if (!lines) {
+          dropped_polylines += polylineSet.IsNull() ? 0 : polylineSet.NumberOfPolylines();
+          dropped_points += pointSet.IsNull() ? 0 : pointSet.NumberOfPoints();
+          continue;
+        }
+        if (!polylineSet.IsNull()) {
+          QuarnTool_SceneLines sceneLines;
+          sceneLines.set = polylineSet;
+          const auto uniform = UniformColor(polylineSet.Colors(), polylineSet.NumberOfPoints());
+          sceneLines.per_point_colors = polylineSet.HasColors() && !uniform;
+          QuarnTool_Look look = LookOf(shape, uniform, sceneLines.per_point_colors);
+          look.unlit = true;
+          sceneLines.material = MaterialIndex(look);
+          sceneLines.piece = pieceOf(shape);
+          ++polyline_sets;
+          polylines += polylineSet.NumberOfPolylines();
+          scenePart.lines.push_back(std::move(sceneLines));
+        } else {
+          QuarnTool_ScenePoints scenePoints;
+          scenePoints.set = pointSet;
+          const auto uniform = UniformColor(pointSet.Colors(), pointSet.NumberOfPoints());
+          scenePoints.per_point_colors = pointSet.HasColors() && !uniform;
+          QuarnTool_Look look = LookOf(shape, uniform, scenePoints.per_point_colors);
+          look.unlit = true;
+          scenePoints.material = MaterialIndex(look);
+          scenePoints.piece = pieceOf(shape);
+          ++point_sets;
+          points += pointSet.NumberOfPoints();
+          scenePart.points.push_back(std::move(scenePoints));
+        }
+      }
+    }
+    parts.push_back(std::move(scenePart));
+  }
+}
+
+bool QuarnTool_HasCornerNormals(const ModelData_IndexedTriangleSet& set)
+{
+  return set.HasNormals() && set.NormalIndices().size() >= set.NumberOfCorners();
+}
+
+namespace {
+
+// The scene's depth is bounded by the writer's limit.
+void CollectOccurrences(const QuarnTool_Scene& scene, std::size_t node, const QuarnTool_Affine& parent,
+                        const std::string& parentName, std::vector<QuarnTool_Occurrence>& out)
+{
+  const QuarnTool_SceneNode& n = scene.nodes[node];
+  const QuarnTool_Affine world = QuarnTool_Multiply(parent, n.matrix);
+  // An instance without a name takes its parent's: "left" rather than "" for an unnamed leaf.
+  const std::string& name = n.name.empty() ? parentName : n.name;
+  if (n.part >= 0) {
+    const std::string& partName = scene.parts[std::size_t(n.part)].name;
+    out.push_back({std::size_t(n.part), world,
+                   partName.empty() || partName == name ? name
+                   : name.empty()                       ? partName
+                                                        : name + "-" + partName});
+  }
+  for (const std::size_t child : n.children) {
+    CollectOccurrences(scene, child, world, name, out);
+  }
+}
+
+} // namespace
+
+std::vector<QuarnTool_Occurrence> QuarnTool_Occurrences(const QuarnTool_Scene& scene)
+{
+  std::vector<QuarnTool_Occurrence> out;
+  CollectOccurrences(scene, 0, QuarnTool_Identity, std::string(), out);
+  return out;
+}
+
+} // namespace quarn::tool

@@ -1,0 +1,153 @@
+#pragma once
+// The scene every mesh writer writes: a node per placed instance with its transformation (the first node
+// is the root, which takes the output's unit and axes), the distinct parts with their triangle, polyline
+// and point sets made once and shared by the nodes of every instance of a part, and the distinct
+// appearances as materials (PBR for triangles, unlit for lines and points). Formats without hierarchy
+// take the placed parts in world space (QuarnTool_Occurrences).
+//
+// A part's sets are grouped into pieces: the sets of one item (consecutive sets with the same item name
+// and construction mark), which writers name after the item and can leave out or hide as a whole.
+
+#include <QuarnTool_Export.hxx>
+#include <QuarnTool_Space.hxx>
+
+#include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_PointSet.hxx>
+#include <ModelData_PolylineSet.hxx>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace quarn::tool {
+
+struct QuarnTool_FormatInfo;
+
+// What a set looks like, as one material: PBR for triangles; lines and points, which have no normals to
+// light, take their base colour unlit.
+struct QuarnTool_Look {
+  std::array<float, 4> base{0.8f, 0.8f, 0.8f, 1.0f};
+  std::array<float, 3> emissive{0.0f, 0.0f, 0.0f};
+  std::array<float, 3> specular{0.0f, 0.0f, 0.0f};
+  float shininess = 0.0f; // Phong exponent, 0 to 128
+  bool is_default = true;
+  bool unlit = false;
+
+  auto Key() const { return std::make_tuple(base, emissive, specular, shininess, is_default, unlit); }
+  // A dielectric whose microfacet roughness matches the Phong lobe: n = 2 / r^2 - 2.
+  float Roughness() const { return std::sqrt(2.0f / (std::max(shininess, 0.0f) + 2.0f)); }
+  // "default" (lit) or "default_unlit", or "material_N" for the scene's material N.
+  std::string Name(std::size_t index) const;
+};
+
+struct QuarnTool_SceneSet {
+  ModelData_IndexedTriangleSet set;
+  unsigned material = 0;
+  bool per_vertex_colors = false; // corners differ in colour: written as vertex colours
+  std::size_t piece = 0;          // in the part's pieces
+};
+
+// Polylines (at least one) or points (at least one) of a part.
+struct QuarnTool_SceneLines {
+  ModelData_PolylineSet set;
+  unsigned material = 0;
+  bool per_point_colors = false; // points differ in colour: written as vertex colours
+  std::size_t piece = 0;
+};
+struct QuarnTool_ScenePoints {
+  ModelData_PointSet set;
+  unsigned material = 0;
+  bool per_point_colors = false;
+  std::size_t piece = 0;
+};
+
+// The sets of one item.
+struct QuarnTool_ScenePiece {
+  std::string name; // the item's; empty when it has none
+  bool construction = false;
+};
+
+struct QuarnTool_ScenePart {
+  std::string name;
+  // Each list in the order of the part's representations; every piece has at least one set.
+  std::vector<QuarnTool_SceneSet> sets;
+  std::vector<QuarnTool_SceneLines> lines;
+  std::vector<QuarnTool_ScenePoints> points;
+  std::vector<QuarnTool_ScenePiece> pieces;
+
+  bool IsEmpty() const { return pieces.empty(); }
+};
+
+struct QuarnTool_SceneNode {
+  std::string name;
+  QuarnTool_Affine matrix = QuarnTool_Identity;
+  std::vector<std::size_t> children;
+  std::ptrdiff_t part = -1;
+};
+
+class QuarnTool_Scene
+{
+public:
+  // The output's unit and axes are the options', else those `format` writes by default; construction
+  // geometry is left out when the options say so, and lines and points when the format holds none.
+  // Raises QuarnTool_Error when a model is deeper than the options allow or the models hold nothing
+  // the format can draw.
+  QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models, const QuarnTool_FormatInfo& format,
+                  const QuarnTool_ExportOptions& options);
+
+  // Nodes, triangle sets, materials, triangles, polylines and points, in figures and in words; with what
+  // was left out. `writtenNodes`: the nodes of the file, when the writer adds some (glTF: a node for each
+  // item of a part placed); else the scene's.
+  QuarnTool_ExportFigures Figures(std::size_t writtenNodes = 0) const;
+
+  std::vector<QuarnTool_SceneNode> nodes;
+  std::vector<QuarnTool_ScenePart> parts;
+  std::vector<QuarnTool_Look> materials;
+  std::size_t triangle_sets = 0;
+  std::size_t triangles = 0;
+  std::size_t polyline_sets = 0;
+  std::size_t polylines = 0;
+  std::size_t point_sets = 0;
+  std::size_t points = 0;                 // of the point sets
+  std::size_t reversed_triangle_sets = 0; // closed sets stored facing inward, turned to face out
+  // Left out: construction sets (--skip-construction); polylines and points the format cannot hold.
+  std::size_t skipped_construction_sets = 0;
+  std::size_t dropped_polylines = 0;
+  std::size_t dropped_points = 0;
+
+private:
+  class NodeVisitor;
+  std::size_t NewNode(const std::string& name, std::size_t parent);
+  // Takes out the nodes that show nothing and have no name (an unnamed instance of a part that draws
+  // nothing, and what holds only such): glTF would store each as an empty object, which it forbids.
+  void PruneUnnamedLeaves();
+  unsigned MaterialIndex(const QuarnTool_Look& look);
+  // "19 polylines and 4 points": what the format could not hold.
+  std::string Dropped() const;
+  void AddParts(const QuarnTool_Figures& figures, bool normals, bool lines, bool skipConstruction);
+
+  std::map<decltype(QuarnTool_Look().Key()), unsigned> myMaterialIndex;
+  std::unordered_map<const ModelData_Part*, std::size_t> myPartIndex;
+};
+
+// Whether every corner of the set has a normal.
+bool QuarnTool_HasCornerNormals(const ModelData_IndexedTriangleSet& set);
+
+// A placed part: its world map and the name it is known by in formats without hierarchy (the
+// instance's, with the part's after a '-' when they differ).
+struct QuarnTool_Occurrence {
+  std::size_t part;
+  QuarnTool_Affine world;
+  std::string name;
+};
+
+// Every placed part in the order of the walk.
+std::vector<QuarnTool_Occurrence> QuarnTool_Occurrences(const QuarnTool_Scene& scene);
+
+} // namespace quarn::tool
