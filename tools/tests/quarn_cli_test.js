@@ -970,7 +970,8 @@ const cases = {
       const out = work(`plane${options.length}.step`);
       const written = quarn(['convert', plane, out, ...options]);
       assert.equal(written.status, 0, written.stderr);
-      const shells = fs.readFileSync(out, 'utf8').match(/SHELL_BASED_SURFACE_MODEL\('[^']*'/g);
+      // The closed box is a solid (faceted when the file holds nothing else), the datum plane a shell.
+      const shells = fs.readFileSync(out, 'utf8').match(/(MANIFOLD_SOLID_BREP|FACETED_BREP|SHELL_BASED_SURFACE_MODEL)\('[^']*'/g);
       assert.deepEqual(shells.map((s) => s.split("'")[1]), names);
     }
     const html = quarn(['convert', plane, work('plane.html')]);
