@@ -1,5 +1,6 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_GltfCheck.hxx>
 #include <QuarnTool_Html.hxx>
 #include <QuarnTool_Scene.hxx>
 
@@ -38,6 +39,7 @@ QuarnTool_ExportFigures QuarnTool_ExportHtml(const QuarnTool_ExportJob& job)
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   std::size_t nodes = 0;
   const std::string glb = QuarnTool_GlbOf(scene, &nodes);
+  QuarnTool_CheckGlb(glb, job.path);
   std::string tree;
   TreeJson(scene, 0, tree, 0);
   QuarnTool_Output out(job.path);
