@@ -1,6 +1,7 @@
 #include <QuarnTool_Export.hxx>
 
 #include <QuarnTool_Formats.hxx>
+#include <QuarnTool_GltfCheck.hxx>
 #include <QuarnTool_Scene.hxx>
 #include <QuarnTool_Writers.hxx>
 
@@ -62,6 +63,7 @@ QuarnTool_ExportFigures QuarnTool_ExportToMemory(const std::vector<QuarnTool_Nam
   const QuarnTool_Scene scene(models, QuarnTool_FormatInfoOf(*format), options);
   std::size_t nodes = 0;
   const std::string glb = QuarnTool_GlbOf(scene, &nodes);
+  QuarnTool_CheckGlb(glb, "memory" + extension);
   bytes.assign(glb.begin(), glb.end());
   return scene.Figures(nodes);
 }

@@ -1,5 +1,6 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_MeshCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
 
@@ -321,6 +322,7 @@ QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
   mtl.Close(false);
   QuarnTool_Output out(job.path);
   WriteObj(scene, job.options.normals, mtlName, out);
+  QuarnTool_CheckObj(out, mtl);
   out.Close();
   mtl.Keep();
   for (const auto& image : images) {

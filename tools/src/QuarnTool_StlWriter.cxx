@@ -1,5 +1,6 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_MeshCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
 
@@ -80,6 +81,7 @@ QuarnTool_ExportFigures QuarnTool_ExportStl(const QuarnTool_ExportJob& job)
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   QuarnTool_Output out(job.path);
   WriteStl(scene, job.options.normals, out);
+  QuarnTool_CheckStl(out);
   out.Close();
   return scene.Figures();
 }
