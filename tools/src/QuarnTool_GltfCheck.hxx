@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarn::tool {
 
@@ -35,9 +36,9 @@ std::optional<std::string> QuarnTool_GlbFault(std::string_view glb);
 
 // Raise QuarnTool_InvalidOutput ("cannot write PATH: it would not be valid glTF (FAULT); nothing was
 // written") for the GLB written to `out`, the GLB `glb` that goes into `name`, or the .gltf written to
-// `out` with its buffer in `bin`.
+// `out` with the files written beside it (its buffer, its images), which its URIs name.
 void QuarnTool_CheckGlb(QuarnTool_Output& out);
 void QuarnTool_CheckGlb(std::string_view glb, const std::string& name);
-void QuarnTool_CheckGltf(QuarnTool_Output& out, QuarnTool_Output& bin);
+void QuarnTool_CheckGltf(QuarnTool_Output& out, const std::vector<QuarnTool_Output*>& beside);
 
 } // namespace quarn::tool

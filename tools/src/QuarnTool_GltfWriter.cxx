@@ -642,7 +642,11 @@ QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
   const std::string output = document.dump(2) + "\n";
   QuarnTool_Output out(job.path);
   out.Write(output.data(), output.size());
-  QuarnTool_CheckGltf(out, bin);
+  std::vector<QuarnTool_Output*> written = {&bin};
+  for (const auto& file : beside) {
+    written.push_back(file.get());
+  }
+  QuarnTool_CheckGltf(out, written);
   out.Close();
   bin.Keep();
   for (const auto& file : beside) {
