@@ -322,7 +322,7 @@ async function treeBehaviour(context) {
 // The PMI fixture: it opens in its default view "Front" with its notes (red and blue lines, a green
 // text); "Side" moves the camera (the cube, seen from farther, covers less) and shows the blue note
 // alone; the switch takes every note away; clicking the cube lists its occurrence's attributes, a value
-// that reads as HTML as its text.
+// that reads as HTML as its text; a view that moves a part moves it, until another view is opened.
 async function viewsAndAnnotations(context) {
   const tab = await open(context, fixture('pmi'), 'pmi');
   const view = tab.locator('#view');
@@ -362,6 +362,32 @@ async function viewsAndAnnotations(context) {
   await view.click({ position: { x: 5, y: 5 } });
   assert.equal(await tab.locator('#details td').count(), 0);
   assert.deepEqual(await violations(tab), []);
+
+  // A view that moves a part (an exploded view) moves it, and the next view puts it back. The data
+  // block is not what the policy's hashes cover, so the test may add such a view to the page: "Moved",
+  // the front view with no annotation and the occurrence "block" (node 2) taken 100 along x.
+  const file = path.join(args.work, 'pmi.html');
+  const data = /(<script type="application\/json" id="data">)([^<]*)(<\/script>)/;
+  const page = fs.readFileSync(file, 'utf8');
+  const parsed = JSON.parse(data.exec(page)[2]);
+  const moved = { ...parsed.views.find((v) => v.name === 'Front'), name: 'Moved', default: false, annotations: [],
+                  place: [[2, [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 1]]] };
+  parsed.views.push(moved);
+  const json = JSON.stringify(parsed)
+    .replace(/[<>&\u2028\u2029]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
+  fs.writeFileSync(path.join(args.work, 'pmi-moved.html'),
+                   page.replace(data, (_, open, _json, close) => open + json + close));
+  const exploded = await context.newPage();
+  await exploded.goto('file://' + path.join(args.work, 'pmi-moved.html'));
+  await exploded.waitForFunction(() => document.body.dataset.state === 'ready');
+  const explodedView = exploded.locator('#view');
+  const first = await coverage(exploded, await explodedView.screenshot());
+  await exploded.locator('#views button', { hasText: 'Moved' }).click();
+  const away = await coverage(exploded, await explodedView.screenshot({ path: path.join(args.work, 'pmi-moved.png') }));
+  assert.ok(away < 0.0005, `the moved cube still covers ${away} of the view`);
+  await exploded.locator('#views button', { hasText: 'Front' }).click();
+  assert.equal(await coverage(exploded, await explodedView.screenshot()), first);
+  assert.deepEqual(await violations(exploded), []);
 }
 
 // A PNG of `width` × 1 RGB pixels.
