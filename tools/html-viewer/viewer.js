@@ -475,7 +475,9 @@
     constructor(list, objects, root, draw) {
       this.draw = draw;
       this.groups = [];
-      this.shown = list.map((a) => a.shown !== false);
+      // What the file marks hidden is drawn only where a view shows it.
+      this.marked = list.map((a) => a.shown !== false);
+      this.shown = this.marked.slice();
       this.on = true;
       for (const annotation of list) {
         const places = [];
@@ -506,9 +508,9 @@
       this.update();
     }
 
-    // Draws exactly the annotations of `indexes` (null: every one).
+    // Draws exactly the annotations of `indexes` (null: those the file does not mark hidden).
     show(indexes) {
-      this.shown = this.groups.map((_, i) => (indexes ? indexes.includes(i) : true));
+      this.shown = indexes ? this.groups.map((_, i) => indexes.includes(i)) : this.marked.slice();
       this.update();
     }
 

@@ -365,7 +365,9 @@ async function viewsAndAnnotations(context) {
 
   // A view that moves a part (an exploded view) moves it, and the next view puts it back. The data
   // block is not what the policy's hashes cover, so the test may add such a view to the page: "Moved",
-  // the front view with no annotation and the occurrence "block" (node 2) taken 100 along x.
+  // the front view with no annotation and the occurrence "block" (node 2) taken 100 along x. And
+  // "Plain", the front view without a list of annotations, draws those the file does not mark hidden
+  // (Note.1 is marked so here).
   const file = path.join(args.work, 'pmi.html');
   const data = /(<script type="application\/json" id="data">)([^<]*)(<\/script>)/;
   const page = fs.readFileSync(file, 'utf8');
@@ -373,6 +375,10 @@ async function viewsAndAnnotations(context) {
   const moved = { ...parsed.views.find((v) => v.name === 'Front'), name: 'Moved', default: false, annotations: [],
                   place: [[2, [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 1]]] };
   parsed.views.push(moved);
+  const plain = { ...moved, name: 'Plain', place: [] };
+  delete plain.annotations;
+  parsed.views.push(plain);
+  parsed.annotations[0].shown = false;
   const json = JSON.stringify(parsed)
     .replace(/[<>&\u2028\u2029]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
   fs.writeFileSync(path.join(args.work, 'pmi-moved.html'),
@@ -387,6 +393,10 @@ async function viewsAndAnnotations(context) {
   assert.ok(away < 0.0005, `the moved cube still covers ${away} of the view`);
   await exploded.locator('#views button', { hasText: 'Front' }).click();
   assert.equal(await coverage(exploded, await explodedView.screenshot()), first);
+  await exploded.locator('#views button', { hasText: 'Plain' }).click();
+  const plainLook = await explodedView.screenshot();
+  assert.equal(await coverage(exploded, plainLook, 'red'), 0);
+  assert.ok(await coverage(exploded, plainLook, 'green') > 0.0005);
   assert.deepEqual(await violations(exploded), []);
 }
 
