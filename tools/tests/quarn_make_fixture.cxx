@@ -15,6 +15,12 @@
 //                 places (its own part definition: a grey unit cube, item "body"). Leaves stand 1.5 apart
 //                 along x in the order of the list. Names hold any bytes but tab and new line
 //                 (usage: quarn_make_fixture tree OUT.prc LIST)
+//   textured      a part with one plain tessellation of two unit squares side by side in the z = 0 plane
+//                 (x from 0 to 2, y from 0 to 1), styled with a texture application that replaces the
+//                 colour with a 2 × 2 PNG (top row red, green; bottom row blue, white), repeated along u,
+//                 clamped to the edge along v. Each square runs over the whole picture, u = x - (x of the
+//                 square's left side), v = y: the two points of the shared edge (x = 1) carry u = 1 in the
+//                 left square and u = 0 in the right one, a seam
 //   pmi           an assembly "assembly" placing the grey unit cube through an occurrence "block" that
 //                 carries attributes (Material: Steel; a group Dimensions with Height 8 and a text that
 //                 reads as HTML); the assembly holds three markups in the z = 1 plane: "Note.1" (red
@@ -26,9 +32,12 @@
 #include <PRCTest_BitWriter.hxx>
 #include <PRCTest_FileBuilder.hxx>
 
+#include <png.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -417,6 +426,72 @@ void WriteWires(BitWriter& w, const std::vector<double>& points, const std::vect
   w.Boolean(false); // no vertex colours
 }
 
+// A PNG of `width` × `height` RGBA pixels, the top row first.
+std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba)
+{
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<std::uint8_t> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("libpng cannot write the picture");
+  }
+  png.resize(size);
+  return png;
+}
+
+// The globals of a textured file: white and black, picture 1 (uncompressed file 1, a PNG), a texture
+// definition of it with `function` and wraps s, t (ISO numbers: 1 repeat, 4 clamp to edge), a white
+// material (black emissive and specular colours), a texture application of both, and style 1 naming the application.
+BitWriter TexturedGlobals(std::int32_t function, std::int32_t wrapS, std::int32_t wrapT)
+{
+  BitWriter w;
+  w.Unsigned(0).Typed(303).Content().Unsigned(0).Double(0).Double(0).NullString().Unsigned(0);
+  w.Unsigned(2).Double(1).Double(1).Double(1).Double(0).Double(0).Double(0);          // white, black
+  w.Unsigned(1).Typed(703).Content().Unsigned(0).Unsigned(1).Unsigned(0).Unsigned(0); // PNG, file 1, its own size
+  w.Unsigned(1).Typed(712).RefContent().Unsigned(1).Character(2).Integer(1).Unsigned(0).Unsigned(0).Unsigned(0);
+  w.Integer(function).Integer(0).Integer(0).Character(0); // no blending, application mode 0
+  w.Integer(wrapS).Integer(wrapT).Boolean(false);         // no transformation
+  w.Unsigned(2);
+  w.Typed(702).RefContent().Unsigned(1).Unsigned(1).Unsigned(4).Unsigned(4); // white, black emissive, specular
+  w.Double(0).Double(1).Double(1).Double(1).Double(1);                       // shininess, alphas
+  w.Typed(711).RefContent().Unsigned(1).Unsigned(1).Unsigned(0).Unsigned(1); // material 1, texture 1
+  w.Unsigned(0);                                                             // line patterns
+  w.Unsigned(1).Typed(701).RefContent("style").Double(1).Boolean(false).Unsigned(0);
+  w.Boolean(true).Unsigned(2); // a material: the texture application
+  w.Boolean(false).Boolean(false).Boolean(false).Boolean(false);
+  w.Unsigned(0).Unsigned(0); // fill patterns, coordinate systems
+  return w.UserData();
+}
+
+// A triangle tessellation whose corners carry texture coordinates: `corners` gives (coordinate, point)
+// numbers per corner, `uv` the coordinates (u, v each); normals to be made from the triangles.
+void WriteTexturedTriangles(BitWriter& w, const std::vector<double>& points,
+                            const std::vector<std::array<std::uint32_t, 2>>& corners, const std::vector<double>& uv)
+{
+  w.Typed(172).Boolean(false).Unsigned(static_cast<std::uint32_t>(points.size()));
+  for (const double v : points) {
+    w.Double(v);
+  }
+  w.Boolean(true).Boolean(false).Boolean(true).Character(0).Double(0); // faces, no loops, normals recalculated
+  w.Unsigned(0).Unsigned(0);                                           // no normals, no wire indices
+  w.Unsigned(static_cast<std::uint32_t>(2 * corners.size()));
+  for (const auto& corner : corners) {
+    w.Unsigned(2 * corner[0]).Unsigned(3 * corner[1]); // indices address the doubles
+  }
+  w.Unsigned(1).Typed(174).Unsigned(0).Unsigned(0).Unsigned(0); // no line styles, no wire
+  w.Unsigned(0x0200).Unsigned(0).Unsigned(1).Unsigned(static_cast<std::uint32_t>(corners.size() / 3));
+  w.Unsigned(1).Boolean(false); // one texture coordinate per corner, no vertex colours
+  w.Unsigned(static_cast<std::uint32_t>(uv.size()));
+  for (const double t : uv) {
+    w.Double(t);
+  }
+}
+
 // Each tessellation is written by the function given.
 template <class... Writers> BitWriter Tessellations(Writers... writers)
 {
@@ -504,6 +579,27 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
     layout.globals = Globals({{0.6, 0.6, 0.6}});
     layout.tree = TreeOfList(list);
     layout.tessellation = Tessellations([](BitWriter& w) { WriteTriangles(w, CubePoints, CubeOutward); });
+  } else if (kind == "textured") {
+    layout.globals = TexturedGlobals(2, 1, 4);
+    layout.tree = Tree("tiles", {{ItemPolyBrep, "tiles", 1, 1}}, RootAndPart());
+    layout.tessellation = Tessellations([](BitWriter& w) {
+      // Points 0-2 along y = 0, 3-5 along y = 1; coordinates 0-3 of the left square, 4-7 of the right.
+      WriteTexturedTriangles(w, {0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0},
+                             {{0, 0},
+                              {1, 1},
+                              {2, 4},
+                              {0, 0},
+                              {2, 4},
+                              {3, 3}, // left
+                              {4, 1},
+                              {5, 2},
+                              {6, 5},
+                              {4, 1},
+                              {6, 5},
+                              {7, 4}}, // right
+                             {0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1});
+    });
+    layout.uncompressed_files = {Png(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255})};
   } else {
     throw std::invalid_argument("unknown fixture " + kind);
   }
@@ -516,7 +612,7 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
 int main(int argc, char** argv)
 {
   if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "tree")) {
-    std::fprintf(stderr, "usage: quarn_make_fixture wire|plane|inward-cube|nested-units|pmi OUT.prc\n"
+    std::fprintf(stderr, "usage: quarn_make_fixture wire|plane|inward-cube|nested-units|textured|pmi OUT.prc\n"
                          "       quarn_make_fixture tree OUT.prc LIST\n");
     return 2;
   }
