@@ -7,8 +7,9 @@
 // by their part's name or leaves them out, filters by name, and highlights the part under the pointer
 // with its row. Saved views are listed, and clicking one moves the camera and shows its annotations
 // alone; the annotations' switch takes their pixels away; clicking a part lists its attributes as text.
-// A textured GLB in place of a page's model draws its picture under the page's policy.
-//   node quarn_html_test.js --quarn BIN --make-fixture BIN --data DIR --viewer DIR --work DIR
+// A textured GLB in place of a page's model draws its picture under the page's policy, and so does the
+// dev corpus desk's page (its wood), when ../shared/corpus is there.
+//   node quarn_html_test.js --quarn BIN --make-fixture BIN --data DIR --viewer DIR --shared DIR --work DIR
 'use strict';
 
 const assert = require('assert/strict');
@@ -65,6 +66,8 @@ async function coverage(page, png, hue = '', where = false) {
         hit = g > 120 && r < 100 && b < 100;
       } else if (hue === 'blue') {
         hit = b > 150 && r < 120 && g < 120;
+      } else if (hue === 'wood') {
+        hit = r > 70 && r < 200 && r - g > 20 && g - b > 10;
       } else if (hue === 'orange') {
         hit = r > 150 && r - b > 90 && g > b;
       } else {
@@ -480,6 +483,21 @@ async function texturedModel(context) {
   }
   assert.ok(red > 0.05 && green > 0.05, `red covers ${red}, green ${green}`);
   assert.deepEqual(await violations(tab), []);
+
+  const desk = path.join(args.shared || '', 'corpus', '3D_Schreibtisch_2010.stream-954.prc');
+  if (!args.shared || !fs.existsSync(desk)) {
+    console.log('quarn_html: no corpus beside the project: the desk is skipped');
+    return;
+  }
+  const deskTab = await open(context, desk, 'desk');
+  let wood = 0;
+  for (let tries = 0; tries < 50 && wood < 0.05; ++tries) {
+    await deskTab.waitForTimeout(100);
+    wood = await coverage(deskTab, await deskTab.locator('#view').screenshot({ path: path.join(args.work, 'desk.png') }),
+                          'wood');
+  }
+  assert.ok(wood > 0.05, `the desk's wood covers ${wood} of the view`);
+  assert.deepEqual(await violations(deskTab), []);
 }
 
 main().then(() => console.log('quarn_html: 1 passed, 0 failed'), (error) => {
