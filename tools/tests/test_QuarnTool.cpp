@@ -12,6 +12,7 @@
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
 
+#include <ModelData_Annotation.hxx>
 #include <ModelData_Appearance.hxx>
 #include <ModelData_Assembly.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
@@ -22,6 +23,7 @@
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_PolylineSet.hxx>
 #include <ModelData_Texture.hxx>
+#include <ModelData_View.hxx>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -252,6 +255,79 @@ TEST(QuarnToolHtml, JsonInScriptHoldsNoMarkup)
   }
   EXPECT_EQ(nlohmann::json::parse(safe).get<std::vector<std::string>>(), names);
   EXPECT_NE(safe.find("\\u003c!--\\u003cscript\\u003ex"), std::string::npos);
+}
+
+// The data of the page written for `model`: the JSON block the viewer reads.
+json HtmlData(const ModelData_Model& model, const fs::path& page)
+{
+  QuarnTool_Export({{"m", model}}, page.string());
+  const std::string text = FileText(page);
+  const std::string open = "<script type=\"application/json\" id=\"data\">";
+  const std::size_t from = text.find(open);
+  const std::size_t to = text.find("</script>", from);
+  EXPECT_NE(from, std::string::npos);
+  return json::parse(text.substr(from + open.size(), to - from - open.size()));
+}
+
+// The page finds the host elements of its nodes past the nodes the scene leaves out: the attributes,
+// annotations and saved views of the model reach the nodes that show their elements.
+TEST(QuarnToolHtml, ElementsReachTheirNodes)
+{
+  ModelData_Model model = TwoCubes();
+  const Handle(ModelData_Instance) root = Handle(ModelData_Instance)::DownCast(model.Roots()[0]);
+  const Handle(ModelData_Assembly) top = root->Assembly();
+  const Handle(ModelData_Instance) left = top->Instances()[0];
+  const Handle(ModelData_Instance) right = top->Instances()[1];
+  // An unnamed instance of a part that draws nothing, first: a node the scene leaves out.
+  Handle(ModelData_Assembly) withEmpty = new ModelData_Assembly("top");
+  withEmpty->AddInstance(Place("", new ModelData_Part(""), 1));
+  for (const Handle(ModelData_Instance) & instance : top->Instances()) {
+    withEmpty->AddInstance(instance);
+  }
+  root->SetReference(withEmpty);
+  left->ChangeAttributes().Add("Part number", ModelData_AttributeValue::Text("A-1"));
+  right->Part()->ChangeAttributes().Add("Mass", ModelData_AttributeValue::Real(2.5), "Physical");
+  Handle(ModelData_Annotation) note = new ModelData_Annotation("Note");
+  const double line[] = {0, 0, 1, 1, 0, 1};
+  note->ChangeDrawing().AddPoints(ModelData_AnnotationPrimitive::Kind::Polyline, line, 2, {ModelData_Color(1, 0, 0)});
+  right->Part()->AddAnnotation(note);
+  Handle(ModelData_View) exploded = new ModelData_View("Exploded");
+  ModelData_ViewOverride moved;
+  moved.target.element = right.get();
+  moved.shown = false;
+  ModelData_Transformation away;
+  away.SetTranslationPart(5, 0, 0);
+  moved.placement = away;
+  exploded->ChangeOverrides().push_back(moved);
+  withEmpty->AddView(exploded);
+
+  const json data = HtmlData(model, WorkDirectory("html-elements") / "m.html");
+  std::map<std::string, std::vector<std::size_t>> nodes; // name → nodes
+  std::map<std::size_t, json> attributes;
+  const std::function<void(const json&)> walk = [&](const json& node) {
+    nodes[node["name"]].push_back(node["node"]);
+    attributes[node["node"]] = node.value("attributes", json::array());
+    for (const json& child : node["children"]) {
+      walk(child);
+    }
+  };
+  walk(data["tree"]);
+  ASSERT_EQ(nodes["left"].size(), 2u); // placed twice
+  ASSERT_EQ(nodes["right"].size(), 1u);
+  const std::size_t r = nodes["right"][0];
+  for (const std::size_t l : nodes["left"]) {
+    EXPECT_EQ(attributes[l], json::parse(R"([["", "Part number", "A-1"]])"));
+  }
+  EXPECT_EQ(attributes[r], json::parse(R"([["Physical", "Mass", "2.5"]])"));
+  ASSERT_EQ(data["annotations"].size(), 1u);
+  EXPECT_EQ(data["annotations"][0]["nodes"], json::array({r}));
+  EXPECT_EQ(data["annotations"][0]["lines"][0][1], json::array({0, 0, 1, 1, 0, 1}));
+  ASSERT_EQ(data["views"].size(), 1u);
+  const json& view = data["views"][0];
+  EXPECT_EQ(view["node"], nodes["root"].at(0));
+  EXPECT_EQ(view["hide"], json::array({r}));
+  EXPECT_EQ(view["place"],
+            json::parse("[[" + std::to_string(r) + ", [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1]]]"));
 }
 
 // Validates a glTF file with the Khronos validator; a missing node or validator fails the test.
