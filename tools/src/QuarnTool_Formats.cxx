@@ -34,7 +34,7 @@ const std::vector<QuarnTool_FormatInfo>& QuarnTool_Formats()
   using Frame = QuarnTool_DefaultFrame;
   // What each writes of a model.
   constexpr unsigned Scene = QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Normals | QuarnTool_Appearances |
-                             QuarnTool_LinesAndPoints;
+                             QuarnTool_LinesAndPoints | QuarnTool_Annotations;
   constexpr unsigned Stl = QuarnTool_Triangles | QuarnTool_Normals;
   constexpr unsigned Obj = Stl | QuarnTool_Appearances | QuarnTool_LinesAndPoints;
   constexpr unsigned Step = QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Appearances |

@@ -260,7 +260,10 @@ TEST(SceneAnnotations, DevCorpusCountsEqualTheReadersFigures)
       EXPECT_EQ(fill, e.triangles);
     }
     // Every camera has a usable range, the default view first.
+    std::size_t stepped = 0, perspective = 0;
     for (std::size_t v = 0; v < scene.views.size(); ++v) {
+      stepped += scene.views[v].stepped_back > 0 ? 1 : 0;
+      perspective += scene.views[v].has_camera && !scene.views[v].orthographic ? 1 : 0;
       const QuarnTool_SceneView& view = scene.views[v];
       EXPECT_TRUE(v == 0 || !view.is_default || !scene.views[0].is_default);
       if (view.has_camera) {
@@ -271,7 +274,8 @@ TEST(SceneAnnotations, DevCorpusCountsEqualTheReadersFigures)
     }
     std::cout << e.file << ": " << scene.holders.size() << " holders, " << markups << " markups placed, "
               << scene.texts_drawn << " texts drawn as " << scene.glyphs << " glyphs (" << scene.glyph_triangles
-              << " triangles), " << scene.cameras << " cameras, screen scale " << scene.screen_scale << "\n";
+              << " triangles), " << scene.cameras << " cameras (" << perspective << " perspective, " << stepped
+              << " stepped back), screen scale " << scene.screen_scale << "\n";
   }
 }
 
