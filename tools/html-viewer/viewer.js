@@ -1,6 +1,9 @@
 // The viewer of the pages quarn writes; inlined after three.js, its GLTFLoader and OrbitControls. It
-// reads the model from the page itself (the GLB in base64 and the assembly tree as JSON) and never
-// fetches anything. Triangles, lines and points are drawn as the GLB holds them.
+// reads the model from the page itself (the GLB in base64, the title and the assembly tree as JSON) and
+// never fetches anything. Triangles, lines and points are drawn as the GLB holds them.
+//
+// Names come from the file: they reach the document only as text (textContent, createTextNode), never
+// as HTML.
 (function () {
   'use strict';
   const status = document.getElementById('status');
@@ -8,9 +11,16 @@
     status.textContent = message;
     document.body.dataset.state = 'failed';
   }
+  // Linear RGB: an orange once the renderer turns it into sRGB.
+  const HighlightColor = 0xff3c00;
   let canvas;
   try {
     canvas = document.getElementById('view');
+    const data = JSON.parse(document.getElementById('data').textContent);
+    if (typeof data.title === 'string' && data.title !== '') {
+      document.title = data.title;
+      document.getElementById('title').textContent = data.title;
+    }
     const renderer = new THREE.WebGLRenderer({ canvas, antialias: true });
     renderer.setPixelRatio(window.devicePixelRatio || 1);
     renderer.outputEncoding = THREE.sRGBEncoding;
@@ -46,7 +56,6 @@
     for (let i = 0; i < text.length; ++i) {
       bytes[i] = text.charCodeAt(i);
     }
-    const tree = JSON.parse(document.getElementById('tree').textContent);
 
     new THREE.GLTFLoader().parse(bytes.buffer, '', (gltf) => {
       const root = gltf.scene;
@@ -59,7 +68,6 @@
           objects.set(association.nodes, object);
         }
       });
-      buildTree(tree, document.getElementById('tree-root'), objects, draw);
 
       // Points are a few pixels wide (glTF's are one); construction geometry (coordinate systems, datum
       // planes: nodes marked so in their extras) starts hidden, with a switch above the tree.
@@ -73,9 +81,6 @@
           object.visible = false;
         }
       });
-      if (construction.length > 0) {
-        addConstructionSwitch(construction, draw);
-      }
 
       // Fit the view to what is shown: the whole bounding sphere in sight, seen from the front, a little
       // from above.
@@ -93,6 +98,12 @@
       controls.target.copy(sphere.center);
       light.target.position.copy(sphere.center);
       controls.update();
+
+      const tree = new Tree(data.tree, objects, draw);
+      if (construction.length > 0) {
+        addConstructionSwitch(construction, draw);
+      }
+      new Picker(canvas, camera, root, tree, radius);
       resize();
       status.textContent = '';
       document.body.dataset.state = 'ready';
@@ -136,38 +147,249 @@
     label.appendChild(box);
     label.appendChild(document.createTextNode(' Construction geometry (' + objects.length + ')'));
     const side = document.getElementById('side');
-    side.insertBefore(label, document.getElementById('tree-root'));
+    side.insertBefore(label, document.getElementById('filter'));
   }
 
-  function buildTree(node, parent, objects, draw) {
-    const item = document.createElement('li');
-    const label = document.createElement('span');
-    label.className = 'name';
-    label.textContent = node.name || node.part || '(unnamed)';
-    if (node.part && node.part !== node.name) {
-      const part = document.createElement('span');
-      part.className = 'part';
-      part.textContent = ' ' + node.part;
-      label.appendChild(part);
+  // Whether the object and everything above it are shown.
+  function shown(object) {
+    for (; object; object = object.parent) {
+      if (!object.visible) {
+        return false;
+      }
     }
-    label.title = 'Show or hide';
-    label.addEventListener('click', () => {
-      const object = objects.get(node.node);
-      if (!object) {
+    return true;
+  }
+
+  // The assembly tree beside the view. A node is listed by its instance's name, else its part's; a node
+  // with neither is left out and its children take its place. The first two levels are open, the rest
+  // collapsed; a filter box shows the rows whose names hold what is typed, with the rows above them.
+  // Clicking a name shows or hides that node; the row of the node under the pointer is highlighted.
+  class Tree {
+    constructor(data, objects, draw) {
+      this.objects = objects;
+      this.draw = draw;
+      this.rows = [];
+      // The object of every node, listed or not → its row (null for a node left out).
+      this.rowOfObject = new Map();
+      this.hovered = null;
+      this.fromView = false;
+      this.highlighted = [];
+      this.highlightMaterials = new Map();
+      const list = document.getElementById('tree-root');
+      this.add(data, list, 0, null);
+
+      const filter = document.createElement('input');
+      filter.id = 'filter';
+      filter.type = 'search';
+      filter.placeholder = 'Filter';
+      filter.setAttribute('aria-label', 'Filter the parts by name');
+      filter.addEventListener('input', () => this.filter(filter.value));
+      document.getElementById('side').insertBefore(filter, list);
+    }
+
+    add(node, list, depth, parentRow) {
+      const object = this.objects.get(node.node);
+      const name = node.name || node.part || '';
+      let row = null;
+      let childList = list;
+      let childDepth = depth;
+      if (name !== '') {
+        row = { node, object, name, part: node.part || '', parent: parentRow, children: [], open: depth < 1 };
+        row.item = document.createElement('li');
+        const line = document.createElement('div');
+        line.className = 'row';
+        row.twist = document.createElement('span');
+        row.twist.className = 'twist';
+        line.appendChild(row.twist);
+        const label = document.createElement('span');
+        label.className = 'name';
+        label.textContent = name;
+        label.title = 'Show or hide';
+        line.appendChild(label);
+        if (node.part && node.part !== name) {
+          const part = document.createElement('span');
+          part.className = 'part';
+          part.textContent = ' ' + node.part;
+          line.appendChild(part);
+        }
+        label.addEventListener('click', () => this.toggleShown(row));
+        row.twist.addEventListener('click', () => this.setOpen(row, !row.open));
+        line.addEventListener('mouseenter', () => this.hover(object, row, false));
+        line.addEventListener('mouseleave', () => this.hover(null, null, false));
+        row.item.appendChild(line);
+        childList = document.createElement('ul');
+        childDepth = depth + 1;
+        list.appendChild(row.item);
+        this.rows.push(row);
+        if (parentRow) {
+          parentRow.children.push(row);
+        }
+      }
+      if (object && !this.rowOfObject.has(object)) {
+        this.rowOfObject.set(object, row);
+      }
+      for (const child of node.children) {
+        this.add(child, childList, childDepth, row || parentRow);
+      }
+      if (row) {
+        if (childList.childElementCount > 0) {
+          row.item.appendChild(childList);
+        }
+        this.setOpen(row, row.open);
+      }
+    }
+
+    setOpen(row, open) {
+      row.open = open;
+      const branch = row.item.lastElementChild && row.item.lastElementChild.tagName === 'UL';
+      row.twist.textContent = branch ? (open ? '\u25be' : '\u25b8') : '';
+      row.item.classList.toggle('collapsed', branch && !open);
+    }
+
+    toggleShown(row) {
+      if (!row.object) {
         return;
       }
-      object.visible = !object.visible;
-      item.classList.toggle('hidden', !object.visible);
-      draw();
-    });
-    item.appendChild(label);
-    if (node.children.length > 0) {
-      const list = document.createElement('ul');
-      for (const child of node.children) {
-        buildTree(child, list, objects, draw);
-      }
-      item.appendChild(list);
+      row.object.visible = !row.object.visible;
+      row.item.classList.toggle('hidden', !row.object.visible);
+      this.draw();
     }
-    parent.appendChild(item);
+
+    // Shows the rows whose name or part name holds `text` (any case) and the rows above them, opened;
+    // an empty text brings back every row as it was.
+    filter(text) {
+      const wanted = text.toLowerCase();
+      const visit = (row) => {
+        let below = false;
+        for (const child of row.children) {
+          below = visit(child) || below;
+        }
+        if (wanted === '') {
+          row.item.classList.remove('filtered-out');
+          this.setOpen(row, row.open);
+          return true;
+        }
+        const match = row.name.toLowerCase().includes(wanted) || row.part.toLowerCase().includes(wanted);
+        row.item.classList.toggle('filtered-out', !match && !below);
+        if (row.children.length > 0) {
+          row.item.classList.toggle('collapsed', !below);
+          row.twist.textContent = below ? '\u25be' : '\u25b8';
+        }
+        return match || below;
+      };
+      for (const row of this.rows) {
+        if (!row.parent) {
+          visit(row);
+        }
+      }
+    }
+
+    // The row of the node whose object holds `object` (null when that node is not listed), and that
+    // node's object.
+    find(object) {
+      for (; object; object = object.parent) {
+        if (this.rowOfObject.has(object)) {
+          return { object, row: this.rowOfObject.get(object) };
+        }
+      }
+      return { object: null, row: null };
+    }
+
+    // Highlights `object` in the view and `row` in the tree (either may be null: none). `fromView`: the
+    // pointer is in the view, so the row is scrolled into sight.
+    hover(object, row, fromView) {
+      this.fromView = fromView;
+      if (this.hovered === object) {
+        return;
+      }
+      for (const [mesh, material] of this.highlighted) {
+        mesh.material = material;
+      }
+      this.highlighted = [];
+      for (const item of document.querySelectorAll('#tree-root li.hover, #tree-root li.hover-within')) {
+        item.classList.remove('hover', 'hover-within');
+      }
+      this.hovered = object;
+      if (object) {
+        object.traverse((mesh) => {
+          if (mesh.material) {
+            this.highlighted.push([mesh, mesh.material]);
+            mesh.material = Array.isArray(mesh.material) ? mesh.material.map((m) => this.highlight(m))
+                                                         : this.highlight(mesh.material);
+          }
+        });
+      }
+      if (row) {
+        row.item.classList.add('hover');
+        for (let above = row.parent; above; above = above.parent) {
+          if (!above.open) {
+            above.item.classList.add('hover-within');
+          }
+        }
+        if (fromView) {
+          row.item.firstElementChild.scrollIntoView({ block: 'nearest' });
+        }
+      }
+      this.draw();
+    }
+
+    // The highlighted twin of a material, made once: materials are shared between parts.
+    highlight(material) {
+      let twin = this.highlightMaterials.get(material);
+      if (!twin) {
+        twin = material.clone();
+        if (twin.color) {
+          twin.color.setHex(HighlightColor);
+        }
+        if (twin.emissive) {
+          twin.emissive.setHex(HighlightColor);
+          twin.emissiveIntensity = 0.25;
+        }
+        this.highlightMaterials.set(material, twin);
+      }
+      return twin;
+    }
+  }
+
+  // Highlights the node under the pointer (the nearest shown triangle, line or point), once a frame.
+  class Picker {
+    constructor(canvas, camera, root, tree, radius) {
+      const raycaster = new THREE.Raycaster();
+      raycaster.params.Line.threshold = radius * 0.01;
+      raycaster.params.Points.threshold = radius * 0.01;
+      const pointer = new THREE.Vector2();
+      let pending = null;
+      const pick = () => {
+        const event = pending;
+        pending = null;
+        if (event === 'leave') {
+          // The pointer may have gone onto a row, which highlights its own part.
+          if (tree.fromView) {
+            tree.hover(null, null, true);
+          }
+          return;
+        }
+        const bounds = canvas.getBoundingClientRect();
+        pointer.set((event.clientX - bounds.left) / bounds.width * 2 - 1,
+                    -((event.clientY - bounds.top) / bounds.height) * 2 + 1);
+        raycaster.setFromCamera(pointer, camera);
+        const hit = raycaster.intersectObject(root, true).find((h) => shown(h.object));
+        const found = hit ? tree.find(hit.object) : { object: null, row: null };
+        tree.hover(found.object, found.row, true);
+      };
+      const schedule = (event) => {
+        if (pending === null) {
+          requestAnimationFrame(pick);
+        }
+        pending = event;
+      };
+      canvas.addEventListener('pointermove', (event) => {
+        // Not while the view is dragged round.
+        if (event.buttons === 0) {
+          schedule({ clientX: event.clientX, clientY: event.clientY });
+        }
+      });
+      canvas.addEventListener('pointerleave', () => schedule('leave'));
+    }
   }
 })();

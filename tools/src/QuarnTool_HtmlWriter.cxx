@@ -9,26 +9,21 @@ namespace quarn::tool {
 
 namespace {
 
-// The assembly tree for the HTML page: names and, per node, the glTF node it shows.
-void TreeJson(const QuarnTool_Scene& scene, std::size_t node, std::string& out, std::size_t depth)
+// The assembly tree for the HTML page: names and, per node, the glTF node it shows (the scene's nodes
+// keep their indices in the GLB).
+nlohmann::json TreeJson(const QuarnTool_Scene& scene, std::size_t node)
 {
   const QuarnTool_SceneNode& n = scene.nodes[node];
-  out += "{\"name\":";
-  out += nlohmann::json(n.name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  out += ",\"node\":" + std::to_string(node);
+  nlohmann::json out = {{"name", n.name}, {"node", node}};
   if (n.part >= 0) {
-    out += ",\"part\":";
-    out += nlohmann::json(scene.parts[std::size_t(n.part)].name)
-               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out["part"] = scene.parts[std::size_t(n.part)].name;
   }
-  out += ",\"children\":[";
-  for (std::size_t i = 0; i < n.children.size(); ++i) {
-    if (i > 0) {
-      out += ",";
-    }
-    TreeJson(scene, n.children[i], out, depth + 1);
+  nlohmann::json children = nlohmann::json::array();
+  for (const std::size_t child : n.children) {
+    children.push_back(TreeJson(scene, child));
   }
-  out += "]}";
+  out["children"] = std::move(children);
+  return out;
 }
 
 } // namespace
@@ -38,10 +33,12 @@ QuarnTool_ExportFigures QuarnTool_ExportHtml(const QuarnTool_ExportJob& job)
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   std::size_t nodes = 0;
   const std::string glb = QuarnTool_GlbOf(scene, &nodes);
-  std::string tree;
-  TreeJson(scene, 0, tree, 0);
+  nlohmann::json data = {{"title", job.options.title.empty() ? scene.nodes[0].name : job.options.title},
+                         {"tree", TreeJson(scene, 0)}};
+  // Names that are not UTF-8 show their bad bytes as U+FFFD.
+  const std::string text = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   QuarnTool_Output out(job.path);
-  QuarnTool_WriteHtmlPage(out, job.options.title.empty() ? scene.nodes[0].name : job.options.title, glb, tree);
+  QuarnTool_WriteHtmlPage(out, glb, text);
   out.Close();
   return scene.Figures(nodes);
 }

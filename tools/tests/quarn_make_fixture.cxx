@@ -10,6 +10,11 @@
 //   nested-units  a model file in inches; its root occurrence says millimetres, the one below it inches;
 //                 that one places the unit cube 2 units along x. Units are metadata: the cube spans x
 //                 from 2 to 3 in the model's inches
+//   tree LIST     an assembly read from the file LIST, one occurrence a line: its depth (the root, 0, on
+//                 the first line), a tab and its name, and for a leaf a tab and the name of the part it
+//                 places (its own part definition: a grey unit cube, item "body"). Leaves stand 1.5 apart
+//                 along x in the order of the list. Names hold any bytes but tab and new line
+//                 (usage: quarn_make_fixture tree OUT.prc LIST)
 
 #include <PRCTest_BitWriter.hxx>
 #include <PRCTest_FileBuilder.hxx>
@@ -18,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,6 +140,98 @@ BitWriter Tree(const std::string& partName, const std::vector<Item>& items, cons
   return w.UserData();
 }
 
+// A tree of one part definition per name of `parts`, each holding `items`, and the occurrences (parts
+// 1-based as in Tree); the first occurrence is the root.
+BitWriter TreeOfParts(const std::vector<std::string>& parts, const std::vector<Item>& items,
+                      const std::vector<Occurrence>& occurrences)
+{
+  BitWriter w;
+  w.Typed(304).Content();
+  w.Unsigned(static_cast<std::uint32_t>(parts.size()));
+  for (const std::string& name : parts) {
+    w.Typed(311).RefContent(name);
+    Graphics(w, 0);
+    w.Double(0).Double(0).Double(0).Double(1).Double(1).Double(1); // bounding box
+    w.Unsigned(static_cast<std::uint32_t>(items.size()));
+    for (const Item& item : items) {
+      WriteItem(w, item);
+    }
+    NoMarkups(w).Unsigned(0).UserData(); // no views
+  }
+  w.Unsigned(static_cast<std::uint32_t>(occurrences.size()));
+  for (const Occurrence& o : occurrences) {
+    w.Typed(310).RefContent(o.name);
+    Graphics(w, 0);
+    w.Unsigned(o.part).Unsigned(0).Unsigned(0);
+    w.Unsigned(static_cast<std::uint32_t>(o.sons.size()));
+    for (const std::uint32_t son : o.sons) {
+      w.Unsigned(son);
+    }
+    w.Character(0).Boolean(false).Double(1).Character(0).Integer(0);
+    const bool placed = o.translation != std::array<double, 3>{0, 0, 0};
+    w.Boolean(placed);
+    if (placed) {
+      w.Typed(202).Character(0x01);
+      w.Double(o.translation[0]).Double(o.translation[1]).Double(o.translation[2]);
+    }
+    w.Unsigned(0);
+    NoMarkups(w);
+    w.Unsigned(0).Boolean(false).Unsigned(0).Unsigned(0);
+    w.UserData();
+  }
+  w.Typed(302).Content().Unsigned(0).Unsigned(1);
+  return w.UserData();
+}
+
+// The parts and occurrences of a "tree" list (see the usage above).
+BitWriter TreeOfList(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path);
+  }
+  std::vector<std::string> parts;
+  std::vector<Occurrence> occurrences;
+  std::vector<std::uint32_t> parents; // the open occurrence at each depth
+  std::string line;
+  double x = 0;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields(1); // empty fields count: a tab at the end gives an unnamed part
+    for (const char c : line) {
+      if (c == '\t') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    if (fields.size() < 2 || fields.size() > 3 || fields[0].empty()) {
+      throw std::runtime_error("a line of " + path + " is not DEPTH<tab>NAME[<tab>PART]: " + line);
+    }
+    const std::size_t depth = std::stoul(fields[0]);
+    if (occurrences.empty() ? depth != 0 : depth == 0 || depth > parents.size()) {
+      throw std::runtime_error("depth " + fields[0] + " does not follow the lines before it in " + path);
+    }
+    parents.resize(depth);
+    const auto index = static_cast<std::uint32_t>(occurrences.size());
+    if (depth > 0) {
+      occurrences[parents.back()].sons.push_back(index);
+    }
+    Occurrence o{fields[1]};
+    if (fields.size() == 3) {
+      parts.push_back(fields[2]);
+      o.part = static_cast<std::uint32_t>(parts.size());
+      o.translation = {x, 0, 0};
+      x += 1.5;
+    }
+    occurrences.push_back(o);
+    parents.push_back(index);
+  }
+  if (occurrences.empty() || parts.empty()) {
+    throw std::runtime_error(path + " holds no occurrence placing a part");
+  }
+  return TreeOfParts(parts, {{ItemPolyBrep, "body", 1, 1}}, occurrences);
+}
+
 // A triangle tessellation of `points` (x, y, z each) and `triangles` (point numbers), one face, normals
 // to be made from the triangles.
 void WriteTriangles(BitWriter& w, const std::vector<double>& points, const std::vector<std::uint32_t>& triangles)
@@ -205,7 +303,7 @@ std::vector<Occurrence> RootAndPart()
   return {{"model", 0, {1}}, {"part", 1, {}}};
 }
 
-FileBuilder Fixture(const std::string& kind)
+FileBuilder Fixture(const std::string& kind, const std::string& list)
 {
   FileStructureLayout layout;
   FileBuilder builder;
@@ -240,6 +338,10 @@ FileBuilder Fixture(const std::string& kind)
     modelFile.Unsigned(1).Boolean(false); // its occurrence 1
     modelFile.Unsigned(0);                // file structure numbers
     builder.ModelFile(modelFile.UserData());
+  } else if (kind == "tree" && !list.empty()) {
+    layout.globals = Globals({{0.6, 0.6, 0.6}});
+    layout.tree = TreeOfList(list);
+    layout.tessellation = Tessellations([](BitWriter& w) { WriteTriangles(w, CubePoints, CubeOutward); });
   } else {
     throw std::invalid_argument("unknown fixture " + kind);
   }
@@ -251,12 +353,13 @@ FileBuilder Fixture(const std::string& kind)
 
 int main(int argc, char** argv)
 {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: quarn_make_fixture wire|plane|inward-cube|nested-units OUT.prc\n");
+  if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "tree")) {
+    std::fprintf(stderr, "usage: quarn_make_fixture wire|plane|inward-cube|nested-units OUT.prc\n"
+                         "       quarn_make_fixture tree OUT.prc LIST\n");
     return 2;
   }
   try {
-    const std::vector<std::uint8_t> bytes = Fixture(argv[1]).Build();
+    const std::vector<std::uint8_t> bytes = Fixture(argv[1], argc == 4 ? argv[3] : "").Build();
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {

@@ -5,6 +5,7 @@
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_FormatWords.hxx>
 #include <QuarnTool_Formats.hxx>
+#include <QuarnTool_Html.hxx>
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Module.hxx>
 #include <QuarnTool_Pdf.hxx>
@@ -232,6 +233,21 @@ TEST(QuarnToolJson, EscapesAndNumbers)
   EXPECT_EQ(text.str(), R"(["a\"b\\c\n\u0001", 0.1, 0, null, 0.8, {"k": 3}])");
   // Ill-formed UTF-8 costs one replacement per maximal subpart, as the host decodes it.
   EXPECT_EQ(QuarnTool_JsonWriter::Escaped("\xE2\x82z \xC0\xAF \xC3\xA9"), "\"\\ufffdz \\ufffd\\ufffd \xC3\xA9\"");
+}
+
+// The page's JSON holds no character that the HTML parser or a script reads as markup or a line end, and
+// reads back as the same strings (U+2028's bytes inside another character are left alone).
+TEST(QuarnToolHtml, JsonInScriptHoldsNoMarkup)
+{
+  const std::vector<std::string> names = {
+      "<!--<script>x", "</script>", "a & b > c", "\xE2\x80\xA8\xE2\x80\xA9", "\xE2\x80\xA7 \xE2\x82\xAC", "\"'\\"};
+  const std::string json = nlohmann::json(names).dump();
+  const std::string safe = QuarnTool_JsonInScript(json);
+  for (const char* raw : {"<", ">", "&", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+    EXPECT_EQ(safe.find(raw), std::string::npos) << raw;
+  }
+  EXPECT_EQ(nlohmann::json::parse(safe).get<std::vector<std::string>>(), names);
+  EXPECT_NE(safe.find("\\u003c!--\\u003cscript\\u003ex"), std::string::npos);
 }
 
 // Validates a glTF file with the Khronos validator; a missing node or validator fails the test.
