@@ -9,6 +9,7 @@
 // and construction mark), which writers name after the item and can leave out or hide as a whole.
 
 #include <QuarnTool_Export.hxx>
+#include <QuarnTool_SceneAnnotations.hxx>
 #include <QuarnTool_Space.hxx>
 
 #include <ModelData_IndexedTriangleSet.hxx>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -89,6 +91,16 @@ struct QuarnTool_SceneNode {
   QuarnTool_Affine matrix = QuarnTool_Identity;
   std::vector<std::size_t> children;
   std::ptrdiff_t part = -1;
+  // What the node shows: an instance and the assembly or part it places, or an element at the top.
+  std::vector<const ModelData_ElementTarget*> elements;
+};
+
+// The annotations and views of one model written (QuarnTool_SceneAnnotations.hxx), with the node that
+// holds the model and that node's scale (output length per model length).
+struct QuarnTool_SceneModelAnnotations {
+  std::shared_ptr<const QuarnTool_SceneAnnotations> annotations;
+  std::size_t top = 0;
+  double scale = 1;
 };
 
 class QuarnTool_Scene
@@ -120,6 +132,8 @@ public:
   std::size_t skipped_construction_sets = 0;
   std::size_t dropped_polylines = 0;
   std::size_t dropped_points = 0;
+  // Per model that has annotations or views, when the format draws them and the options want them.
+  std::vector<QuarnTool_SceneModelAnnotations> annotations;
 
 private:
   class NodeVisitor;
