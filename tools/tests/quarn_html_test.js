@@ -5,7 +5,9 @@
 // and the page makes no network request. Hostile names (a table) show as the text they are, with the
 // model drawn and no Content-Security-Policy violation. The tree opens two levels, lists unnamed nodes
 // by their part's name or leaves them out, filters by name, and highlights the part under the pointer
-// with its row.
+// with its row. Saved views are listed, and clicking one moves the camera and shows its annotations
+// alone; the annotations' switch takes their pixels away; clicking a part lists its attributes as text.
+// A textured GLB in place of a page's model draws its picture under the page's policy.
 //   node quarn_html_test.js --quarn BIN --make-fixture BIN --data DIR --viewer DIR --work DIR
 'use strict';
 
@@ -38,7 +40,7 @@ function findChromium() {
 }
 
 // The share of the screenshot's pixels that differ from the page's background (or, with `hue` 'red',
-// 'green' or 'orange' — the highlight —, that are plainly of that colour), counted in the page; with
+// 'green', 'blue' or 'orange' — the highlight —, that are plainly of that colour), counted in the page; with
 // `where` true, also the box of those pixels ({share, left, right, top, bottom} in the screenshot's
 // pixels); with `where` a number, the box of those in that column of pixels.
 async function coverage(page, png, hue = '', where = false) {
@@ -61,6 +63,8 @@ async function coverage(page, png, hue = '', where = false) {
         hit = r > 150 && g < 120 && b < 120;
       } else if (hue === 'green') {
         hit = g > 120 && r < 100 && b < 100;
+      } else if (hue === 'blue') {
+        hit = b > 150 && r < 120 && g < 120;
       } else if (hue === 'orange') {
         hit = r > 150 && r - b > 90 && g > b;
       } else {
@@ -81,14 +85,14 @@ async function coverage(page, png, hue = '', where = false) {
   }, [png.toString('base64'), hue, where]);
 }
 
-// Gathers what a tab did that a page of quarn must not: requests beyond its own file and data: URLs,
-// script errors, Content-Security-Policy violations (reported to an init script, which runs before the
-// page's own and under no policy).
+// Gathers what a tab did that a page of quarn must not: requests beyond its own file and the data: and
+// blob: URLs made in the page, script errors, Content-Security-Policy violations (reported to an init
+// script, which runs before the page's own and under no policy).
 function watch(context) {
   const seen = { requests: [], errors: [] };
   context.on('page', (tab) => {
     tab.on('request', (request) => {
-      if (!request.url().startsWith('file://') && !request.url().startsWith('data:')) {
+      if (!/^(file:\/\/|data:|blob:)/.test(request.url())) {
         seen.requests.push(request.url());
       }
     });
@@ -204,6 +208,8 @@ async function main() {
 
     await hostileNames(context);
     await treeBehaviour(context);
+    await viewsAndAnnotations(context);
+    await texturedModel(context);
 
     assert.deepEqual(seen.errors, []);
     assert.deepEqual(seen.requests, [], 'the pages made network requests');
@@ -310,6 +316,133 @@ async function treeBehaviour(context) {
   await tab.locator('#tree-root .name:text-is("plant")').hover();
   const all_lit = await coverage(tab, await view.screenshot(), 'orange');
   assert.ok(all_lit > plain.share * 0.6, `the highlight covers ${all_lit} of ${plain.share}`);
+  assert.deepEqual(await violations(tab), []);
+}
+
+// The PMI fixture: it opens in its default view "Front" with its notes (red and blue lines, a green
+// text); "Side" moves the camera (the cube, seen from farther, covers less) and shows the blue note
+// alone; the switch takes every note away; clicking the cube lists its occurrence's attributes, a value
+// that reads as HTML as its text.
+async function viewsAndAnnotations(context) {
+  const tab = await open(context, fixture('pmi'), 'pmi');
+  const view = tab.locator('#view');
+  const look = async (name) => {
+    const png = await view.screenshot({ path: path.join(args.work, `pmi-${name}.png`) });
+    return { model: await coverage(tab, png), red: await coverage(tab, png, 'red'),
+             blue: await coverage(tab, png, 'blue'), green: await coverage(tab, png, 'green') };
+  };
+  assert.deepEqual(await tab.locator('#views button').allTextContents(), ['Front', 'Side']);
+  assert.match(await tab.textContent('#annotations'), /Annotations \(3\)/);
+  const front = await look('front');
+  assert.ok(front.red > 0.002 && front.blue > 0.0005 && front.green > 0.0005, `front: ${JSON.stringify(front)}`);
+
+  await tab.locator('#views button', { hasText: 'Side' }).click();
+  const side = await look('side');
+  assert.ok(side.red === 0 && side.green === 0, `the side view shows Note.1 or Note.3: ${JSON.stringify(side)}`);
+  assert.ok(side.model < front.model * 0.6, `the model covers ${side.model} from the side, ${front.model} in front`);
+
+  await tab.locator('#views button', { hasText: 'Front' }).click();
+  assert.deepEqual(await look('front-again'), front);
+  await tab.locator('#annotations input').uncheck();
+  const off = await look('off');
+  assert.ok(off.red === 0 && off.blue === 0 && off.green === 0 && off.model > 0.02,
+            `annotations off: ${JSON.stringify(off)}`);
+
+  // The middle of the view is the cube's face.
+  const box = await view.boundingBox();
+  await view.click({ position: { x: box.width / 2 + 10, y: box.height / 2 + 10 } });
+  assert.deepEqual(await tab.locator('#tree-root li.selected > .row > .name').allTextContents(), ['block']);
+  const details = await tab.evaluate(() => ({
+    cells: [...document.querySelectorAll('#details td')].map((cell) => cell.textContent),
+    elements: document.querySelectorAll('#details img, #details b').length,
+  }));
+  assert.deepEqual(details.cells, ['Material', 'Steel', 'Dimensions / Height', '8', 'Dimensions / Note',
+                                   '<b>bold</b> & <img src=x onerror=alert(1)>']);
+  assert.equal(details.elements, 0);
+  await view.click({ position: { x: 5, y: 5 } });
+  assert.equal(await tab.locator('#details td').count(), 0);
+  assert.deepEqual(await violations(tab), []);
+}
+
+// A PNG of `width` × 1 RGB pixels.
+function png(width, pixels) {
+  const zlib = require('zlib');
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), data])), 0);
+    return Buffer.concat([head, data, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(1, 4);
+  header.set([8, 2, 0, 0, 0], 8); // 8 bits, RGB
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+                        chunk('IDAT', zlib.deflateSync(Buffer.from([0, ...pixels]))), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// A GLB of one unlit square facing +z whose texture is `picture` (PNG), stretched over it.
+function texturedGlb(picture) {
+  const floats = new Float32Array([-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0]);
+  const indices = new Uint16Array([0, 1, 2, 0, 2, 3]);
+  const pad = (b) => Buffer.concat([b, Buffer.alloc((4 - (b.length % 4)) % 4)]);
+  const bin = pad(Buffer.concat([Buffer.from(floats.buffer), Buffer.from(indices.buffer), pad(picture)]));
+  const json = {
+    asset: { version: '2.0' }, scene: 0, scenes: [{ nodes: [0] }], nodes: [{ mesh: 0 }],
+    meshes: [{ primitives: [{ attributes: { POSITION: 0, TEXCOORD_0: 1 }, indices: 2, material: 0 }] }],
+    materials: [{ pbrMetallicRoughness: { baseColorTexture: { index: 0 } }, extensions: { KHR_materials_unlit: {} } }],
+    extensionsUsed: ['KHR_materials_unlit'],
+    textures: [{ source: 0, sampler: 0 }], samplers: [{ magFilter: 9728, minFilter: 9728 }],
+    images: [{ bufferView: 3, mimeType: 'image/png' }],
+    buffers: [{ byteLength: bin.length }],
+    bufferViews: [{ buffer: 0, byteOffset: 0, byteLength: 48 }, { buffer: 0, byteOffset: 48, byteLength: 32 },
+                  { buffer: 0, byteOffset: 80, byteLength: 12 }, { buffer: 0, byteOffset: 92, byteLength: picture.length }],
+    accessors: [{ bufferView: 0, componentType: 5126, count: 4, type: 'VEC3', min: [-1, -1, 0], max: [1, 1, 0] },
+                { bufferView: 1, componentType: 5126, count: 4, type: 'VEC2' },
+                { bufferView: 2, componentType: 5123, count: 6, type: 'SCALAR' }],
+  };
+  const text = Buffer.from(JSON.stringify(json));
+  const jsonChunk = Buffer.concat([text, Buffer.alloc((4 - (text.length % 4)) % 4, 0x20)]);
+  const header = Buffer.alloc(12);
+  header.write('glTF', 0, 'latin1');
+  header.writeUInt32LE(2, 4);
+  header.writeUInt32LE(12 + 8 + jsonChunk.length + 8 + bin.length, 8);
+  const chunkHead = (length, type) => {
+    const b = Buffer.alloc(8);
+    b.writeUInt32LE(length, 0);
+    b.write(type, 4, 'latin1');
+    return b;
+  };
+  return Buffer.concat([header, chunkHead(jsonChunk.length, 'JSON'), jsonChunk, chunkHead(bin.length, 'BIN\0'), bin]);
+}
+
+// The policy lets three.js load a GLB's pictures (through blob: URLs): a page whose model is swapped for
+// a square textured half red, half green shows both colours.
+async function texturedModel(context) {
+  const page = fs.readFileSync(path.join(args.work, 'wire.html'), 'utf8');
+  const model = /(<script type="application\/octet-stream" id="model">\n)[^<]*(\n<\/script>)/;
+  assert.match(page, model);
+  const glb = texturedGlb(png(2, [255, 0, 0, 0, 200, 0]));
+  const file = path.join(args.work, 'textured.html');
+  fs.writeFileSync(file, page.replace(model, (_, open, close) => open + glb.toString('base64') + close));
+  const tab = await context.newPage();
+  await tab.goto('file://' + file);
+  await tab.waitForFunction(() => document.body.dataset.state === 'ready' || document.body.dataset.state === 'failed',
+                            null, { timeout: 60000 });
+  assert.equal(await tab.evaluate(() => document.body.dataset.state), 'ready', await tab.textContent('#status'));
+  // The picture loads after the model is shown: wait for its pixels.
+  const shot = async () => tab.locator('#view').screenshot({ path: path.join(args.work, 'textured.png') });
+  let red = 0;
+  let green = 0;
+  for (let tries = 0; tries < 50 && (red < 0.05 || green < 0.05); ++tries) {
+    await tab.waitForTimeout(100);
+    const picture = await shot();
+    red = await coverage(tab, picture, 'red');
+    green = await coverage(tab, picture, 'green');
+  }
+  assert.ok(red > 0.05 && green > 0.05, `red covers ${red}, green ${green}`);
   assert.deepEqual(await violations(tab), []);
 }
 
