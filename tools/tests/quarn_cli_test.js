@@ -1136,7 +1136,32 @@ const cases = {
     assert.equal(written.status, 0, `${name}: ${written.stderr}`);
     validate(out);
     const gltf = glbJson(out);
-    const modes = gltf.meshes.flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
+    // The parts' meshes: those of the markups (the nodes under an "Annotations" node) are checked below.
+    const markupMeshes = new Set(gltf.nodes.filter((n) => n.name === 'Annotations')
+      .flatMap((n) => n.children.map((c) => gltf.nodes[c].mesh)));
+    const modes = gltf.meshes.filter((m, i) => !markupMeshes.has(i))
+      .flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
+    // The dev corpus files with PMI: markup nodes (each placement), their texts in extras, the views
+    // listed and those written as cameras, as the reader counts them (test_AnnotationCorpus.cpp).
+    const pmi = {
+      '21787509_A1-PMI_Test_Tray_Handle.stream-51.prc': [35, 0, 3, 3],
+      'Bracket-with-PMI.attachment-Bracket_Shock_PMI_data.stream-12.prc': [23, 176, 4, 0],
+      'pmi_sample.stream-23.prc': [23, 176, 2, 0],
+      'Native-NX-PMI-TDP-Complete.stream-1812.prc': [74, 0, 12, 12],
+      'MBD_Demo_v10.stream-48.prc': [95, 76, 0, 0],
+      'nist_ftc_assembly_7-8-9-10.stream-1158.prc': [81, 826, 8, 8],
+      'Release-to-Manufacturing_Prendergast.stream-6.prc': [107, 255, 39, 10],
+      '3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc': [0, 0, 1, 1],
+      '3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc': [0, 0, 7, 7],
+    }[name];
+    if (pmi) {
+      const markups = gltf.nodes.filter((n) => n.name === 'Annotations').flatMap((n) => n.children.map((c) => gltf.nodes[c]));
+      const texts = markups.reduce((t, m) => t + (m.extras.annotation.texts || []).length, 0);
+      const views = gltf.nodes.filter((n) => n.name === 'Views').flatMap((n) => n.extras.views);
+      assert.deepEqual([markups.length, texts, views.length, (gltf.cameras || []).length], pmi);
+      // The default view first, when there is one.
+      assert.ok(!views.some((v) => v.default) || views[0].default);
+    }
     const count = (mode) => modes.filter((m) => m === mode).length;
     // The textured files: their textured meshes (primitives with TEXCOORD_0) and pictures, in GLB and
     // beside a .gltf, both valid. FEA_Flange's 10 meshes are compressed tessellations, textured once
