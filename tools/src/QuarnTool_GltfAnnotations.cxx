@@ -36,11 +36,13 @@ tinygltf::Value Number(std::size_t n)
   return tinygltf::Value(static_cast<int>(std::min<std::size_t>(n, 0x7FFFFFFF)));
 }
 
+// An entry without a value (a title alone) is an empty string: tinygltf writes a null member not at
+// all, and an object of nothing but such members as null, which no reader takes for an object.
 tinygltf::Value ValueOf(const ModelData_AttributeValue& value)
 {
   switch (value.GetKind()) {
   case ModelData_AttributeValue::Kind::None:
-    return tinygltf::Value();
+    return tinygltf::Value(std::string());
   case ModelData_AttributeValue::Kind::Integer:
   case ModelData_AttributeValue::Kind::Unsigned:
     // JSON numbers that a double holds exactly; larger ones as their decimal text.
@@ -63,7 +65,7 @@ tinygltf::Value ValueOf(const ModelData_AttributeValue& value)
   case ModelData_AttributeValue::Kind::Time:
     return tinygltf::Value(QuarnTool_Name(value.ToText()));
   }
-  return tinygltf::Value();
+  return tinygltf::Value(std::string());
 }
 
 // Names may repeat in a source's list, not in a JSON object: the second "Material" is "Material (2)".
