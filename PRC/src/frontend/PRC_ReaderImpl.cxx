@@ -77,6 +77,9 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   analytics.AddReaderParameters(AnalyticsToken(), myParameters);
   ClearConformance();
 
+  // The budget covers the file's bytes when they are not a regular file's (read into memory), every
+  // inflated section and every entity.
+  const Base_MemoryBudget::Scope budget(myParameters.MaxMemory());
   // Declared before the parser: the mapping outlives it.
   boost::iostreams::mapped_file_source file;
   try {
@@ -108,6 +111,15 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
     // The model read before stays, but this read failed: reporting it as held would make the host
     // transfer the previous file's content as if it were this one's.
     return false;
+  } catch (const std::bad_alloc& error) {
+    // Over the memory budget (its sentence says so), or refused by the system. What was read goes
+    // with the parser, and the memory with it.
+    const Base_UTF16String reason(dynamic_cast<const Base_MemoryBudgetExceeded*>(&error) ? error.what()
+                                                                                         : "out of memory");
+    RecordFailure(reason);
+    SetLastError(reason);
+    LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + reason, __LINE__);
+    return false;
   }
   WarnIfTruncated(parser, fileName);
   if (!myModel) {
@@ -131,6 +143,7 @@ bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
   PRCModelG_ExactGeometryOptions exact;
   exact.prefer_exact = myParameters.PreferExactGeometry();
   exact.mesh_deflection = myParameters.MeshDeflection();
+  const Base_MemoryBudget::Scope budget(myParameters.MaxMemory());
   return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact,
                             myParameters.KeepLineAndPointParts());
 }

@@ -184,7 +184,8 @@ private:
       return false;
     }
     try {
-      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated);
+      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
+                                         PaddingBytes);
       myRelease(slot.bytes);
     } catch (...) {
       slot.error = std::current_exception();
@@ -304,7 +305,7 @@ void PRCRM_Parser::Inflate(const Base_ByteView& bytes, PRCRM_InflatedBytes& infl
   if (myPrefetch && myPrefetch->Take(bytes, inflated)) {
     return;
   }
-  PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  PRCRM_ZLibDecompressor::Decompress(bytes, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize, PaddingBytes);
   ReleaseCompressed(bytes);
 }
 
@@ -580,6 +581,8 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
 {
   PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
   const auto where = [&] { return SectionWhere(fileStructure, section); };
+  // Freed as this returns, before the next section is inflated: entities copy what they keep, and
+  // nothing holds a view into these bytes past the read of their entity.
   PRCRM_InflatedBytes inflated;
   // A damaged stream is a malformed file like any other: the library's zlib_error (and any other
   // stream failure) becomes the parser's error, with the section and zlib's own reason.
@@ -592,9 +595,8 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   } catch (const PRCBase_Exception& error) {
     throw PRCBase_Exception(where() + ": " + error.what());
   }
-  const std::size_t dataBytes = inflated.size();
+  const std::size_t dataBytes = inflated.size() - PaddingBytes;
   report.inflated_bytes = dataBytes;
-  inflated.insert(inflated.end(), PaddingBytes, 0);
   PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
 
   std::uint32_t code = 0;
@@ -643,13 +645,13 @@ void PRCRM_Parser::ReadModelFile(std::uint32_t firstOffset)
   myContext.file_structure_index = static_cast<std::uint32_t>(myDescriptions.size());
   const std::size_t resolvers = myContext.link_resolvers.size();
   try {
-    Base_Vector<std::uint8_t> inflated;
+    PRCRM_InflatedBytes inflated;
     const Base_ByteView compressed(mySectionBase + start, static_cast<std::size_t>(size));
-    PRCRM_ZLibDecompressor::Decompress(compressed, inflated);
+    PRCRM_ZLibDecompressor::Decompress(compressed, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
+                                       PaddingBytes);
     ReleaseCompressed(compressed);
-    const std::size_t dataBytes = inflated.size();
+    const std::size_t dataBytes = inflated.size() - PaddingBytes;
     report.inflated_bytes = dataBytes;
-    inflated.insert(inflated.end(), PaddingBytes, 0);
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
     // A schema block (writers leave it empty), then the typed entity.
     PRCRM_ReadSchema(view, myContext);
@@ -688,9 +690,8 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   std::size_t dataBytes = 0;
   try {
     Inflate(bytes, inflated);
-    dataBytes = inflated.size();
+    dataBytes = inflated.size() - PaddingBytes;
     report.inflated_bytes = dataBytes;
-    inflated.insert(inflated.end(), PaddingBytes, 0);
   } catch (const PRCBase_Exception& error) {
     stop.stopped = true;
     stop.reason = error.what();

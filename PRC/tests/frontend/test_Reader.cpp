@@ -1,11 +1,13 @@
 #include <Base_AnalyticsCollector.hxx>
 #include <Base_FileSystemHelper.hxx>
+#include <Base_Memory.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRC_Reader.hxx>
 #include <PRC_ReaderImpl.hxx>
 
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_HostileFiles.hxx>
 #include <PRCTest_Support.hxx>
 #include <QuarnTest_Helpers.hxx>
 
@@ -107,6 +109,26 @@ TEST(Reader, EntityWithoutADriverIsAParseFailure)
   EXPECT_TRUE(StartsWith(message, "PRC_Parser: failed to parse the file " + file.Path() + " due to: ")) << message;
   EXPECT_TRUE(EndsWith(message, "Failed to read the entity")) << message;
   EXPECT_EQ(records[0].location.function, "PRC_ReaderImpl::ReadFile");
+}
+
+// A read over its memory budget ends like a malformed file: false, one error that says so, and the
+// budget goes with the read.
+TEST(Reader, AReadOverItsMemoryBudgetIsRefusedInOrder)
+{
+  const TempFile file(InflationFile(64 << 20, 1));
+  LogCapture log;
+  PRC_Reader reader;
+  reader.Parameters().SetMaxMemory(Base_MemoryBudget::Used() + (16 << 20));
+  EXPECT_FALSE(reader.ReadFile(Name(file.Path())));
+  EXPECT_EQ(Base_MemoryBudget::Limit(), Base_MemoryBudget::Unlimited);
+  const auto records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  const std::string message = records[0].message.ToUTF8();
+  EXPECT_TRUE(
+      StartsWith(message, "PRC_Parser: failed to parse the file " + file.Path() + " due to: memory budget exceeded: "))
+      << message;
+  reader.Parameters().SetMaxMemory(Base_MemoryBudget::Used() + (80 << 20));
+  EXPECT_TRUE(reader.ReadFile(Name(file.Path())));
 }
 
 TEST(Reader, NothingIsLoggedWhenTheLoggerRefusesErrors)

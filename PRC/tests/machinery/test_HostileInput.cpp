@@ -1,5 +1,6 @@
 // Inputs the fuzz targets found or that stand for what they found, each written bit by bit.
 
+#include <Base_Memory.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
 #include <PRCRM_Parser.hxx>
@@ -14,6 +15,7 @@
 #include <PRCSchema_RepresentationItemContent.hxx>
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_HostileFiles.hxx>
 #include <PRCTest_Support.hxx>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,24 @@ TEST(HostileInput, ItemsLinkOnlyTessellations)
     PRCBase_VoidEntityVisitor<1> visitor;
     item->Accept(visitor);
   }
+}
+
+// Each section is inflated when its turn comes and freed before the next one: three sections that
+// each inflate to 24 MiB read within a budget of 40 MiB. Past the budget the inflation stops before
+// the buffer passes it.
+TEST(HostileInput, SectionsInflateOneAtATimeWithinTheMemoryBudget)
+{
+  const std::vector<std::uint8_t> file = InflationFile(24 << 20, 1 | 2 | 4);
+  ASSERT_LT(file.size(), 100000u);
+  {
+    const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (40 << 20));
+    const std::shared_ptr<PRCBase_Model> model = Parse(file);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->file_structures[0].sections[2].inflated_bytes,
+              EmptyTessellationSection().Bytes().size() + (24 << 20));
+  }
+  const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (16 << 20));
+  EXPECT_THROW(Parse(file), Base_MemoryBudgetExceeded);
 }
 
 } // namespace quarn::internal::test
