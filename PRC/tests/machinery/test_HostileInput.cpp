@@ -227,4 +227,27 @@ TEST(HostileInput, SectionsInflateOneAtATimeWithinTheMemoryBudget)
   EXPECT_THROW(Parse(file), Base_MemoryBudgetExceeded);
 }
 
+// A table's count is held to the bits that remain at the fewest bits an entry takes (a colour: three
+// Doubles of 2 bits) before anything is allocated for it.
+TEST(HostileInput, ColourTablesAreCountedAgainstTheBitsThatRemain)
+{
+  const std::shared_ptr<PRCBase_Model> model = Parse(ColourTableFile(1000));
+  ASSERT_TRUE(model);
+  const auto* globals = PRCSchema_As<PRCSchema_ASM_FileStructureGlobals>(model->file_structures[0].globals);
+  ASSERT_TRUE(globals);
+  EXPECT_GE(globals->colors.size(), 1000u);
+  EXPECT_LT(globals->colors.size(), 1004u);
+
+  // Six times as many colours as there are: a count one bit a colour would let through.
+  const std::vector<std::uint8_t> file = ColourTableFile(100000, 600000);
+  const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (1 << 20));
+  try {
+    Parse(file);
+    FAIL() << "read";
+  } catch (const PRCBase_Exception& error) {
+    EXPECT_NE(std::string(error.what()).find("a count of 600000 at bit "), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("(at least 6 bits each)"), std::string::npos) << error.what();
+  }
+}
+
 } // namespace quarn::internal::test
