@@ -770,27 +770,34 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
   MakePdf(pdf, "prc:" + DataFile("tess_cube.prc") + " same link u3d:" + DataFile("wire.prc") +
                    " page ref:" + DataFile("triangles.prc") + " prc:" + DataFile("groups.prc"));
   EXPECT_TRUE(QuarnTool_IsPdf(pdf.string()));
-  const std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(pdf.string());
+  const auto streamsOf = [&](const fs::path& file, std::size_t maxBytes = std::size_t(1) << 31) {
+    const fs::path directory = work / ("streams-" + file.stem().string() + "-" + std::to_string(maxBytes));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    return QuarnTool_PrcStreamsOfPdf(file.string(), directory.string(), maxBytes);
+  };
+  const std::vector<QuarnTool_PdfStream> streams = streamsOf(pdf);
   ASSERT_EQ(streams.size(), 3u);
   const char* files[] = {"tess_cube.prc", "triangles.prc", "groups.prc"};
   const std::size_t pages[] = {1, 2, 2};
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string expected = FileText(DataFile(files[i]));
-    EXPECT_EQ(std::string(streams[i].data.begin(), streams[i].data.end()), expected) << files[i];
+    EXPECT_EQ(FileText(streams[i].path), expected) << files[i];
+    EXPECT_EQ(streams[i].bytes, expected.size());
     EXPECT_EQ(streams[i].page, pages[i]);
   }
   EXPECT_EQ(streams[1].annotation, 1u);
   EXPECT_EQ(streams[2].annotation, 2u);
 
   // A limit on the decoded size stops an inflation bomb.
-  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(pdf.string(), 100), QuarnTool_Error);
+  EXPECT_THROW(streamsOf(pdf, 100), QuarnTool_Error);
 
   const fs::path none = work / "none.pdf";
   MakePdf(none, "u3d:" + DataFile("wire.prc") + " link");
   // A PDF with no PRC stream is refused with the reason: no 3D annotation, or none that holds PRC.
-  const auto refusal = [](const fs::path& file) {
+  const auto refusal = [&](const fs::path& file) {
     try {
-      QuarnTool_PrcStreamsOfPdf(file.string());
+      streamsOf(file);
     } catch (const QuarnTool_Error& error) {
       return std::string(error.what());
     }
@@ -804,7 +811,7 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
             flat.string() + ": refused: the PDF holds no 3D model: none of its pages has a 3D annotation");
 
   EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
-  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(DataFile("groups.prc")), QuarnTool_Error);
+  EXPECT_THROW(streamsOf(DataFile("groups.prc")), QuarnTool_Error);
 }
 
 } // namespace
