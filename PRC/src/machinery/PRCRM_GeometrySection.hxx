@@ -22,8 +22,9 @@ struct PRCRM_GeometryStop {
 // Reads the section entity (306) into `target`, contexts and bodies one at a time. A failure ends
 // the reading: every context and every body read completely before it stays, the body being read
 // and everything after it are dropped, and `stop` says where and why. A compressed body (156 or
-// 155) with no driver stops the reading the same way. Never throws PRCBase_Exception; `target` is
-// null only when not even the section head could be read.
+// 155) with no driver stops the reading the same way, and so does the memory budget. Never throws
+// PRCBase_Exception nor Base_MemoryBudgetExceeded; `target` is null only when not even the section
+// head could be read.
 void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_Handle& target,
                                PRCRM_GeometryStop& stop);
 

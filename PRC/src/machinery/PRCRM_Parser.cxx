@@ -679,8 +679,8 @@ void PRCRM_Parser::DropModelFile(std::size_t resolvers)
   myModel->model_file_report = PRCBase_SectionReport();
 }
 
-// A geometry section that cannot be inflated or read to its end costs only the exact geometry from
-// where it stops: the file and its other sections stay usable.
+// A geometry section that cannot be inflated or read to its end, within the memory budget too, costs
+// only the exact geometry from where it stops: the file and its other sections stay usable.
 void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_ByteView& bytes)
 {
   PRCBase_FileStructureRecord& record = myModel->file_structures[fileStructure];
@@ -693,6 +693,9 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
     dataBytes = inflated.size() - PaddingBytes;
     report.inflated_bytes = dataBytes;
   } catch (const PRCBase_Exception& error) {
+    stop.stopped = true;
+    stop.reason = error.what();
+  } catch (const Base_MemoryBudgetExceeded& error) {
     stop.stopped = true;
     stop.reason = error.what();
   } catch (const boost::iostreams::zlib_error& error) {

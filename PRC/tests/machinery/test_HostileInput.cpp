@@ -227,6 +227,21 @@ TEST(HostileInput, SectionsInflateOneAtATimeWithinTheMemoryBudget)
   EXPECT_THROW(Parse(file), Base_MemoryBudgetExceeded);
 }
 
+// Past the budget, a geometry section costs only the exact geometry, as it does when it cannot be read.
+TEST(HostileInput, AGeometrySectionPastTheBudgetCostsOnlyTheExactGeometry)
+{
+  const std::vector<std::uint8_t> file = InflationFile(24 << 20, 8);
+  const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (16 << 20));
+  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+  parser.SetReadGeometry(true);
+  const std::shared_ptr<PRCBase_Model> model = parser.Parse();
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(model->file_structures[0].tree);
+  const std::string stop(model->file_structures[0].geometry_stop.begin(),
+                         model->file_structures[0].geometry_stop.end());
+  EXPECT_NE(stop.find("exact geometry read up to here (memory budget exceeded: "), std::string::npos) << stop;
+}
+
 // A table's count is held to the bits that remain at the fewest bits an entry takes (a colour: three
 // Doubles of 2 bits) before anything is allocated for it.
 TEST(HostileInput, ColourTablesAreCountedAgainstTheBitsThatRemain)
