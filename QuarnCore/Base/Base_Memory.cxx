@@ -48,15 +48,15 @@ std::multiset<std::uint64_t>& ScopeLimits()
   return limits;
 }
 
-// "1.5 GiB", "12.0 MiB", "300 bytes".
+// "1.50 GiB", "12.0 MiB", "300 bytes"; from 1000 of a unit on, the next one ("0.98 GiB").
 void FormatBytes(char* out, std::size_t size, std::uint64_t bytes)
 {
   const double value = static_cast<double>(bytes);
-  if (bytes >= (std::uint64_t(1) << 30)) {
+  if (bytes >= 1000 * (std::uint64_t(1) << 20)) {
     std::snprintf(out, size, "%.2f GiB", value / double(std::uint64_t(1) << 30));
-  } else if (bytes >= (std::uint64_t(1) << 20)) {
+  } else if (bytes >= 1000 * (std::uint64_t(1) << 10)) {
     std::snprintf(out, size, "%.1f MiB", value / double(std::uint64_t(1) << 20));
-  } else if (bytes >= 1024) {
+  } else if (bytes >= 1000) {
     std::snprintf(out, size, "%.1f KiB", value / 1024.0);
   } else {
     std::snprintf(out, size, "%llu bytes", static_cast<unsigned long long>(bytes));
