@@ -82,6 +82,7 @@ void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context
     stopHere(code, error.what());
   } catch (const Base_MemoryBudgetExceeded& error) {
     stopHere(code, error.what());
+    stop.memory_budget = true;
   }
 }
 

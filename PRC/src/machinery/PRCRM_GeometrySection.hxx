@@ -16,7 +16,8 @@ struct PRCRM_GeometryStop {
   std::uint32_t entity_code = 0; // type code of the body or entity being read, 0 when unknown
   std::uint64_t bit_offset = 0;  // in the inflated section
   std::string reason;
-  bool unsupported = false; // a kind of data this reader does not read, not a fault of the file
+  bool unsupported = false;   // a kind of data this reader does not read, not a fault of the file
+  bool memory_budget = false; // the memory budget stopped it
 };
 
 // Reads the section entity (306) into `target`, contexts and bodies one at a time. A failure ends

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quarn::internal {
 
@@ -149,7 +150,16 @@ public:
     }
     Fill();
     if (slot.error) {
-      std::rethrow_exception(slot.error);
+      try {
+        std::rethrow_exception(std::exchange(slot.error, nullptr));
+      } catch (const Base_MemoryBudgetExceeded&) {
+        // Inflated ahead, the section shared the budget with the sections held ahead of the reading:
+        // it is inflated again here, where a reading on one thread inflates it.
+        PRCRM_InflatedBytes().swap(inflated);
+        PRCRM_ZLibDecompressor::Decompress(slot.bytes, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
+                                           PaddingBytes);
+        myRelease(slot.bytes);
+      }
     }
     return true;
   }
@@ -698,6 +708,7 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   } catch (const Base_MemoryBudgetExceeded& error) {
     stop.stopped = true;
     stop.reason = error.what();
+    stop.memory_budget = true;
   } catch (const boost::iostreams::zlib_error& error) {
     stop.stopped = true;
     stop.reason = std::string("damaged zlib stream: ") + zError(error.error());
@@ -724,6 +735,7 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   if (!stop.stopped) {
     return;
   }
+  myContext.met_memory_budget = myContext.met_memory_budget || stop.memory_budget;
   std::string where = "PRC Parser: file structure " + std::to_string(fileStructure) + ", geometry section";
   if (stop.entity_code != 0) {
     where += ", entity " + std::to_string(stop.entity_code);
@@ -734,8 +746,8 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   SettleRebuilds();
   record.geometry_stop.assign(where.begin(), where.end());
   record.geometry_stop_unsupported = stop.unsupported;
-  Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
-                     Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
+  myContext.Log(4, Base_UTF16String(where.c_str()),
+                Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
 }
 
 } // namespace quarn::internal
