@@ -1,6 +1,7 @@
 // The quarn tool's summary, JSON, writers and PDF input on models and files made here, independent of
 // any reader.
 
+#include <QuarnTool_Budget.hxx>
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_FormatWords.hxx>
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace quarn::tool::test {
@@ -761,6 +763,36 @@ void MakePdf(const fs::path& out, const std::string& items)
 {
   const std::string command = std::string("'") + QUARN_MAKE_PDF + "' '" + out.string() + "' " + items;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// --max-memory's sizes: bytes, or powers of 1024 with their unit; nothing else, not 0, not past 64 bits.
+TEST(QuarnToolBudget, SizesAreBytesOrPowersOf1024)
+{
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"1", 1},
+      {"4096", 4096},
+      {"512K", 512u << 10},
+      {"512KiB", 512u << 10},
+      {"3M", 3u << 20},
+      {"2G", std::uint64_t(2) << 30},
+      {"16GiB", std::uint64_t(16) << 30},
+      {"18446744073709551615", ~std::uint64_t(0)},
+      {"17179869183G", std::uint64_t(17179869183) << 30},
+      {"17179869184G", std::nullopt},
+      {"18446744073709551616", std::nullopt},
+      {"0", std::nullopt},
+      {"0M", std::nullopt},
+      {"", std::nullopt},
+      {"M", std::nullopt},
+      {"-1", std::nullopt},
+      {"1.5G", std::nullopt},
+      {"2g", std::nullopt},
+      {"2 G", std::nullopt},
+      {"2T", std::nullopt},
+  };
+  for (const auto& [text, bytes] : cases) {
+    EXPECT_EQ(QuarnTool_SizeOfText(text), bytes) << text;
+  }
 }
 
 TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
