@@ -58,5 +58,9 @@ bool PRCExact_HasArea(const TopoDS_Face& face);
 // Parameter-space curves that do not follow their edges let a mesh run off the face: whether a
 // coarse mesh leaves the face's exact box. The trial mesh is removed again.
 bool PRCExact_MeshEscapes(const TopoDS_Face& face);
+// Whether the face's parameter range covers more than two turns of a periodic surface, or is not
+// finite: no face winds round its surface like that, and the mesher would discretise every turn of its
+// edges (a cone face whose edge ran 240 million turns took gigabytes). Such a face escapes too.
+bool PRCExact_WindsRoundItsSurface(const TopoDS_Face& face);
 
 } // namespace quarn::internal

@@ -1,5 +1,6 @@
 // The modeling module's table: building a body's shape (placed and scaled for the host) and meshing it.
 
+#include <PRCExact_FaceRepair.hxx>
 #include <PRCExact_ShapeBuilder.hxx>
 #include <PRCModelG_ExactModule.hxx>
 
@@ -102,6 +103,11 @@ bool Mesh(const PRCModelG_ExactMeshRequest& request) noexcept
                             : std::max(10 * request.tolerance * request.context_scale * request.unit, 1e-3 * diagonal);
     if (!(deflection > 0) || !std::isfinite(deflection)) {
       deflection = 1e-3 * diagonal;
+    }
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+      if (PRCExact_WindsRoundItsSurface(TopoDS::Face(e.Current()))) {
+        return false;
+      }
     }
     BRepMesh_IncrementalMesh mesher(shape, deflection, false, AngularDeflection, false);
     Base_Vector<double>& points = *request.points;
