@@ -111,12 +111,17 @@ std::string Grouped(std::uint64_t value)
 // has, by the reader itself; what its inflation threw is thrown where the reader takes it, so the
 // reading fails where it would have failed inflating there. Memory stays bounded: beyond the one being
 // read, at most `large` sections of LargeBytes or more wait inflated or inflating (one per thread
-// the reading leaves free), with at most MaxAhead sections in all.
+// the reading leaves free), with at most MaxAhead sections in all, and none ahead inflates past
+// AheadRatio times its compressed size (real sections inflate 1.5 to 8 times): a section that would,
+// or that the memory budget refuses while others are held ahead, is left to the reader, which
+// inflates it when it gets there, as on one thread. Two sections of 400 MB each were held at once.
 class PRCRM_SectionPrefetch
 {
 public:
   static constexpr std::size_t LargeBytes = std::size_t(64) << 10; // compressed
   static constexpr std::size_t MaxAhead = 16;
+  static constexpr std::uint64_t AheadRatio = 32;
+  static constexpr std::uint64_t AheadSlack = std::uint64_t(1) << 20;
 
   PRCRM_SectionPrefetch(Base_TaskGroup& group, const Base_Vector<Base_ByteView>& order, std::size_t large,
                         const std::function<void(const Base_ByteView&)>& release)
@@ -139,7 +144,7 @@ public:
       return false;
     }
     Slot& slot = mySlots[myNext++];
-    if (!Claim(slot)) {
+    if (!Claim(slot, false)) {
       std::unique_lock<std::mutex> lock(myMutex);
       myDone.wait(lock, [&] { return slot.state == Done; });
     }
@@ -149,17 +154,13 @@ public:
       --myLargeAhead;
     }
     Fill();
+    if (slot.left_to_reader) {
+      PRCRM_ZLibDecompressor::Decompress(slot.bytes, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
+                                         PaddingBytes);
+      myRelease(slot.bytes);
+    }
     if (slot.error) {
-      try {
-        std::rethrow_exception(std::exchange(slot.error, nullptr));
-      } catch (const Base_MemoryBudgetExceeded&) {
-        // Inflated ahead, the section shared the budget with the sections held ahead of the reading:
-        // it is inflated again here, where a reading on one thread inflates it.
-        PRCRM_InflatedBytes().swap(inflated);
-        PRCRM_ZLibDecompressor::Decompress(slot.bytes, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
-                                           PaddingBytes);
-        myRelease(slot.bytes);
-      }
+      std::rethrow_exception(slot.error);
     }
     return true;
   }
@@ -171,6 +172,7 @@ private:
     std::atomic<int> state{Queued};
     PRCRM_InflatedBytes inflated;
     std::exception_ptr error;
+    bool left_to_reader = false; // not inflated ahead: the reader inflates it
   };
 
   static bool IsLarge(const Slot& slot) { return slot.bytes.Size() >= LargeBytes; }
@@ -182,21 +184,36 @@ private:
            (!IsLarge(mySlots[myQueued]) || myLargeAhead < myLarge)) {
       const std::size_t k = myQueued++;
       myLargeAhead += IsLarge(mySlots[k]) ? 1 : 0;
-      myGroup.Run([this, k] { Claim(mySlots[k]); });
+      myGroup.Run([this, k] { Claim(mySlots[k], true); });
     }
   }
 
-  // Inflates the slot when no one has started it yet; false when someone has.
-  bool Claim(Slot& slot)
+  // Inflates the slot when no one has started it yet; false when someone has. Ahead of the reading,
+  // within AheadRatio and the budget as the sections held ahead leave it, else not at all.
+  bool Claim(Slot& slot, bool ahead)
   {
     int expected = Queued;
     if (!slot.state.compare_exchange_strong(expected, Running)) {
       return false;
     }
+    const std::uint64_t cap = PRCRM_ZLibDecompressor::DefaultMaxInflatedSize;
+    const std::uint64_t aheadCap = std::min<std::uint64_t>(cap, AheadRatio * slot.bytes.Size() + AheadSlack);
     try {
-      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
-                                         PaddingBytes);
+      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated, ahead ? aheadCap : cap, PaddingBytes);
       myRelease(slot.bytes);
+    } catch (const Base_MemoryBudgetExceeded&) {
+      PRCRM_InflatedBytes().swap(slot.inflated);
+      slot.left_to_reader = ahead;
+      if (!ahead) {
+        slot.error = std::current_exception();
+      }
+    } catch (const PRCBase_Exception&) {
+      // Past the cap ahead of the reading: the reader's own cap decides.
+      PRCRM_InflatedBytes().swap(slot.inflated);
+      slot.left_to_reader = ahead && aheadCap < cap;
+      if (!slot.left_to_reader) {
+        slot.error = std::current_exception();
+      }
     } catch (...) {
       slot.error = std::current_exception();
     }
