@@ -39,4 +39,9 @@ std::string QuarnTool_BudgetSentence(const char* what)
   return std::string(what) + " (--max-memory raises it)";
 }
 
+std::string QuarnTool_WithBudgetHint(const std::string& reason)
+{
+  return reason.rfind("memory budget exceeded: ", 0) == 0 ? QuarnTool_BudgetSentence(reason.c_str()) : reason;
+}
+
 } // namespace quarn::tool

@@ -16,5 +16,8 @@ std::optional<std::uint64_t> QuarnTool_SizeOfText(const std::string& text);
 
 // The budget's sentence for the user, with how to raise it.
 std::string QuarnTool_BudgetSentence(const char* what);
+// A reader's account of why a read failed, with how to raise the budget when the budget is why
+// (Base_MemoryBudgetExceeded's sentence).
+std::string QuarnTool_WithBudgetHint(const std::string& reason);
 
 } // namespace quarn::tool

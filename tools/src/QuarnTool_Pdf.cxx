@@ -4,15 +4,8 @@
 
 #include <Base_FileFormatRecognizer.hxx>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
-
-#include <unistd.h>
 
 namespace quarn::tool {
 
@@ -38,34 +31,6 @@ std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& pa
   const QuarnTool_PdfRequest request{&path, &directory, maxBytes, &streams, &error};
   if (!entry(&request)) {
     throw QuarnTool_Error(error);
-  }
-  return streams;
-}
-
-std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path, std::size_t maxBytes)
-{
-  namespace fs = std::filesystem;
-  const char* base = std::getenv("TMPDIR");
-  std::string directory = (fs::path(base && *base ? base : "/tmp") / "quarn-XXXXXX").string();
-  if (!mkdtemp(directory.data())) {
-    throw QuarnTool_Error(std::string("cannot make a temporary directory: ") + std::strerror(errno));
-  }
-  const struct Remove {
-    const std::string& directory;
-    ~Remove()
-    {
-      std::error_code ignored;
-      fs::remove_all(directory, ignored);
-    }
-  } remove{directory};
-  std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(path, directory, maxBytes);
-  for (QuarnTool_PdfStream& stream : streams) {
-    std::ifstream in(stream.path, std::ios::binary);
-    stream.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (stream.data.size() != stream.bytes) {
-      throw QuarnTool_Error("cannot read " + stream.path + " back");
-    }
-    stream.path.clear();
   }
   return streams;
 }

@@ -9,13 +9,12 @@
 namespace quarn::tool {
 
 struct QuarnTool_PdfStream {
-  std::size_t page = 0;           // 1-based
-  std::size_t annotation = 0;     // 1-based position in the page's /Annots
-  std::string object;             // "12 0", the stream's object number and generation
-  std::string annotation_name;    // the annotation's /NM (UTF-8); empty when it has none
-  std::string path;               // the file the decoded stream was written to
-  std::size_t bytes = 0;          // the file's size
-  std::vector<std::uint8_t> data; // the decoded bytes, filled by the call that holds them in memory only
+  std::size_t page = 0;        // 1-based
+  std::size_t annotation = 0;  // 1-based position in the page's /Annots
+  std::string object;          // "12 0", the stream's object number and generation
+  std::string annotation_name; // the annotation's /NM (UTF-8); empty when it has none
+  std::string path;            // the file the decoded stream was written to
+  std::size_t bytes = 0;       // the file's size
 };
 
 // The streams are read by the PDF reader module (libQuarnToolPdf.so), loaded on first use.
@@ -34,9 +33,6 @@ bool QuarnTool_IsPdf(const std::string& path);
 // before it, to more than the memory budget leaves (Base_MemoryBudget), or when the PDF reader module
 // cannot be found or loaded.
 std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path, const std::string& directory,
-                                                           std::size_t maxBytes = std::size_t(1) << 31);
-// The same, each stream's bytes held in `data` (its file removed with the directory it was written to).
-std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path,
                                                            std::size_t maxBytes = std::size_t(1) << 31);
 
 } // namespace quarn::tool
