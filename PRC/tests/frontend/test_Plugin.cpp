@@ -182,9 +182,12 @@ TEST(Plugin, ProbeReadsTheDynamicSymbolTable)
   int n = 0;
   auto probe = [&](const std::vector<std::uint8_t>& bytes) {
     const fs::path path = directory.Path() / ("lib" + std::to_string(n++) + ".so");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return Base_Plugin::ExportsFactory(path.string());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const bool exports = Base_Plugin::ExportsFactory(path.string());
+    // Each copy goes once probed: hundreds of copies of a sanitizer build's plug-in filled gigabytes.
+    fs::remove(path);
+    return exports;
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = plugin;
@@ -212,8 +215,8 @@ TEST(Plugin, ProbeReadsTheDynamicSymbolTable)
   for (int round = 0; round < 300; ++round) {
     std::vector<std::uint8_t> bytes = plugin;
     for (int flip = 0; flip < 8; ++flip) {
-      const std::size_t at = random() % 4 == 0 ? static_cast<std::size_t>(header.e_shoff) + random() % 2048
-                                               : random() % tables;
+      const std::size_t at =
+          random() % 4 == 0 ? static_cast<std::size_t>(header.e_shoff) + random() % 2048 : random() % tables;
       if (at < bytes.size()) {
         bytes[at] = static_cast<std::uint8_t>(random());
       }
