@@ -711,12 +711,17 @@ const cases = {
         stderr: /globals section, entity 303, bit \d+: .*a count of 396000000 at bit \d+ cannot fit in the \d+ bits that remain \(at least 6 bits each\)\n/ },
       { argv: ['--max-memory', '256M', 'info', colours], status: 1,
         stderr: /colours\.prc: refused: memory budget exceeded: .* more would take this process past its budget of 256\.0 MiB .*\(--max-memory raises it\)\n$/ },
-      { argv: ['info', bomb], status: 1, stderr: /globals section: PRC section inflates to more than 1073741824 bytes: refused\n/ },
+      // A whole GiB inflated: minutes in the sanitizers' Debug build, which the 256M case below stands for.
+      { argv: ['info', bomb], status: 1, heavy: true,
+        stderr: /globals section: PRC section inflates to more than 1073741824 bytes: refused\n/ },
       { argv: ['--max-memory', '256M', 'convert', bomb, work('bomb.glb')], status: 1, absent: work('bomb.glb'),
         stderr: /^quarn: nothing written to .*bomb\.glb: memory budget exceeded: .* past its budget of 256\.0 MiB .*\(--max-memory raises it\)\n$/ },
-      // Two sections of 400 MB: the first goes before the second is inflated, on one thread and on eight.
-      { argv: ['--max-memory', '512M', 'check', two], status: 0, stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
-      { argv: ['--max-memory', '512M', '--threads', '8', 'check', two], status: 0, stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
+      // Two sections of 400 MB: the first goes before the second is inflated, on one thread and on eight
+      // (in the sanitizers' build, the reader's tests do it with sections of 24 MiB).
+      { argv: ['--max-memory', '512M', 'check', two], status: 0, heavy: true,
+        stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
+      { argv: ['--max-memory', '512M', '--threads', '8', 'check', two], status: 0, heavy: true,
+        stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
       // A PDF bomb of zeros stops at its first bytes: no PRC signature.
       { argv: ['info', zeros], status: 1, stdout: /, 1 bytes, refused: the file is not PRC: it does not begin with "PRC"\n/,
         stderr: /zeros\.pdf, PRC stream 1 \(page 1, object \d+ 0\): refused: the file is not PRC/ },
@@ -729,6 +734,9 @@ const cases = {
       { argv: ['--max-memory=64M', 'info', '--json', data('groups.prc')], status: 0 },
     ];
     for (const c of cases) {
+      if (c.heavy && args.sanitized === '1') {
+        continue;
+      }
       fs.rmSync(tmp, { recursive: true, force: true });
       fs.mkdirSync(tmp);
       const result = limited(c.argv);
