@@ -674,6 +674,128 @@ const cases = {
     assert.equal(quarn(['convert', onlyBroken, work('broken.glb')]).status, 1);
   },
 
+  // Hostile files and options against the memory budget, made here (small on disk, gigabytes
+  // inflated): each ends with its status and one sentence on standard error, inside the address space
+  // that `ulimit -v` leaves (not under the sanitizers, whose shadow memory takes far more), and
+  // leaves no output and no temporary file behind.
+  budgets() {
+    const make = (name, ...argv) => {
+      const made = run(args['make-hostile'], [argv[0], work(name), ...argv.slice(1)]);
+      assert.equal(made.status, 0, made.stderr);
+      return work(name);
+    };
+    const pdf = (name, ...zlib) => {
+      const stream = make(`${name}.zlib`, 'zlib', ...zlib);
+      assert.equal(run(args['make-pdf'], [work(name), `flate:${stream}`]).status, 0);
+      return work(name);
+    };
+    // The 49 KB file of the issue: a table of 66 million black colours that says six times as many.
+    const colourCount = make('colour-count.prc', 'colours', '66000000', '396000000');
+    assert.ok(fs.statSync(colourCount).size < 60000);
+    const colours = make('colours.prc', 'colours', '66000000');
+    const bomb = make('bomb.prc', 'inflation', '1100000000', '1');
+    const two = make('two.prc', 'inflation', '400000000', '3');
+    const zeros = pdf('zeros.pdf', '1000000000');
+    const empty = pdf('empty.pdf', '1000000000', 'prc');
+    const far = pdf('far.pdf', '3000000000', 'prc-far');
+    const tmp = work('tmp');
+    const env = { ...process.env, TMPDIR: tmp };
+    const limited = (argv) => {
+      const [program, programArgs] = args.sanitized === '1'
+        ? [args.quarn, argv]
+        : ['bash', ['-c', 'ulimit -v 2500000 && exec "$@"', 'bash', args.quarn, ...argv]];
+      return spawnSync(program, programArgs, { encoding: 'utf8', env, timeout: 120000, maxBuffer: 1 << 28 });
+    };
+    const cases = [
+      { argv: ['info', colourCount], status: 1,
+        stderr: /globals section, entity 303, bit \d+: .*a count of 396000000 at bit \d+ cannot fit in the \d+ bits that remain \(at least 6 bits each\)\n/ },
+      { argv: ['--max-memory', '256M', 'info', colours], status: 1,
+        stderr: /colours\.prc: refused: memory budget exceeded: .* more would take this process past its budget of 256\.0 MiB .*\(--max-memory raises it\)\n$/ },
+      // A whole GiB inflated: minutes in the sanitizers' Debug build, which the 256M case below stands for.
+      { argv: ['info', bomb], status: 1, heavy: true,
+        stderr: /globals section: PRC section inflates to more than 1073741824 bytes: refused\n/ },
+      { argv: ['--max-memory', '256M', 'convert', bomb, work('bomb.glb')], status: 1, absent: work('bomb.glb'),
+        stderr: /^quarn: nothing written to .*bomb\.glb: memory budget exceeded: .* past its budget of 256\.0 MiB .*\(--max-memory raises it\)\n$/ },
+      // Two sections of 400 MB: the first goes before the second is inflated, on one thread and on eight
+      // (in the sanitizers' build, the reader's tests do it with sections of 24 MiB).
+      { argv: ['--max-memory', '512M', 'check', two], status: 0, heavy: true,
+        stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
+      { argv: ['--max-memory', '512M', '--threads', '8', 'check', two], status: 0, heavy: true,
+        stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
+      // A PDF bomb of zeros stops at its first bytes: no PRC signature.
+      { argv: ['info', zeros], status: 1, stdout: /, 1 bytes, refused: the file is not PRC: it does not begin with "PRC"\n/,
+        stderr: /zeros\.pdf, PRC stream 1 \(page 1, object \d+ 0\): refused: the file is not PRC/ },
+      // One whose PRC header names no section stops after the header.
+      { argv: ['info', empty], status: 0, stdout: /, 59 bytes, reads\n/ },
+      { argv: ['--max-memory', '256M', 'info', far], status: 1,
+        stderr: /the PRC stream \d+ 0 \(page 1\) cannot be decoded within the memory budget: memory budget exceeded: .* \(--max-memory raises it\)\n/ },
+      { argv: ['--max-memory', '0', 'info', data('groups.prc')], status: 2, stderr: /^quarn: --max-memory takes a size such as 512M or 2G, not 0\n/ },
+      { argv: ['--max-memory=2T', 'info', data('groups.prc')], status: 2, stderr: /--max-memory takes a size such as 512M or 2G, not 2T/ },
+      { argv: ['--max-memory=64M', 'info', '--json', data('groups.prc')], status: 0 },
+    ];
+    for (const c of cases) {
+      if (c.heavy && args.sanitized === '1') {
+        continue;
+      }
+      fs.rmSync(tmp, { recursive: true, force: true });
+      fs.mkdirSync(tmp);
+      const result = limited(c.argv);
+      const what = `${c.argv.join(' ')}\n${result.stdout}${result.stderr}`;
+      assert.equal(result.error, undefined, what);
+      assert.equal(result.signal, null, what);
+      assert.equal(result.status, c.status, what);
+      if (c.stderr) {
+        assert.match(result.stderr, c.stderr, what);
+      }
+      if (c.stdout) {
+        assert.match(result.stdout, c.stdout, what);
+      }
+      assert.doesNotMatch(result.stderr, /bad_alloc|out of memory/, what);
+      if (c.absent) {
+        assert.ok(!fs.existsSync(c.absent), what);
+      }
+      assert.deepEqual(fs.readdirSync(tmp), [], `${what}: left in TMPDIR`);
+    }
+  },
+
+  // Inputs that are not regular files are read once, into memory within the budget, then as any file:
+  // a named pipe, a process substitution, standard input from a pipe or a file, a PDF through a pipe.
+  inputs() {
+    const groups = data('groups.prc');
+    const expected = infoJson(groups);
+    assert.equal(run('mkfifo', [work('pipe.prc')]).status, 0);
+    const pdf = work('groups.pdf');
+    assert.equal(run(args['make-pdf'], [pdf, `prc:${groups}`]).status, 0);
+    const shell = (script) => spawnSync('bash', ['-c', script, 'bash', args.quarn, groups, work('pipe.prc'), pdf],
+                                        { encoding: 'utf8', timeout: 60000, maxBuffer: 1 << 28 });
+    for (const script of ['cat "$2" > "$3" & exec "$1" info --json "$3"', 'exec "$1" info --json <(cat "$2")',
+                          'cat "$2" | "$1" info --json -', 'exec "$1" info --json - < "$2"']) {
+      const result = shell(script);
+      assert.equal(result.signal, null, `${script}: hung`);
+      assert.equal(result.status, 0, `${script}\n${result.stderr}`);
+      assert.deepEqual(JSON.parse(result.stdout), expected, script);
+    }
+    const fromPdf = shell('cat "$4" | "$1" info -');
+    assert.equal(fromPdf.status, 0, fromPdf.stderr);
+    assert.match(fromPdf.stdout, /^PRC streams: 1\n {2}1: page 1, annotation 1, object \d+ 0, \d+ bytes, reads\n/);
+    const converted = shell(`cat "$2" | "$1" convert - '${work('piped.glb')}'`);
+    assert.equal(converted.status, 0, converted.stderr);
+    validate(work('piped.glb'));
+
+    for (const [script, message] of [
+      ['exec "$1" info /dev/null', /^quarn: \/dev\/null: refused: no reader plug-in recognises \/dev\/null/],
+      ['exec "$1" info - < /dev/null', /^quarn: standard input is empty\n$/],
+      ['exec "$1" --max-memory 1M info /dev/zero',
+       /^quarn: cannot read \/dev\/zero: memory budget exceeded: .* \(--max-memory raises it\)\n$/],
+      ['head -c 3000000 /dev/zero | "$1" --max-memory 1M info -',
+       /^quarn: cannot read standard input: memory budget exceeded: .* past its budget of 1\.0 MiB/],
+    ]) {
+      const result = shell(script);
+      assert.equal(result.status, 1, `${script}\n${result.stderr}`);
+      assert.match(result.stderr, message, script);
+    }
+  },
+
   // Many files in one run: a result line each, exit status 1 when any failed.
   batch() {
     const dir = work('out');

@@ -1,6 +1,7 @@
 // The quarn tool's summary, JSON, writers and PDF input on models and files made here, independent of
 // any reader.
 
+#include <QuarnTool_Budget.hxx>
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_FormatWords.hxx>
@@ -38,6 +39,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -1032,6 +1034,36 @@ void MakePdf(const fs::path& out, const std::string& items)
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// --max-memory's sizes: bytes, or powers of 1024 with their unit; nothing else, not 0, not past 64 bits.
+TEST(QuarnToolBudget, SizesAreBytesOrPowersOf1024)
+{
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"1", 1},
+      {"4096", 4096},
+      {"512K", 512u << 10},
+      {"512KiB", 512u << 10},
+      {"3M", 3u << 20},
+      {"2G", std::uint64_t(2) << 30},
+      {"16GiB", std::uint64_t(16) << 30},
+      {"18446744073709551615", ~std::uint64_t(0)},
+      {"17179869183G", std::uint64_t(17179869183) << 30},
+      {"17179869184G", std::nullopt},
+      {"18446744073709551616", std::nullopt},
+      {"0", std::nullopt},
+      {"0M", std::nullopt},
+      {"", std::nullopt},
+      {"M", std::nullopt},
+      {"-1", std::nullopt},
+      {"1.5G", std::nullopt},
+      {"2g", std::nullopt},
+      {"2 G", std::nullopt},
+      {"2T", std::nullopt},
+  };
+  for (const auto& [text, bytes] : cases) {
+    EXPECT_EQ(QuarnTool_SizeOfText(text), bytes) << text;
+  }
+}
+
 TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
 {
   const fs::path work = WorkDirectory("pdf");
@@ -1039,27 +1071,34 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
   MakePdf(pdf, "prc:" + DataFile("tess_cube.prc") + " same link u3d:" + DataFile("wire.prc") +
                    " page ref:" + DataFile("triangles.prc") + " prc:" + DataFile("groups.prc"));
   EXPECT_TRUE(QuarnTool_IsPdf(pdf.string()));
-  const std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(pdf.string());
+  const auto streamsOf = [&](const fs::path& file, std::size_t maxBytes = std::size_t(1) << 31) {
+    const fs::path directory = work / ("streams-" + file.stem().string() + "-" + std::to_string(maxBytes));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    return QuarnTool_PrcStreamsOfPdf(file.string(), directory.string(), maxBytes);
+  };
+  const std::vector<QuarnTool_PdfStream> streams = streamsOf(pdf);
   ASSERT_EQ(streams.size(), 3u);
   const char* files[] = {"tess_cube.prc", "triangles.prc", "groups.prc"};
   const std::size_t pages[] = {1, 2, 2};
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string expected = FileText(DataFile(files[i]));
-    EXPECT_EQ(std::string(streams[i].data.begin(), streams[i].data.end()), expected) << files[i];
+    EXPECT_EQ(FileText(streams[i].path), expected) << files[i];
+    EXPECT_EQ(streams[i].bytes, expected.size());
     EXPECT_EQ(streams[i].page, pages[i]);
   }
   EXPECT_EQ(streams[1].annotation, 1u);
   EXPECT_EQ(streams[2].annotation, 2u);
 
   // A limit on the decoded size stops an inflation bomb.
-  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(pdf.string(), 100), QuarnTool_Error);
+  EXPECT_THROW(streamsOf(pdf, 100), QuarnTool_Error);
 
   const fs::path none = work / "none.pdf";
   MakePdf(none, "u3d:" + DataFile("wire.prc") + " link");
   // A PDF with no PRC stream is refused with the reason: no 3D annotation, or none that holds PRC.
-  const auto refusal = [](const fs::path& file) {
+  const auto refusal = [&](const fs::path& file) {
     try {
-      QuarnTool_PrcStreamsOfPdf(file.string());
+      streamsOf(file);
     } catch (const QuarnTool_Error& error) {
       return std::string(error.what());
     }
@@ -1073,7 +1112,7 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
             flat.string() + ": refused: the PDF holds no 3D model: none of its pages has a 3D annotation");
 
   EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
-  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(DataFile("groups.prc")), QuarnTool_Error);
+  EXPECT_THROW(streamsOf(DataFile("groups.prc")), QuarnTool_Error);
 }
 
 } // namespace

@@ -328,8 +328,27 @@ bool PRCExact_PCurvesFollowEdges(const TopoDS_Face& face, double tolerance)
   return any;
 }
 
+bool PRCExact_WindsRoundItsSurface(const TopoDS_Face& face)
+{
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  if (!std::isfinite(u1 - u0) || !std::isfinite(v1 - v0)) {
+    return true;
+  }
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) {
+    return false;
+  }
+  constexpr double MostTurns = 2;
+  return (surface->IsUPeriodic() && u1 - u0 > MostTurns * surface->UPeriod()) ||
+         (surface->IsVPeriodic() && v1 - v0 > MostTurns * surface->VPeriod());
+}
+
 bool PRCExact_MeshEscapes(const TopoDS_Face& face)
 {
+  if (PRCExact_WindsRoundItsSurface(face)) {
+    return true;
+  }
   Bnd_Box exact;
   BRepBndLib::AddOptimal(face, exact, false, false);
   if (exact.IsVoid()) {
