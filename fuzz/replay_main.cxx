@@ -77,14 +77,10 @@ struct Target {
   int (*run)(const std::uint8_t*, std::size_t);
 };
 const Target Targets[] = {
-    {"parser", LLVMFuzzerTestOneInput},
-    {"section", QuarnFuzzSectionOneInput},
-    {"userpath", QuarnFuzzUserPathOneInput},
-    {"writers", QuarnFuzzWritersOneInput},
-    {"bits", QuarnFuzzBitValuesOneInput},
-    {"arrays", QuarnFuzzCompressedArraysOneInput},
-    {"brep", QuarnFuzzCompressedBrepOneInput},
-    {"pdf", QuarnFuzzPdfOneInput},
+    {"parser", LLVMFuzzerTestOneInput},        {"section", QuarnFuzzSectionOneInput},
+    {"userpath", QuarnFuzzUserPathOneInput},   {"writers", QuarnFuzzWritersOneInput},
+    {"bits", QuarnFuzzBitValuesOneInput},      {"arrays", QuarnFuzzCompressedArraysOneInput},
+    {"brep", QuarnFuzzCompressedBrepOneInput}, {"pdf", QuarnFuzzPdfOneInput},
 };
 
 // The compressed B-rep target's inputs: every compressed body of the file's geometry sections.
