@@ -270,7 +270,9 @@ TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double
   builder.MakeCompound(compound);
   bool any = false;
   for (const TopoDS_Shape& shell : shells) {
-    const TopoDS_Shape sewn = !sew ? shell : PRCExact_Guarded([&]() -> TopoDS_Shape {
+    // A shell that closes already has no free edge for the sewing to join: its analysis of every
+    // edge costs more than building the faces.
+    const TopoDS_Shape sewn = !sew || BRep_Tool::IsClosed(shell) ? shell : PRCExact_Guarded([&]() -> TopoDS_Shape {
       BRepBuilderAPI_Sewing sewing(tolerance);
       for (TopExp_Explorer e(shell, TopAbs_FACE); e.More(); e.Next()) {
         sewing.Add(e.Current());
