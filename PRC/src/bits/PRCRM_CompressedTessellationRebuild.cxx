@@ -60,6 +60,17 @@ public:
       }
     }
   }
+  // Room for `count` edges without growing; called on an empty set.
+  void Reserve(std::size_t count)
+  {
+    std::size_t size = 64;
+    while (size < 2 * count) {
+      size *= 2;
+    }
+    mySlots.assign(size, Empty);
+    myMask = size - 1;
+    mySize = 0;
+  }
   void Insert(std::uint64_t key)
   {
     if ((mySize + 1) * 2 > mySlots.size()) {
@@ -353,6 +364,9 @@ void Rebuilder::Run()
   if (!myF.must_recalculate_normals) {
     myPointNormal.assign(myP, -1);
   }
+  // About one closed edge a triangle, and a stack far shallower than the mesh.
+  myClosed.Reserve(std::min<std::size_t>(myT, std::size_t(1) << 20));
+  myStack.reserve(std::min<std::size_t>(myT, 1024));
   myRecordKeep = !myF.no_texture;
   if (myRecordKeep) {
     myKeeps.reserve(std::min<std::size_t>(myT, ReserveLimit));
@@ -539,7 +553,9 @@ void Rebuilder::Emit()
   } else {
     const std::int32_t n1 = myKeep ? normals[1] : normals[2];
     const std::int32_t n2 = myKeep ? normals[2] : normals[1];
-    myMesh.corner_normals.insert(myMesh.corner_normals.end(), {normals[0], n1, n2});
+    myMesh.corner_normals.push_back(normals[0]);
+    myMesh.corner_normals.push_back(n1);
+    myMesh.corner_normals.push_back(n2);
   }
 }
 
