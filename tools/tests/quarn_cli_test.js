@@ -1186,6 +1186,11 @@ const cases = {
       {name: 'nothing to write', setup: () => older('lines.stl'),
        argv: ['--geometry', 'tessellation', 'convert', data('wire.prc'), path.join(dir, 'lines.stl')], status: 1,
        stderr: /nothing to write/, after: () => isOlder('lines.stl')},
+      // The OBJ writer writes what single precision makes of 2.5e39 mm; its check refuses the file.
+      {name: 'an OBJ that would not be valid', setup: () => [older('far.obj'), older('far.mtl')],
+       argv: ['convert', fixture('far-cube'), path.join(dir, 'far.obj'), '--unit', 'mm'], status: 1,
+       stderr: /^quarn: cannot write .*far\.obj: it would not be a valid OBJ file \(line 6: v: inf is not a finite number\); nothing was written\n$/,
+       after: () => ['far.obj', 'far.mtl'].forEach(isOlder)},
       {argv: ['convert', cube, path.join(dir, 'missing', 'cube.glb')], status: 1,
        stderr: /cannot write .*missing\/cube\.glb: No such file or directory/,
        after: () => assert.ok(!fs.existsSync(path.join(dir, 'missing')))},
