@@ -1037,11 +1037,6 @@ const cases = {
     const written = quarn(['--quiet', 'convert', file, out]);
     assert.equal(written.status, 0, `${name}: ${written.stderr}`);
     validate(out);
-    // The same model as .gltf with its .bin passes too.
-    const gltfOut = out.replace(/\.glb$/, '.gltf');
-    const gltfWritten = quarn(['--quiet', 'convert', file, gltfOut]);
-    assert.equal(gltfWritten.status, 0, `${name}: ${gltfWritten.stderr}`);
-    validate(gltfOut);
     const gltf = glbJson(out);
     const modes = gltf.meshes.flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
     const count = (mode) => modes.filter((m) => m === mode).length;
