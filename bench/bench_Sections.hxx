@@ -16,8 +16,15 @@ struct Section {
   std::size_t size;
 };
 
-inline std::vector<Section> LocateSections(const std::vector<std::uint8_t>& file)
+inline std::vector<Section> LocateSections(const std::uint8_t* bytes, std::size_t length)
 {
+  struct View {
+    const std::uint8_t* p;
+    std::size_t n;
+    std::size_t size() const { return n; }
+    const std::uint8_t* data() const { return p; }
+    std::uint8_t operator[](std::size_t i) const { return p[i]; }
+  } file{bytes, length};
   std::size_t at = 0;
   const auto word = [&]() {
     if (at + 4 > file.size()) {
@@ -55,6 +62,11 @@ inline std::vector<Section> LocateSections(const std::vector<std::uint8_t>& file
     }
   }
   return sections;
+}
+
+inline std::vector<Section> LocateSections(const std::vector<std::uint8_t>& file)
+{
+  return LocateSections(file.data(), file.size());
 }
 
 // Inflates one section into `out` (resized to the inflated size); the zlib stream must be whole.

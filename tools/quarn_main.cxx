@@ -12,6 +12,7 @@
 #include <Base_TaskPool.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,8 +64,12 @@ const std::string GeneralHelp =
     "                       geometry (B-rep) wherever there is some; auto (default): the file's meshes,\n"
     "                       and meshes of the exact geometry for parts that have none\n"
     "  -q, --quiet          no progress bar, no warnings and no report of what was written\n"
+    "  --deflection D       chordal deflection of meshes made from exact geometry, in the file's unit\n"
+    "                       (default: 5e-4 of each body's diagonal, not below its tolerance)\n"
+    "  --angle A            angular deflection of those meshes in degrees, up to 90 (default 20)\n"
     "  -v, --verbose        details: the unit of each instance's source file (info), the closed triangle\n"
-    "                       sets turned to face out (info, convert)\n"
+    "                       sets turned to face out (info, convert), and each face of exact geometry that\n"
+    "                       could not be built, with where and why\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  --threads N          read each file on at most N threads (default: every core; 1: everything on\n"
     "                       the program's own thread); the output is the same for every N\n"
@@ -242,6 +247,24 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.settings.quiet = true;
     } else if (options && (argument == "-v" || argument == "--verbose")) {
       arguments.settings.verbose = true;
+    } else if (options && (argument == "--deflection" || argument == "--angle" ||
+                           argument.rfind("--deflection=", 0) == 0 || argument.rfind("--angle=", 0) == 0)) {
+      const bool angle = argument.rfind("--angle", 0) == 0;
+      const char* const option = angle ? "--angle" : "--deflection";
+      std::optional<int> missing;
+      const std::string value = *OptionValue(argc, argv, i, argument, option, missing);
+      if (missing) {
+        return missing;
+      }
+      char* end = nullptr;
+      const double number = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(number) || !(number > 0) || (angle && number > 90)) {
+        return Usage(std::string(option) +
+                         (angle ? " takes degrees above 0 and up to 90, not " : " takes a positive number, not ") +
+                         value,
+                     GeneralHelp);
+      }
+      arguments.settings.reader_settings.emplace_back(angle ? "mesh_angle" : "mesh_deflection", value);
     } else if (options && argument == "--skip-hidden") {
       arguments.settings.reader_settings.emplace_back("read_hidden_elements", "false");
     } else if (options && argument == "--refuse-compressed") {

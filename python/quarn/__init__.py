@@ -9,8 +9,10 @@ HTML or STEP.
     model.export("part.glb")
     quarn.convert("drawing.pdf", "drawing.step")
 
-The arrays are read-only views of the reader's own buffers: nothing is copied, and they keep the
-model alive. Errors are quarn.Error and its subclasses (FormatError, UnsupportedError, BudgetError,
+Parts also hold polyline and point sets (Part.polyline_sets, Part.point_sets), annotations and saved
+views (Part.annotations, Node.annotations, Model.annotations; .views likewise, with their cameras) and
+attributes as dicts. The arrays are read-only views of the reader's own buffers: nothing is copied,
+and they keep the model alive. Errors are quarn.Error and its subclasses (FormatError, UnsupportedError, BudgetError,
 OSError), with the sentence the quarn tool prints. quarn.dask converts whole archives on a Dask
 cluster, one task per document.
 
@@ -18,6 +20,7 @@ Reads and writes within one process run one at a time (the reader's settings are
 process); the interpreter lock is released while they run.
 """
 
+import enum as _enum
 import os as _os
 import tempfile as _tempfile
 from typing import Any, BinaryIO, Dict, List, Optional, Union
@@ -25,7 +28,20 @@ from typing import Any, BinaryIO, Dict, List, Optional, Union
 from ._errors import BudgetError, Error, FormatError, OSError, UnsupportedError
 from . import _layout
 from . import _quarn
-from ._quarn import Mesh, Model, Node, Part
+from ._quarn import (
+    Annotation,
+    AnnotationText,
+    Camera,
+    Drawing,
+    Leader,
+    Mesh,
+    Model,
+    Node,
+    Part,
+    PointSet,
+    PolylineSet,
+    View,
+)
 
 __all__ = [
     "read",
@@ -37,6 +53,16 @@ __all__ = [
     "Node",
     "Part",
     "Mesh",
+    "PolylineSet",
+    "PointSet",
+    "Annotation",
+    "Drawing",
+    "AnnotationText",
+    "Leader",
+    "View",
+    "Camera",
+    "PrimitiveKind",
+    "BlockKind",
     "Error",
     "FormatError",
     "UnsupportedError",
@@ -54,18 +80,36 @@ _quarn.configure(
 
 Source = Union[str, "_os.PathLike[str]", bytes, bytearray, memoryview, BinaryIO]
 
+class PrimitiveKind(_enum.IntEnum):
+    """The ``kind`` field of Drawing.primitives."""
+
+    POLYLINE = 0
+    TRIANGLES = 1
+    POINTS = 2
+    TEXT = 3
+
+
+class BlockKind(_enum.IntEnum):
+    """The ``kind`` field of Drawing.blocks."""
+
+    SCREEN_PLANE = 0  # 2D screen units about the anchor's projection, facing the viewer
+    FIXED_SIZE = 1  # 3D about the anchor, in screen-size units: keeps its size while the model zooms
+    SYMBOL = 2  # a symbol's picture centred on the anchor, in its own units
+
+
 _GEOMETRIES = ("tessellation", "exact", "auto")
 # The tool's bound on the occurrences one model may place (reused assemblies counted each time).
 _MAX_PLACEMENTS = 4_000_000
 
 
-def _positive(name: str, value: Optional[int]) -> None:
+def _positive(name: str, value: Optional[int], most: Optional[int] = None) -> None:
     if value is None:
         return
     if isinstance(value, bool) or not isinstance(value, int):
         raise TypeError(f"{name} takes an int or None, not {type(value).__name__}")
-    if value < 1:
-        raise ValueError(f"{name} takes a number from 1, not {value}")
+    if value < 1 or (most is not None and value > most):
+        bound = f"from 1 to {most}" if most is not None else "from 1"
+        raise ValueError(f"{name} takes a number {bound}, not {value}")
 
 
 def _read_options(
@@ -80,9 +124,9 @@ def _read_options(
     if geometry not in _GEOMETRIES:
         raise ValueError(f"geometry takes tessellation, exact or auto, not {geometry!r}")
     _positive("stream", stream)
-    # max_memory is accepted and checked; the reader has no memory budget yet, so it changes nothing
-    # today. threads goes to the reader's setting of that name (0 there: every core).
-    _positive("threads", threads)
+    # threads goes to the reader's setting of that name (0 there: every core, at most MAX_THREADS);
+    # max_memory is carried to the engine, which forwards it once the reader has a memory budget.
+    _positive("threads", threads, _quarn.MAX_THREADS)
     _positive("max_memory", max_memory)
     _positive("max_placements", max_placements)
     return {
@@ -91,6 +135,7 @@ def _read_options(
         "skip_hidden": bool(skip_hidden),
         "refuse_compressed": bool(refuse_compressed),
         "threads": threads or 0,
+        "max_memory": max_memory or 0,
         "max_placements": max_placements or _MAX_PLACEMENTS,
     }
 
@@ -158,9 +203,9 @@ def read(
     geometry: "tessellation" (the file's own meshes only), "exact" (meshes made from the exact
         geometry wherever there is some) or "auto" (the file's meshes, exact geometry where an item has
         none), as the tool's --geometry.
-    threads: the most threads the read may use, the calling one included (an int from 1; default:
-        every core; 1 reads on the calling thread alone), as the tool's --threads. The model is the
-        same for every count.
+    threads: the most threads the read may use, the calling one included (an int from 1 to 256;
+        default: every core; 1 reads on the calling thread alone), as the tool's --threads. The model
+        is the same for every count.
     max_memory: accepted and checked (in bytes); the reader has no memory budget yet, so it changes
         nothing today.
     stream: of a PDF, the PRC stream to read (from 1, as streams() numbers them); a PDF that holds
@@ -170,7 +215,7 @@ def read(
     max_placements: the most occurrences the model may place (default 4,000,000): BudgetError past it.
 
     Raises FormatError, UnsupportedError, BudgetError or OSError (all quarn.Error), and ValueError for
-    an argument out of range.
+    an argument out of range. Other Python threads run while the file is read.
     """
     options = _read_options(stream, geometry, skip_hidden, refuse_compressed, threads, max_memory, max_placements)
     with _Input(source) as given:

@@ -182,7 +182,12 @@ void ApplySettings(const QuarnPy_ReadOptions& options)
     factory.SetReaderSetting("prefer_exact_geometry", prefer);
     factory.SetReaderSetting("read_compressed_tessellations", options.refuse_compressed ? "false" : "true");
     factory.SetReaderSetting("read_hidden_elements", options.skip_hidden ? "false" : "true");
-    factory.SetReaderSetting("threads", Base_UTF16String(std::to_string(options.threads).c_str()));
+    // The Python layer keeps the count within the pool's bound, which the reader checks again.
+    if (!factory.SetReaderSetting("threads", Base_UTF16String(std::to_string(options.threads).c_str()))) {
+      throw Failure(QuarnPy_ErrorKind::Usage, "threads: the reader refused " + std::to_string(options.threads), "");
+    }
+    // The reader has no memory budget yet: once it takes max_memory (bytes), this is where it goes.
+    static_cast<void>(options.max_memory);
   }
 }
 

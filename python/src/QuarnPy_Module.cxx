@@ -1,25 +1,20 @@
-// quarn._quarn: the document model of a read as Python objects, its meshes as read-only NumPy arrays over
-// the host model's own buffers, and the tool's reading, summary and writers.
+// quarn._quarn: the document model of a read as Python objects, its meshes, polylines and points as
+// read-only NumPy arrays over the host model's own buffers (see QuarnPy_Objects.hxx), and the tool's
+// reading, summary and writers. Annotations, views and cameras are in QuarnPy_Annotations.cxx.
 //
-// Every object given out holds the document it belongs to, so the model (and the plug-ins' code that
-// fed it, which the engine's session keeps for the process) lives as long as any of them. An array's
-// base is the Mesh object it came from: the array keeps the mesh, which keeps the document.
-//
-// A triangle set keeps its points, indices, normals and colours in one contiguous vector each (the host
-// allocator's std::vector). Nothing changes a model after its read: the figures made there have every
-// provider feed its meshes, and nothing here adds to a set, so the buffers stay where the views see them.
+// A vertex set keeps its points, indices, normals, colours and texture coordinates in one contiguous
+// vector each (the host allocator's std::vector).
 
 #include <QuarnPy_Engine.hxx>
+#include <QuarnPy_Objects.hxx>
 #include <QuarnPy_Placements.hxx>
 
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_Step.hxx>
 
-#include <ModelData_IndexedTriangleSet.hxx>
+#include <Base_TaskPool.hxx>
 
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <algorithm>
@@ -28,10 +23,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace py = pybind11;
-
 namespace quarn::python {
-namespace {
 
 // A colour array views the palette as k×4 floats: nothing but the four components may be in a colour.
 static_assert(std::is_standard_layout_v<ModelData_Color> && sizeof(ModelData_Color) == 4 * sizeof(float),
@@ -40,8 +32,7 @@ static_assert(std::is_standard_layout_v<ModelData_Color> && sizeof(ModelData_Col
 // so none is negative and the bits read the same.
 static_assert(sizeof(std::int32_t) == sizeof(std::uint32_t));
 
-// UTF-8 from the model as a str; a byte sequence that is not UTF-8 shows as U+FFFD.
-py::str Text(const std::string& text)
+py::str QuarnPy_Text(const std::string& text)
 {
   PyObject* object = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
   if (!object) {
@@ -50,18 +41,12 @@ py::str Text(const std::string& text)
   return py::reinterpret_steal<py::str>(object);
 }
 
-py::str Name(const TCollection_ExtendedString& name)
+py::str QuarnPy_Name(const TCollection_ExtendedString& name)
 {
-  return Text(tool::QuarnTool_Name(name));
+  return QuarnPy_Text(tool::QuarnTool_Name(name));
 }
 
-std::string FsPath(const py::handle& path)
-{
-  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
-}
-
-// A new 4×4 array: the placement [s·R | t] over the row 0 0 0 1.
-py::array_t<double> Matrix4(const ModelData_Transformation& transformation)
+py::array_t<double> QuarnPy_Matrix4(const ModelData_Transformation& transformation)
 {
   py::array_t<double> matrix({4, 4});
   auto m = matrix.mutable_unchecked<2>();
@@ -76,14 +61,78 @@ py::array_t<double> Matrix4(const ModelData_Transformation& transformation)
   return matrix;
 }
 
-// A read-only array over `data`, which `owner` keeps alive. An empty buffer may have no address: the
-// array then points at a static element it never reads, so that it is still a view and not a new array.
+py::array_t<double> QuarnPy_Vector3(const gp_XYZ& value)
+{
+  py::array_t<double> vector(3);
+  auto v = vector.mutable_unchecked<1>();
+  v(0) = value.X();
+  v(1) = value.Y();
+  v(2) = value.Z();
+  return vector;
+}
+
+std::vector<QuarnPy_Mesh> QuarnPy_Part::Meshes() const
+{
+  std::vector<QuarnPy_Mesh> meshes;
+  for (const tool::QuarnTool_MeshFigures& figures : Figures().meshes) {
+    if (figures.is_triangle_set) {
+      meshes.push_back({document, ModelData_IndexedTriangleSet(figures.set), index, meshes.size()});
+    }
+  }
+  return meshes;
+}
+
+std::vector<QuarnPy_PolylineSet> QuarnPy_Part::PolylineSets() const
+{
+  std::vector<QuarnPy_PolylineSet> sets;
+  for (const tool::QuarnTool_LineSetFigures& figures : Figures().line_sets) {
+    if (!figures.is_point_set) {
+      sets.push_back({document, ModelData_PolylineSet(figures.set), index, sets.size()});
+    }
+  }
+  return sets;
+}
+
+std::vector<QuarnPy_PointSet> QuarnPy_Part::PointSets() const
+{
+  std::vector<QuarnPy_PointSet> sets;
+  for (const tool::QuarnTool_LineSetFigures& figures : Figures().line_sets) {
+    if (figures.is_point_set) {
+      sets.push_back({document, ModelData_PointSet(figures.set), index, sets.size()});
+    }
+  }
+  return sets;
+}
+
+py::object QuarnPy_PartOf(const QuarnPy_DocumentPtr& document, const Handle(ModelData_Part) & part)
+{
+  const auto found = document->figures.part_index.find(part.get());
+  if (found == document->figures.part_index.end()) {
+    return py::none();
+  }
+  return py::cast(QuarnPy_Part{document, found->second});
+}
+
+namespace {
+
+using Mesh = QuarnPy_Mesh;
+using Part = QuarnPy_Part;
+using Node = QuarnPy_Node;
+using Model = QuarnPy_Model;
+
+const auto Text = QuarnPy_Text;
+const auto Name = QuarnPy_Name;
+const auto Matrix4 = QuarnPy_Matrix4;
+const auto PartOf = QuarnPy_PartOf;
+
 template <class T> py::array View(const py::handle& owner, const T* data, std::vector<py::ssize_t> shape)
 {
-  static const T none{};
-  py::array array(py::dtype::of<T>(), std::move(shape), {}, data ? data : &none, owner);
-  array.attr("flags").attr("writeable") = false;
-  return array;
+  return QuarnPy_View(owner, data, std::move(shape));
+}
+
+std::string FsPath(const py::handle& path)
+{
+  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
 }
 
 // A colour component as the summary writes it (the shortest text that reads back as the same float),
@@ -127,60 +176,6 @@ py::object AppearanceOf(const ModelData_PolyVertexSet& set)
   }
   return std::move(result);
 }
-
-struct Mesh {
-  QuarnPy_DocumentPtr document;
-  ModelData_IndexedTriangleSet set;
-  std::size_t part = 0;
-  std::size_t index = 0; // among the part's meshes
-};
-
-struct Part {
-  QuarnPy_DocumentPtr document;
-  std::size_t index = 0; // in the summary's parts
-
-  const tool::QuarnTool_PartFigures& Figures() const { return document->figures.distinct_parts[index]; }
-
-  // The triangle sets, in the order of the summary's meshes (the host model has no other kind of set).
-  std::vector<Mesh> Meshes() const
-  {
-    std::vector<Mesh> meshes;
-    for (const tool::QuarnTool_MeshFigures& figures : Figures().meshes) {
-      if (figures.is_triangle_set) {
-        meshes.push_back({document, ModelData_IndexedTriangleSet(figures.set), index, meshes.size()});
-      }
-    }
-    return meshes;
-  }
-};
-
-py::object PartOf(const QuarnPy_DocumentPtr& document, const Handle(ModelData_Part) & part)
-{
-  const auto found = document->figures.part_index.find(part.get());
-  if (found == document->figures.part_index.end()) {
-    return py::none();
-  }
-  return py::cast(Part{document, found->second});
-}
-
-// An instance with what it places, or an element at the top that no instance places.
-struct Node {
-  QuarnPy_DocumentPtr document;
-  Handle(ModelData_Instance) instance;
-  Handle(ModelData_ElementTarget) element;
-
-  static Node Of(const QuarnPy_DocumentPtr& document, const Handle(ModelData_ElementTarget) & root)
-  {
-    if (const auto instance = Handle(ModelData_Instance)::DownCast(root)) {
-      return {document, instance, instance->Reference()};
-    }
-    return {document, Handle(ModelData_Instance)(), root};
-  }
-};
-
-struct Model {
-  QuarnPy_DocumentPtr document;
-};
 
 // Model.world_meshes(): one (part, world transform, mesh) per mesh of every placed part.
 class WorldMeshes
@@ -235,6 +230,47 @@ py::array_t<T> CornerArray(std::size_t triangles, std::size_t width, const Base_
   return result;
 }
 
+// Texture coordinates per corner as a new m×3×2 array; corners without one (index -1, or past the end of
+// the index list) are NaN.
+py::array_t<double> CornerUv(std::size_t triangles, const Base_Vector<std::int32_t>& indices,
+                             const Base_Vector<double>& coordinates)
+{
+  py::array_t<double> result({static_cast<py::ssize_t>(triangles), py::ssize_t(3), py::ssize_t(2)});
+  double* out = result.mutable_data();
+  const std::size_t corners = triangles * 3;
+  for (std::size_t corner = 0; corner < corners; ++corner) {
+    const std::int32_t index = corner < indices.size() ? indices[corner] : -1;
+    if (index >= 0) {
+      out[2 * corner] = coordinates[2 * static_cast<std::size_t>(index)];
+      out[2 * corner + 1] = coordinates[2 * static_cast<std::size_t>(index) + 1];
+    } else {
+      out[2 * corner] = out[2 * corner + 1] = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  return result;
+}
+
+// Per point from point 0, the k×4 colours a polyline or point set holds (k may be fewer than the points).
+py::object PointColors(const py::object& owner, bool has, const Base_Vector<ModelData_Color>& colors)
+{
+  if (!has) {
+    return py::none();
+  }
+  return View(owner, reinterpret_cast<const float*>(colors.data()), {static_cast<py::ssize_t>(colors.size()), 4});
+}
+
+// What every vertex set has: its name, whether it draws construction geometry, its attributes and appearance.
+template <class Class, class Object> void BindVertexSet(Class& type)
+{
+  type.def_property_readonly("name", [](const Object& object) { return Name(object.set.Name()); })
+      .def_property_readonly("construction", [](const Object& object) { return object.set.IsConstruction(); })
+      .def_property_readonly("attributes",
+                             [](const Object& object) { return QuarnPy_AttributeDict(object.set.Attributes()); })
+      .def_property_readonly("attribute_entries",
+                             [](const Object& object) { return QuarnPy_AttributeEntries(object.set.Attributes()); })
+      .def_property_readonly("appearance", [](const Object& object) { return AppearanceOf(object.set); });
+}
+
 const char* ErrorClass(QuarnPy_ErrorKind kind)
 {
   switch (kind) {
@@ -273,7 +309,8 @@ void Raise(const QuarnPy_Error& error)
 }
 
 QuarnPy_ReadOptions ReadOptions(const std::string& label, std::size_t stream, const std::string& geometry,
-                                bool skipHidden, bool refuseCompressed, unsigned threads, std::size_t maxPlacements)
+                                bool skipHidden, bool refuseCompressed, unsigned threads, std::uint64_t maxMemory,
+                                std::size_t maxPlacements)
 {
   QuarnPy_ReadOptions options;
   options.label = label;
@@ -282,6 +319,7 @@ QuarnPy_ReadOptions ReadOptions(const std::string& label, std::size_t stream, co
   options.skip_hidden = skipHidden;
   options.refuse_compressed = refuseCompressed;
   options.threads = threads;
+  options.max_memory = maxMemory;
   options.max_placements = maxPlacements;
   return options;
 }
@@ -325,12 +363,14 @@ QuarnPy_WriteOptions WriteOptions(const std::optional<std::string>& format, cons
 } // namespace
 } // namespace quarn::python
 
+namespace py = pybind11;
 using namespace quarn;
 using namespace quarn::python;
 
 PYBIND11_MODULE(_quarn, module)
 {
   module.doc() = "The native part of the quarn package; use the package itself (import quarn).";
+  module.attr("MAX_THREADS") = Base_TaskPool::MaxThreads;
 
   py::register_exception_translator([](std::exception_ptr pointer) {
     try {
@@ -342,7 +382,9 @@ PYBIND11_MODULE(_quarn, module)
     }
   });
 
-  py::class_<Mesh>(module, "Mesh")
+  py::class_<Mesh> meshType(module, "Mesh");
+  BindVertexSet<py::class_<Mesh>, Mesh>(meshType);
+  meshType
       .def_property_readonly(
           "points",
           [](py::object self) {
@@ -394,8 +436,33 @@ PYBIND11_MODULE(_quarn, module)
                                return View(self, reinterpret_cast<const std::uint32_t*>(indices.data()),
                                            {static_cast<py::ssize_t>(indices.size())});
                              })
-      .def_property_readonly("uv", [](const Mesh&) { return py::none(); })
-      .def_property_readonly("appearance", [](const Mesh& mesh) { return AppearanceOf(mesh.set); })
+      .def_property_readonly("uv",
+                             [](py::object self) -> py::object {
+                               const Mesh& mesh = self.cast<const Mesh&>();
+                               if (!mesh.set.HasTextureCoordinates()) {
+                                 return py::none();
+                               }
+                               const auto& uv = mesh.set.TextureCoordinates();
+                               return View(self, uv.data(), {static_cast<py::ssize_t>(uv.size() / 2), 2});
+                             })
+      .def_property_readonly("uv_indices",
+                             [](py::object self) -> py::object {
+                               const Mesh& mesh = self.cast<const Mesh&>();
+                               if (!mesh.set.HasTextureCoordinates()) {
+                                 return py::none();
+                               }
+                               const auto& indices = mesh.set.TextureCoordinateIndices();
+                               return View(self, indices.data(), {static_cast<py::ssize_t>(indices.size())});
+                             })
+      .def_property_readonly("reversed", [](const Mesh& mesh) { return mesh.set.IsReversed(); })
+      .def("corner_uv",
+           [](const Mesh& mesh) -> py::object {
+             if (!mesh.set.HasTextureCoordinates()) {
+               return py::none();
+             }
+             return CornerUv(mesh.set.NumberOfTriangles(), mesh.set.TextureCoordinateIndices(),
+                             mesh.set.TextureCoordinates());
+           })
       .def("corner_normals",
            [](const Mesh& mesh) -> py::object {
              if (!mesh.set.HasNormals()) {
@@ -418,11 +485,117 @@ PYBIND11_MODULE(_quarn, module)
                std::to_string(mesh.set.NumberOfPoints()) + " points>";
       });
 
+  QuarnPy_BindAnnotations(module);
+
+  py::class_<QuarnPy_PolylineSet> polylineType(module, "PolylineSet");
+  BindVertexSet<py::class_<QuarnPy_PolylineSet>, QuarnPy_PolylineSet>(polylineType);
+  polylineType
+      .def_property_readonly("points",
+                             [](py::object self) {
+                               const auto& lines = self.cast<const QuarnPy_PolylineSet&>();
+                               return View(self, lines.set.Coordinates().data(),
+                                           {static_cast<py::ssize_t>(lines.set.NumberOfPoints()), 3});
+                             })
+      .def_property_readonly("indices",
+                             [](py::object self) {
+                               const auto& lines = self.cast<const QuarnPy_PolylineSet&>();
+                               const auto& indices = lines.set.Indices();
+                               return View(self, reinterpret_cast<const std::uint32_t*>(indices.data()),
+                                           {static_cast<py::ssize_t>(indices.size())});
+                             })
+      .def_property_readonly("ends",
+                             [](py::object self) {
+                               const auto& lines = self.cast<const QuarnPy_PolylineSet&>();
+                               const auto& ends = lines.set.PolylineEnds();
+                               static_assert(sizeof(std::size_t) == sizeof(std::uint64_t));
+                               return View(self, reinterpret_cast<const std::uint64_t*>(ends.data()),
+                                           {static_cast<py::ssize_t>(ends.size())});
+                             })
+      .def_property_readonly("colors",
+                             [](py::object self) {
+                               const auto& lines = self.cast<const QuarnPy_PolylineSet&>();
+                               return PointColors(self, lines.set.HasColors(), lines.set.Colors());
+                             })
+      .def("offsets",
+           [](const QuarnPy_PolylineSet& lines) {
+             const auto& ends = lines.set.PolylineEnds();
+             py::array_t<std::uint64_t> offsets(static_cast<py::ssize_t>(ends.size() + 1));
+             std::uint64_t* out = offsets.mutable_data();
+             out[0] = 0;
+             std::copy(ends.begin(), ends.end(), out + 1);
+             return offsets;
+           })
+      .def("polylines",
+           [](py::object self) {
+             const auto& lines = self.cast<const QuarnPy_PolylineSet&>();
+             const auto& indices = lines.set.Indices();
+             const auto* data = reinterpret_cast<const std::uint32_t*>(indices.data());
+             py::list result;
+             std::size_t first = 0;
+             for (const std::size_t end : lines.set.PolylineEnds()) {
+               result.append(View(self, data + first, {static_cast<py::ssize_t>(end - first)}));
+               first = end;
+             }
+             return result;
+           })
+      .def("segments",
+           [](const QuarnPy_PolylineSet& lines) {
+             py::array_t<std::uint32_t> segments(
+                 {static_cast<py::ssize_t>(lines.set.NumberOfSegments()), py::ssize_t(2)});
+             std::uint32_t* out = segments.mutable_data();
+             const auto& indices = lines.set.Indices();
+             std::size_t first = 0;
+             for (const std::size_t end : lines.set.PolylineEnds()) {
+               for (std::size_t at = first; at + 1 < end; ++at) {
+                 *out++ = static_cast<std::uint32_t>(indices[at]);
+                 *out++ = static_cast<std::uint32_t>(indices[at + 1]);
+               }
+               first = end;
+             }
+             return segments;
+           })
+      .def("__len__", [](const QuarnPy_PolylineSet& lines) { return lines.set.NumberOfPolylines(); })
+      .def("__repr__", [](const QuarnPy_PolylineSet& lines) {
+        return "<quarn.PolylineSet of part " + std::to_string(lines.part) + ": " +
+               std::to_string(lines.set.NumberOfPolylines()) + " polylines, " +
+               std::to_string(lines.set.NumberOfPoints()) + " points>";
+      });
+
+  py::class_<QuarnPy_PointSet> pointType(module, "PointSet");
+  BindVertexSet<py::class_<QuarnPy_PointSet>, QuarnPy_PointSet>(pointType);
+  pointType
+      .def_property_readonly("points",
+                             [](py::object self) {
+                               const auto& points = self.cast<const QuarnPy_PointSet&>();
+                               return View(self, points.set.Coordinates().data(),
+                                           {static_cast<py::ssize_t>(points.set.NumberOfPoints()), 3});
+                             })
+      .def_property_readonly("colors",
+                             [](py::object self) {
+                               const auto& points = self.cast<const QuarnPy_PointSet&>();
+                               return PointColors(self, points.set.HasColors(), points.set.Colors());
+                             })
+      .def("__len__", [](const QuarnPy_PointSet& points) { return points.set.NumberOfPoints(); })
+      .def("__repr__", [](const QuarnPy_PointSet& points) {
+        return "<quarn.PointSet of part " + std::to_string(points.part) + ": " +
+               std::to_string(points.set.NumberOfPoints()) + " points>";
+      });
+
   py::class_<Part>(module, "Part")
       .def_property_readonly("index", [](const Part& part) { return part.index; })
       .def_property_readonly("name", [](const Part& part) { return Name(part.Figures().part->Name()); })
-      .def_property_readonly("attributes", [](const Part&) { return py::dict(); })
+      .def_property_readonly("attributes",
+                             [](const Part& part) { return QuarnPy_AttributeDict(part.Figures().part->Attributes()); })
+      .def_property_readonly(
+          "attribute_entries",
+          [](const Part& part) { return QuarnPy_AttributeEntries(part.Figures().part->Attributes()); })
       .def_property_readonly("meshes", [](const Part& part) { return part.Meshes(); })
+      .def_property_readonly("polyline_sets", [](const Part& part) { return part.PolylineSets(); })
+      .def_property_readonly("point_sets", [](const Part& part) { return part.PointSets(); })
+      .def_property_readonly(
+          "annotations", [](const Part& part) { return QuarnPy_AnnotationsOf(part.document, *part.Figures().part); })
+      .def_property_readonly("views",
+                             [](const Part& part) { return QuarnPy_ViewsOf(part.document, *part.Figures().part); })
       .def("__eq__",
            [](const Part& a, const py::object& b) {
              return py::isinstance<Part>(b) && a.document == b.cast<const Part&>().document &&
@@ -468,6 +641,44 @@ PYBIND11_MODULE(_quarn, module)
                                return Matrix4(node.instance.IsNull() ? ModelData_Transformation()
                                                                      : node.instance->Transformation());
                              })
+      .def_property_readonly("attributes",
+                             [](const Node& node) {
+                               if (!node.instance.IsNull()) {
+                                 return QuarnPy_AttributeDict(node.instance->Attributes());
+                               }
+                               return node.element.IsNull() ? py::dict()
+                                                            : QuarnPy_AttributeDict(node.element->Attributes());
+                             })
+      .def_property_readonly("attribute_entries",
+                             [](const Node& node) {
+                               if (!node.instance.IsNull()) {
+                                 return QuarnPy_AttributeEntries(node.instance->Attributes());
+                               }
+                               return node.element.IsNull() ? py::list()
+                                                            : QuarnPy_AttributeEntries(node.element->Attributes());
+                             })
+      .def("__eq__",
+           [](const Node& a, const py::object& b) {
+             if (!py::isinstance<Node>(b)) {
+               return false;
+             }
+             const Node& other = b.cast<const Node&>();
+             return a.instance == other.instance && a.element == other.element;
+           })
+      .def("__hash__",
+           [](const Node& node) {
+             return py::hash(py::make_tuple(std::uintptr_t(node.instance.get()), std::uintptr_t(node.element.get())));
+           })
+      .def_property_readonly("annotations",
+                             [](const Node& node) {
+                               return node.element.IsNull() ? std::vector<QuarnPy_Annotation>()
+                                                            : QuarnPy_AnnotationsOf(node.document, *node.element);
+                             })
+      .def_property_readonly("views",
+                             [](const Node& node) {
+                               return node.element.IsNull() ? std::vector<QuarnPy_SavedView>()
+                                                            : QuarnPy_ViewsOf(node.document, *node.element);
+                             })
       .def_property_readonly("children",
                              [](const Node& node) {
                                std::vector<Node> children;
@@ -506,6 +717,8 @@ PYBIND11_MODULE(_quarn, module)
                                }
                                return parts;
                              })
+      .def_property_readonly("annotations", [](const Model& model) { return QuarnPy_ModelAnnotations(model.document); })
+      .def_property_readonly("views", [](const Model& model) { return QuarnPy_ModelViews(model.document); })
       .def("summary",
            [](const Model& model) {
              return py::module_::import("json").attr("loads")(QuarnPy_SummaryJson(*model.document));
@@ -543,20 +756,20 @@ PYBIND11_MODULE(_quarn, module)
   module.def(
       "read",
       [](const std::string& path, const std::string& label, std::size_t stream, const std::string& geometry,
-         bool skipHidden, bool refuseCompressed, unsigned threads, std::size_t maxPlacements) {
+         bool skipHidden, bool refuseCompressed, unsigned threads, std::uint64_t maxMemory, std::size_t maxPlacements) {
         const QuarnPy_ReadOptions options =
-            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxPlacements);
+            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxMemory, maxPlacements);
         py::gil_scoped_release release;
         return Model{QuarnPy_Read(path, options)};
       },
       py::arg("path"), py::arg("label"), py::arg("stream"), py::arg("geometry"), py::arg("skip_hidden"),
-      py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_placements"));
+      py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_memory"), py::arg("max_placements"));
   module.def(
       "info",
       [](const std::string& path, const std::string& label, std::size_t stream, const std::string& geometry,
-         bool skipHidden, bool refuseCompressed, unsigned threads, std::size_t maxPlacements) {
+         bool skipHidden, bool refuseCompressed, unsigned threads, std::uint64_t maxMemory, std::size_t maxPlacements) {
         const QuarnPy_ReadOptions options =
-            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxPlacements);
+            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxMemory, maxPlacements);
         std::string json;
         {
           py::gil_scoped_release release;
@@ -565,7 +778,7 @@ PYBIND11_MODULE(_quarn, module)
         return py::module_::import("json").attr("loads")(json);
       },
       py::arg("path"), py::arg("label"), py::arg("stream"), py::arg("geometry"), py::arg("skip_hidden"),
-      py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_placements"));
+      py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_memory"), py::arg("max_placements"));
   module.def(
       "streams",
       [](const std::string& path, const std::string& label) {
@@ -590,12 +803,12 @@ PYBIND11_MODULE(_quarn, module)
   module.def(
       "convert",
       [](const std::string& source, const std::string& label, const std::string& destination, std::size_t stream,
-         const std::string& geometry, bool skipHidden, bool refuseCompressed, unsigned threads,
+         const std::string& geometry, bool skipHidden, bool refuseCompressed, unsigned threads, std::uint64_t maxMemory,
          std::size_t maxPlacements, bool strict, const std::optional<std::string>& format,
          const std::optional<std::string>& unit, const std::optional<std::string>& up, bool normals,
          const std::optional<std::string>& title) {
         const QuarnPy_ReadOptions readOptions =
-            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxPlacements);
+            ReadOptions(label, stream, geometry, skipHidden, refuseCompressed, threads, maxMemory, maxPlacements);
         const QuarnPy_WriteOptions writeOptions = WriteOptions(format, unit, up, normals, title);
         QuarnPy_Figures figures;
         {
@@ -605,6 +818,7 @@ PYBIND11_MODULE(_quarn, module)
         return FiguresDict(figures, FormatUsed(writeOptions, destination), destination);
       },
       py::arg("source"), py::arg("label"), py::arg("destination"), py::arg("stream"), py::arg("geometry"),
-      py::arg("skip_hidden"), py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_placements"),
-      py::arg("strict"), py::arg("format"), py::arg("unit"), py::arg("up"), py::arg("normals"), py::arg("title"));
+      py::arg("skip_hidden"), py::arg("refuse_compressed"), py::arg("threads"), py::arg("max_memory"),
+      py::arg("max_placements"), py::arg("strict"), py::arg("format"), py::arg("unit"), py::arg("up"),
+      py::arg("normals"), py::arg("title"));
 }

@@ -117,3 +117,37 @@ def splice_finding(prc: bytes, finding: bytes) -> bytes:
     for versions in (3, _word(prc, sections[0]) + 3):
         out[versions : versions + 8] = minimal.to_bytes(4, "little") + authoring.to_bytes(4, "little")
     return bytes(out)
+
+
+def touch_everything(model) -> int:
+    """Asks the model for every object and array it gives out (what a hostile file must not turn into a
+    crash); returns how many values it saw."""
+    seen = 0
+    stack = list(model.roots)
+    while stack:
+        node = stack.pop()
+        seen += len(node.attribute_entries) + len(node.annotations) + len(node.views)
+        stack.extend(node.children)
+    for part in model.parts:
+        seen += len(part.attribute_entries)
+        for mesh in part.meshes:
+            seen += mesh.points.size + mesh.triangles.size + len(mesh.attribute_entries)
+            for corners in (mesh.corner_normals(), mesh.corner_colors(), mesh.corner_uv()):
+                seen += 0 if corners is None else corners.size
+        for lines in part.polyline_sets:
+            seen += lines.points.size + lines.segments().size + len(lines.polylines()) + lines.offsets().size
+        for points in part.point_sets:
+            seen += points.points.size + (0 if points.colors is None else points.colors.size)
+    for annotation in model.annotations:
+        drawings = [annotation.drawing] + [leader.drawing for leader in annotation.leaders]
+        for drawing in drawings:
+            seen += drawing.points.size + len(drawing.primitives) + len(drawing.blocks)
+            seen += len(drawing.polylines()) + len(drawing.triangles()) + len(drawing.point_runs())
+            seen += sum(len(text.text) + text.origin.size for text in drawing.texts)
+        seen += len(annotation.links) + len(annotation.attribute_entries)
+        seen += sum(leader.start is not None for leader in annotation.leaders)
+    for view in model.views:
+        if view.camera is not None:
+            view.camera.frame()
+        seen += len(view.annotations) + len(view.overrides) + len(view.filters) + len(view.attribute_entries)
+    return seen

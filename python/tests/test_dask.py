@@ -65,7 +65,10 @@ def test_convert_all_gives_a_row_per_file_in_order(tool, client, inputs, tmp_pat
             refused = run_tool(tool, "convert", path, expected, check_status=1)
             assert f"quarn: {row['error']}" == refused.stderr.splitlines()[-1]
             assert row["output"] is None and row["triangles"] is None and not expected.exists()
-    assert [row["triangles"] for row in rows] == [24, None, 2616, 27, 4]
+    # The sphere has no tessellation of its own: it is meshed from its exact geometry at the default
+    # chord of 5e-4 of each body's diagonal (taken from its edges) and 20 degrees, which are no coarser
+    # than the files' own tessellations; at the former 1e-3 of the faces' box and 0.5 rad it had 2,616.
+    assert [row["triangles"] for row in rows] == [24, None, 8184, 27, 4]
 
 
 def test_convert_all_with_the_default_client_and_options(client, inputs, tmp_path):

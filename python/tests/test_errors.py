@@ -7,7 +7,7 @@ import pickle
 import pytest
 
 import quarn
-from conftest import DATA, FINDINGS, SAMPLES, corpus_file, make_pdf, splice_finding, tool_json
+from conftest import DATA, FINDINGS, SAMPLES, corpus_file, make_pdf, splice_finding, tool_json, touch_everything
 
 GROUPS = (SAMPLES / "groups.prc").read_bytes()
 
@@ -84,7 +84,9 @@ def test_fuzz_findings_never_crash_the_interpreter(tool, tmp_path):
             spliced.write_bytes(splice_finding(fixture.read_bytes(), data))
             for geometry in ("exact", "auto"):
                 try:
-                    quarn.read(spliced, geometry=geometry).summary()
+                    model = quarn.read(spliced, geometry=geometry)
                 except quarn.Error:
-                    pass
+                    continue
+                model.summary()
+                touch_everything(model)
             assert quarn.info(spliced, geometry="exact") == tool_json(tool, "--geometry", "exact", spliced)

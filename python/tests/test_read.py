@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import quarn
-from conftest import DATA, PREFIX, SAMPLES, corpus_file, make_pdf, tool_json
+from conftest import DATA, PREFIX, SAMPLES, corpus_file, make_pdf, tool_json, touch_everything
 
 
 def test_installed_package_finds_its_plugins():
@@ -181,6 +181,7 @@ def test_corpus_summary_equals_the_tools(tool, name):
     assert sum(len(mesh.points) for part in model.parts for mesh in part.meshes) == summary["totals"]["points"]
     assert [tree(root) for root in model.roots] == summary["roots"]
     assert [part.name for part in model.parts] == [part["name"] for part in summary["parts"]]
+    assert touch_everything(model) > summary["totals"]["triangles"]
 
 
 @pytest.mark.parametrize(
@@ -188,6 +189,7 @@ def test_corpus_summary_equals_the_tools(tool, name):
     [
         ({"geometry": "mesh"}, ValueError),
         ({"threads": 0}, ValueError),
+        ({"threads": quarn._quarn.MAX_THREADS + 1}, ValueError),
         ({"threads": 2.0}, TypeError),
         ({"threads": True}, TypeError),
         ({"max_memory": -1}, ValueError),
@@ -205,17 +207,49 @@ def test_memory_is_accepted():
     assert quarn.read(SAMPLES / "triangles.prc", max_memory=1 << 30).summary()["ok"]
 
 
-def test_threads_reach_the_reader_and_change_nothing_in_the_model():
+@pytest.mark.parametrize("threads", [4, 8])
+def test_threads_reach_the_reader_and_change_nothing_in_the_model(tool, threads):
     # Compressed tessellations, which the reader rebuilds on several threads when it may.
     path = corpus_file("3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc")
-    one, eight = quarn.read(path, threads=1), quarn.read(path, threads=8)
-    assert one.summary() == eight.summary()
-    pairs = list(zip(one.world_meshes(), eight.world_meshes()))
+    one, more = quarn.read(path, threads=1), quarn.read(path, threads=threads)
+    assert one.summary() == more.summary() == tool_json(tool, "--threads", threads, path)
+    pairs = list(zip(one.world_meshes(), more.world_meshes()))
     assert len(pairs) == one.summary()["totals"]["meshes"]
-    for (_, world1, mesh1), (_, world8, mesh8) in pairs:
-        assert np.array_equal(world1, world8)
-        assert mesh1.points.tobytes() == mesh8.points.tobytes()
-        assert mesh1.triangles.tobytes() == mesh8.triangles.tobytes()
+    for (_, world1, mesh1), (_, world_n, mesh_n) in pairs:
+        assert np.array_equal(world1, world_n)
+        assert mesh1.points.tobytes() == mesh_n.points.tobytes()
+        assert mesh1.triangles.tobytes() == mesh_n.triangles.tobytes()
+
+
+def test_other_python_threads_run_while_a_file_is_read():
+    # Meshing the exact geometry on one thread takes seconds. Were the interpreter lock held for the
+    # read, a thread that only counts would stand still for all of it: its longest pause between two
+    # counts would be as long as the read.
+    import threading
+    import time
+
+    path = corpus_file("Native-NX-PMI-TDP-Complete.stream-1812.prc")
+    done = threading.Event()
+    pauses = []
+
+    def count():
+        longest, last = 0.0, time.monotonic()
+        while not done.is_set():
+            now = time.monotonic()
+            longest, last = max(longest, now - last), now
+        pauses.append(longest)
+
+    counter = threading.Thread(target=count)
+    counter.start()
+    started = time.monotonic()
+    try:
+        quarn.read(path, geometry="exact", threads=1)
+    finally:
+        took = time.monotonic() - started
+        done.set()
+        counter.join()
+    assert took > 0.5, "the read is too quick to tell"
+    assert pauses[0] < took / 4, (pauses[0], took)
 
 
 def test_reads_from_several_threads_give_what_one_thread_gives():

@@ -61,6 +61,11 @@ struct QuarnTool_ExportOptions {
   std::string title;           // of the HTML page
   // Leave out construction geometry (coordinate systems, datum planes); every format.
   bool skip_construction = false;
+  // Annotations (markups with their texts as glyphs) and saved views (as cameras); false: --no-pmi.
+  bool pmi = true;
+  // Pictures and texture coordinates, where the format holds appearances (glTF, HTML, OBJ); false
+  // (--no-textures) leaves them out, and textured meshes take their material's colours.
+  bool textures = true;
 };
 
 // What was written: the scene's figures (zero for STEP, which writes no scene), and in words for every
@@ -74,6 +79,8 @@ struct QuarnTool_ExportFigures {
   std::size_t polylines = 0;
   std::size_t points = 0;                 // of point sets
   std::size_t reversed_triangle_sets = 0; // written facing out, stored facing inward
+  std::size_t textured_meshes = 0;        // triangle sets written with their texture
+  std::size_t pictures = 0;               // images those textures show, each written once
   std::string summary;
   // What the user should know of the output, one sentence each (the STL of a model with lines: they
   // are left out).

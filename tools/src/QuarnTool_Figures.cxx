@@ -1,5 +1,7 @@
 #include <QuarnTool_Figures.hxx>
 
+#include <ModelData_IndexedTriangleSet.hxx>
+
 #include <algorithm>
 #include <iterator>
 
@@ -12,6 +14,25 @@ std::string QuarnTool_Name(const TCollection_ExtendedString& name)
   const Standard_Integer written = name.ToUTF8CString(buffer);
   text.resize(static_cast<std::size_t>(std::max<Standard_Integer>(written, 0)));
   return text;
+}
+
+ModelData_Texture QuarnTool_ShownTexture(const ModelData_PolyVertexSet& set)
+{
+  const ModelData_IndexedTriangleSet triangles(set);
+  if (triangles.IsNull() || !triangles.HasAppearance() || !triangles.HasTextureCoordinates()) {
+    return {};
+  }
+  const ModelData_Appearance appearance = triangles.Appearance();
+  if (!appearance.HasTexture()) {
+    return {};
+  }
+  const auto& indices = triangles.TextureCoordinateIndices();
+  for (std::size_t k = 0; k + 2 < indices.size() && k + 2 < triangles.NumberOfCorners(); k += 3) {
+    if (indices[k] >= 0 && indices[k + 1] >= 0 && indices[k + 2] >= 0) {
+      return appearance.Texture();
+    }
+  }
+  return {};
 }
 
 QuarnTool_Figures QuarnTool_Figures::Of(const ModelData_Model& model, const QuarnTool_Limits& limits)
@@ -47,6 +68,15 @@ QuarnTool_Figures QuarnTool_Figures::Of(const ModelData_Model& model, const Quar
                        std::make_move_iterator(summary.distinct_part_meshes[i].end()));
     part.line_sets.assign(std::make_move_iterator(summary.distinct_part_line_sets[i].begin()),
                           std::make_move_iterator(summary.distinct_part_line_sets[i].end()));
+    for (const QuarnTool_MeshFigures& mesh : part.meshes) {
+      const ModelData_Texture texture = QuarnTool_ShownTexture(mesh.set);
+      if (!texture.IsNull()) {
+        ++figures.textured_meshes;
+        if (std::find(figures.pictures.begin(), figures.pictures.end(), texture.Picture()) == figures.pictures.end()) {
+          figures.pictures.push_back(texture.Picture());
+        }
+      }
+    }
     figures.part_index.emplace(part.part.get(), i);
     figures.distinct_parts.push_back(std::move(part));
   }

@@ -7,6 +7,7 @@
 #include <ModelData_Model.hxx>
 #include <ModelData_ModelSummary.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_Picture.hxx>
 #include <ModelData_PolyVertexSet.hxx>
 
 #include <TCollection_ExtendedString.hxx>
@@ -56,6 +57,11 @@ struct QuarnTool_Figures {
   std::size_t point_set_points = 0;
   std::size_t construction_sets = 0;
   std::size_t reversed_triangle_sets = 0; // closed sets stored facing inward, turned to face out
+  // Over the distinct parts: the triangle sets that show a picture (their appearance has a texture and
+  // a triangle has texture coordinates at its three corners), and the pictures they show, each once, in
+  // the order first met.
+  std::size_t textured_meshes = 0;
+  std::vector<ModelData_Picture> pictures;
   // The distinct parts in the order the walk first meets them (for a model built by a reader's walk of
   // its product structure, the order of creation).
   std::vector<QuarnTool_PartFigures> distinct_parts;
@@ -69,5 +75,9 @@ struct QuarnTool_Figures {
   // `limits` allow.
   static QuarnTool_Figures Of(const ModelData_Model& model, const QuarnTool_Limits& limits = {});
 };
+
+// The texture a set shows: its appearance's, when a triangle of a triangle set has texture coordinates
+// at its three corners; else null.
+ModelData_Texture QuarnTool_ShownTexture(const ModelData_PolyVertexSet& set);
 
 } // namespace quarn::tool

@@ -15,10 +15,13 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
@@ -27,65 +30,72 @@ namespace quarn::tool {
 
 namespace {
 
-// The vertices of a glTF primitive: a point whose corners differ in normal or colour needs a vertex for
-// each combination. Empty maps mean vertex = point.
+// The vertices of a glTF primitive: a point whose corners differ in normal, colour or texture coordinate
+// (a seam of the picture) needs a vertex for each combination. Empty maps mean vertex = point.
 struct Vertices {
   std::size_t count = 0;
   std::vector<std::int32_t> point;  // vertex → point
   std::vector<std::int32_t> normal; // vertex → normal, when written
   std::vector<std::int32_t> color;  // vertex → colour, when written
+  std::vector<std::int32_t> uv;     // vertex → texture coordinate, when written
   std::vector<std::uint32_t> index; // corner → vertex
 };
 
-Vertices VerticesOf(const ModelData_IndexedTriangleSet& set, bool normals, bool colors)
+Vertices VerticesOf(const ModelData_IndexedTriangleSet& set, bool normals, bool colors, bool uvs)
 {
   Vertices v;
   const auto& points = set.Indices();
   const std::size_t corners = set.NumberOfCorners();
-  if (!normals && !colors) {
+  if (!normals && !colors && !uvs) {
     v.count = set.NumberOfPoints();
     return v;
   }
   const auto& normalIndices = set.NormalIndices();
   const auto& colorIndices = set.ColorIndices();
-  auto normalOf = [&](std::size_t corner) { return normals ? normalIndices[corner] : -1; };
+  const auto& uvIndices = set.TextureCoordinateIndices();
   // Corners without a colour take the first colour of the palette (white would be a guess too).
   auto colorOf = [&](std::size_t corner) {
     return colors ? (corner < colorIndices.size() ? colorIndices[corner] : 0) : -1;
   };
-  std::vector<std::int32_t> first(set.NumberOfPoints(), -1);
+  using Key = std::array<std::int32_t, 4>; // point, normal, colour, texture coordinate (-1: not written)
   struct KeyHash {
-    std::size_t operator()(const std::tuple<std::int32_t, std::int32_t, std::int32_t>& k) const
+    std::size_t operator()(const Key& k) const
     {
-      return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(std::get<0>(k))) << 32) ^
-                                        (std::uint64_t(std::uint32_t(std::get<1>(k))) * 0x9E3779B97F4A7C15ull) ^
-                                        std::uint32_t(std::get<2>(k)));
+      std::uint64_t h = std::uint32_t(k[0]);
+      for (int i = 1; i < 4; ++i) {
+        h = h * 0x9E3779B97F4A7C15ull ^ std::uint32_t(k[std::size_t(i)]);
+      }
+      return std::hash<std::uint64_t>()(h);
     }
   };
-  std::unordered_map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::uint32_t, KeyHash> extra;
+  // A point's first vertex is found without hashing; only the others are looked up.
+  std::vector<std::int32_t> first(set.NumberOfPoints(), -1);
+  std::vector<Key> keyOf; // vertex → its key
+  std::unordered_map<Key, std::uint32_t, KeyHash> extra;
   v.index.resize(corners);
   v.point.reserve(set.NumberOfPoints());
   for (std::size_t corner = 0; corner < corners; ++corner) {
-    const std::int32_t p = points[corner];
-    const std::int32_t n = normalOf(corner);
-    const std::int32_t c = colorOf(corner);
-    std::int32_t& f = first[std::size_t(p)];
+    const Key key{points[corner], normals ? normalIndices[corner] : -1, colorOf(corner), uvs ? uvIndices[corner] : -1};
+    std::int32_t& f = first[std::size_t(key[0])];
     std::uint32_t vertex = 0;
-    if (f >= 0 && (!normals || v.normal[std::size_t(f)] == n) && (!colors || v.color[std::size_t(f)] == c)) {
+    if (f >= 0 && keyOf[std::size_t(f)] == key) {
       vertex = std::uint32_t(f);
     } else {
-      const auto key = std::make_tuple(p, n, c);
       const auto found = f >= 0 ? extra.find(key) : extra.end();
       if (found != extra.end()) {
         vertex = found->second;
       } else {
         vertex = static_cast<std::uint32_t>(v.point.size());
-        v.point.push_back(p);
+        keyOf.push_back(key);
+        v.point.push_back(key[0]);
         if (normals) {
-          v.normal.push_back(n);
+          v.normal.push_back(key[1]);
         }
         if (colors) {
-          v.color.push_back(c);
+          v.color.push_back(key[2]);
+        }
+        if (uvs) {
+          v.uv.push_back(key[3]);
         }
         if (f < 0) {
           f = static_cast<std::int32_t>(vertex);
@@ -100,10 +110,48 @@ Vertices VerticesOf(const ModelData_IndexedTriangleSet& set, bool normals, bool 
   return v;
 }
 
+// glTF's wrap mode for a texture's: glTF has no border colour, so every clamp clamps to the edge.
+int WrapOf(ModelData_Texture::Wrap wrap)
+{
+  switch (wrap) {
+  case ModelData_Texture::Wrap::MirroredRepeat:
+    return TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT;
+  case ModelData_Texture::Wrap::ClampToEdge:
+  case ModelData_Texture::Wrap::ClampToBorder:
+  case ModelData_Texture::Wrap::Clamp:
+    return TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+  case ModelData_Texture::Wrap::Default:
+  case ModelData_Texture::Wrap::Repeat:
+    break;
+  }
+  return TINYGLTF_TEXTURE_WRAP_REPEAT;
+}
+
+// A file name as a relative URI reference: every byte but the unreserved characters percent-encoded.
+std::string UriOf(const std::string& name)
+{
+  static const char hex[] = "0123456789ABCDEF";
+  std::string uri;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (std::isalnum(b) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += hex[b >> 4];
+      uri += hex[b & 15];
+    }
+  }
+  return uri;
+}
+
 class GltfBuilder
 {
 public:
-  GltfBuilder(const QuarnTool_Scene& scene) : myScene(scene)
+  // `imageStem` empty: the images go into the buffer (GLB); else each is named as the file beside the
+  // .gltf that QuarnTool_ImageFileName gives for that stem.
+  GltfBuilder(const QuarnTool_Scene& scene, std::string imageStem = {})
+      : myScene(scene), myImageStem(std::move(imageStem))
   {
     myModel.asset.version = "2.0";
     myModel.asset.generator = QuarnTool_Generator();
@@ -113,6 +161,7 @@ public:
   tinygltf::Model& Build()
   {
     Reserve();
+    AddTextures();
     for (const QuarnTool_Look& look : myScene.materials) {
       AddMaterial(look);
     }
@@ -189,7 +238,9 @@ public:
 private:
   // The buffer's data is kept in three regions, one buffer view each: vectors of three floats (points
   // and normals, which share a stride), colours (four floats) and indices. Few views keep the JSON small.
-  enum Region { Vec3 = 0, Vec4 = 1, Index = 2, Regions = 3 };
+  // and texture coordinates (two floats) follow them. The images embedded in the buffer (GLB) take a
+  // view each after the regions.
+  enum Region { Vec3 = 0, Vec4 = 1, Index = 2, Vec2 = 3, Regions = 4 };
 
   void Reserve()
   {
@@ -226,15 +277,19 @@ private:
   void LayOutRegions()
   {
     const int targets[Regions] = {TINYGLTF_TARGET_ARRAY_BUFFER, TINYGLTF_TARGET_ARRAY_BUFFER,
-                                  TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER};
-    const int strides[Regions] = {12, 16, 0};
+                                  TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, TINYGLTF_TARGET_ARRAY_BUFFER};
+    const int strides[Regions] = {12, 16, 0, 8};
     std::size_t total = 0;
     for (const auto& region : myRegions) {
       total += (region.size() + 3) & ~std::size_t(3);
     }
+    const bool embed = myImageStem.empty();
+    for (std::size_t i = 0; embed && i < myScene.images.size(); ++i) {
+      total += (myScene.images[i].Bytes().size() + 3) & ~std::size_t(3);
+    }
     std::vector<unsigned char>& data = myModel.buffers[0].data;
     data.assign(total, 0);
-    int viewOf[Regions] = {-1, -1, -1};
+    int viewOf[Regions] = {-1, -1, -1, -1};
     std::size_t at = 0;
     for (int r = 0; r < Regions; ++r) {
       if (myRegions[r].empty()) {
@@ -254,6 +309,48 @@ private:
     }
     for (tinygltf::Accessor& accessor : myModel.accessors) {
       accessor.bufferView = viewOf[accessor.bufferView];
+    }
+    for (std::size_t i = 0; embed && i < myScene.images.size(); ++i) {
+      // The bytes as the file stored them: PNG or JPEG, checked by the reader's header test.
+      const auto& bytes = myScene.images[i].Bytes();
+      std::memcpy(data.data() + at, bytes.data(), bytes.size());
+      tinygltf::BufferView view;
+      view.buffer = 0;
+      view.byteOffset = at;
+      view.byteLength = bytes.size();
+      myModel.images[i].bufferView = static_cast<int>(myModel.bufferViews.size());
+      myModel.bufferViews.push_back(view);
+      at += (bytes.size() + 3) & ~std::size_t(3);
+    }
+  }
+
+  // An image per picture of the scene, a sampler per pair of wrap modes, a texture per texture.
+  void AddTextures()
+  {
+    for (std::size_t i = 0; i < myScene.images.size(); ++i) {
+      tinygltf::Image image;
+      image.mimeType = myScene.images[i].MimeType();
+      if (!myImageStem.empty()) {
+        image.uri = UriOf(QuarnTool_ImageFileName(myImageStem, myScene, i));
+      }
+      myModel.images.push_back(std::move(image));
+    }
+    std::map<std::pair<int, int>, int> samplerOf;
+    for (const QuarnTool_SceneTexture& texture : myScene.textures) {
+      const std::pair<int, int> wraps(WrapOf(texture.wrap_s), WrapOf(texture.wrap_t));
+      const auto [found, added] = samplerOf.emplace(wraps, static_cast<int>(myModel.samplers.size()));
+      if (added) {
+        tinygltf::Sampler sampler;
+        sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+        sampler.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+        sampler.wrapS = wraps.first;
+        sampler.wrapT = wraps.second;
+        myModel.samplers.push_back(sampler);
+      }
+      tinygltf::Texture gltfTexture;
+      gltfTexture.sampler = found->second;
+      gltfTexture.source = static_cast<int>(texture.image);
+      myModel.textures.push_back(gltfTexture);
     }
   }
 
@@ -371,7 +468,8 @@ private:
     const ModelData_IndexedTriangleSet& set = sceneSet.set;
     const bool normals = QuarnTool_HasCornerNormals(set);
     const bool colors = sceneSet.per_vertex_colors;
-    const Vertices vertices = VerticesOf(set, normals, colors);
+    const bool uvs = sceneSet.IsTextured();
+    const Vertices vertices = VerticesOf(set, normals, colors, uvs);
     const std::size_t corners = set.NumberOfCorners();
     if (vertices.count > 0xFFFFFFFFu || corners > 0xFFFFFFFFu) {
       throw QuarnTool_Error("part \"" + partName + "\" has more vertices than the output can index");
@@ -424,6 +522,17 @@ private:
       primitive.attributes["COLOR_0"] =
           Accessor(Vec4, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, vertices.count);
     }
+    if (uvs) {
+      // glTF's v runs down from the picture's top row, the scene's up from its bottom row.
+      auto* out = reinterpret_cast<float*>(Room(Vec2, vertices.count * 8, offset));
+      for (std::size_t v = 0; v < vertices.count; ++v) {
+        const double* uv = &sceneSet.uv[2 * std::size_t(vertices.uv[v])];
+        out[2 * v] = static_cast<float>(uv[0]);
+        out[2 * v + 1] = static_cast<float>(1.0 - uv[1]);
+      }
+      primitive.attributes["TEXCOORD_0"] =
+          Accessor(Vec2, offset, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, vertices.count);
+    }
     const auto& pointIndices = set.Indices();
     auto indexOf = [&](std::size_t corner) {
       return vertices.index.empty() ? static_cast<std::uint32_t>(pointIndices[corner]) : vertices.index[corner];
@@ -437,6 +546,9 @@ private:
     tinygltf::Material material;
     material.name = look.Name(myModel.materials.size());
     material.pbrMetallicRoughness.baseColorFactor = {look.base[0], look.base[1], look.base[2], look.base[3]};
+    if (look.texture >= 0) {
+      material.pbrMetallicRoughness.baseColorTexture.index = static_cast<int>(look.texture);
+    }
     if (look.unlit) {
       // Lines and points have no normals to light: their colour as it stands.
       material.extensions["KHR_materials_unlit"] = tinygltf::Value(tinygltf::Value::Object());
@@ -456,6 +568,7 @@ private:
   }
 
   const QuarnTool_Scene& myScene;
+  const std::string myImageStem;
   tinygltf::Model myModel;
   std::vector<unsigned char> myRegions[Regions];
   bool myUnlit = false; // a material is unlit: the extension is named as used
@@ -496,16 +609,27 @@ QuarnTool_ExportFigures QuarnTool_ExportGlb(const QuarnTool_ExportJob& job)
 QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
 {
   const QuarnTool_Scene scene(job.models, job.format, job.options);
-  GltfBuilder builder(scene);
-  tinygltf::Model& model = builder.Build();
   const std::filesystem::path gltfPath(job.path);
-  const std::string binName = gltfPath.stem().string() + ".bin";
+  const std::string stem = gltfPath.stem().string();
+  GltfBuilder builder(scene, stem);
+  tinygltf::Model& model = builder.Build();
+  // The images and the buffer are files of their own beside the .gltf, which names them; all are
+  // written before any is kept.
+  std::vector<std::unique_ptr<QuarnTool_Output>> beside;
+  for (std::size_t i = 0; i < scene.images.size(); ++i) {
+    const auto& bytes = scene.images[i].Bytes();
+    beside.push_back(std::make_unique<QuarnTool_Output>(
+        (gltfPath.parent_path() / QuarnTool_ImageFileName(stem, scene, i)).string()));
+    beside.back()->Write(bytes.data(), bytes.size());
+    beside.back()->Close(false);
+  }
+  const std::string binName = stem + ".bin";
   const std::filesystem::path binPath = gltfPath.parent_path() / binName;
   QuarnTool_Output bin(binPath.string());
   const auto& data = model.buffers[0].data;
   bin.Write(data.data(), data.size());
   bin.Close(false);
-  // The buffer is written as its own file; the JSON names it and holds its length.
+  // The JSON names the buffer and holds its length.
   const std::size_t nodes = model.nodes.size();
   tinygltf::Model json = std::move(model);
   const std::size_t byteLength = json.buffers[0].data.size();
@@ -514,13 +638,16 @@ QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
   std::ostringstream text;
   writer.WriteGltfSceneToStream(&json, text, true, false);
   nlohmann::json document = nlohmann::json::parse(text.str());
-  document["buffers"] = nlohmann::json::array({{{"byteLength", byteLength}, {"uri", binName}}});
+  document["buffers"] = nlohmann::json::array({{{"byteLength", byteLength}, {"uri", UriOf(binName)}}});
   const std::string output = document.dump(2) + "\n";
   QuarnTool_Output out(job.path);
   out.Write(output.data(), output.size());
   QuarnTool_CheckGltf(out, bin);
   out.Close();
   bin.Keep();
+  for (const auto& file : beside) {
+    file->Keep();
+  }
   return scene.Figures(nodes);
 }
 

@@ -4,9 +4,14 @@
 
 #include <cstddef>
 
-// The viewer's scripts, built in (see tools/CMakeLists.txt); empty when three.js was not installed.
+// The viewer's scripts and style, built in with their SHA-256 in hexadecimal (see tools/CMakeLists.txt);
+// empty when three.js was not installed.
 extern const char QuarnTool_ViewerScript[];
 extern const std::size_t QuarnTool_ViewerScriptSize;
+extern const char QuarnTool_ViewerScriptSha256[];
+extern const char QuarnTool_ViewerStyle[];
+extern const std::size_t QuarnTool_ViewerStyleSize;
+extern const char QuarnTool_ViewerStyleSha256[];
 
 namespace quarn::tool {
 
@@ -44,60 +49,16 @@ std::string Base64(const std::string& bytes)
   return out;
 }
 
-// Text that stands inside a <script> element: "</" would end it early; "<\/" means the same in JSON
-// strings and in the scripts (which hold it only in strings and comments).
-std::string InScript(const std::string& text)
+// "sha256-…" of a hash given in hexadecimal.
+std::string HashSource(const char* hex)
 {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '/') {
-      out += '\\';
-    }
+  std::string bytes;
+  for (std::size_t i = 0; hex[i] != '\0' && hex[i + 1] != '\0'; i += 2) {
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    bytes += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
   }
-  return out;
+  return "'sha256-" + Base64(bytes) + "'";
 }
-
-std::string Escaped(const std::string& text)
-{
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
-}
-
-const char* const Style = R"(
-html, body { margin: 0; height: 100%; font: 14px/1.4 system-ui, sans-serif; color: #222; }
-body { display: flex; }
-#side { width: 18em; overflow: auto; border-right: 1px solid #ccd; padding: 0.5em; box-sizing: border-box; }
-#side h1 { font-size: 1em; margin: 0 0 0.5em; word-break: break-all; }
-#side ul { list-style: none; margin: 0; padding-left: 1em; }
-#tree-root { padding-left: 0; }
-.name { cursor: pointer; }
-.name:hover { text-decoration: underline; }
-.part { color: #778; }
-li.hidden > .name { color: #aaa; text-decoration: line-through; }
-#main { flex: 1; position: relative; }
-#view { width: 100%; height: 100%; display: block; }
-#status { position: absolute; left: 1em; top: 1em; color: #a00; }
-)";
 
 } // namespace
 
@@ -106,29 +67,56 @@ bool QuarnTool_HasHtmlViewer()
   return QuarnTool_ViewerScriptSize > 0;
 }
 
-void QuarnTool_WriteHtmlPage(QuarnTool_Output& out, const std::string& title, const std::string& glb,
-                             const std::string& tree)
+std::string QuarnTool_JsonInScript(const std::string& json)
+{
+  std::string out;
+  out.reserve(json.size() + json.size() / 16);
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (c == '<') {
+      out += "\\u003c";
+    } else if (c == '>') {
+      out += "\\u003e";
+    } else if (c == '&') {
+      out += "\\u0026";
+    } else if (c == '\xe2' && i + 2 < json.size() && json[i + 1] == '\x80' &&
+               (json[i + 2] == '\xa8' || json[i + 2] == '\xa9')) {
+      // U+2028 and U+2029, line terminators to JavaScript: E2 80 A8/A9 in UTF-8, which cannot occur
+      // inside another character's bytes.
+      out += json[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void QuarnTool_WriteHtmlPage(QuarnTool_Output& out, const std::string& glb, const std::string& data)
 {
   if (!QuarnTool_HasHtmlViewer()) {
     throw QuarnTool_Error("this quarn was built without the HTML viewer (run scripts/setup, then build again)");
   }
+  const std::string script(QuarnTool_ViewerScript, QuarnTool_ViewerScriptSize);
+  const std::string style(QuarnTool_ViewerStyle, QuarnTool_ViewerStyleSize);
   std::string page;
-  page.reserve(glb.size() * 4 / 3 + QuarnTool_ViewerScriptSize + tree.size() + 4096);
+  page.reserve(glb.size() * 4 / 3 + script.size() + data.size() * 2 + 4096);
   page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-  // Nothing may be loaded from anywhere: the page holds all it shows.
-  page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'unsafe-inline'; "
-          "style-src 'unsafe-inline'; img-src data: blob:; connect-src data: blob:\">\n";
+  // Nothing runs but the viewer and nothing is loaded from anywhere: the page holds all it shows.
+  // Images and the GLB's parts reach three.js as data: and blob: URLs made in the page.
+  page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src " +
+          HashSource(QuarnTool_ViewerScriptSha256) + "; style-src " + HashSource(QuarnTool_ViewerStyleSha256) +
+          "; img-src data: blob:; connect-src data: blob:; base-uri 'none'; form-action 'none'\">\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   page += "<meta name=\"generator\" content=\"quarn\">\n";
-  page += "<title>" + Escaped(title) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n";
-  page += "<nav id=\"side\"><h1>" + Escaped(title) + "</h1><ul id=\"tree-root\"></ul></nav>\n";
+  // The title is the model's name: the viewer sets it from the data.
+  page += "<title>quarn</title>\n<style>" + style + "</style>\n</head>\n<body>\n";
+  page += "<nav id=\"side\"><h1 id=\"title\"></h1><ul id=\"tree-root\"></ul></nav>\n";
   page +=
       "<main id=\"main\"><canvas id=\"view\"></canvas><div id=\"status\">Loading the model\xe2\x80\xa6</div></main>\n";
-  page += "<script type=\"application/json\" id=\"tree\">" + InScript(tree) + "</script>\n";
+  page += "<script type=\"application/json\" id=\"data\">" + QuarnTool_JsonInScript(data) + "</script>\n";
   page += "<script type=\"application/octet-stream\" id=\"model\">\n" + Base64(glb) + "\n</script>\n";
-  page += "<script>\n";
-  page += InScript(std::string(QuarnTool_ViewerScript, QuarnTool_ViewerScriptSize));
-  page += "</script>\n</body>\n</html>\n";
+  page += "<script>" + script + "</script>\n</body>\n</html>\n";
   out.Write(page.data(), page.size());
 }
 

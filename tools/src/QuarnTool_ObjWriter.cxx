@@ -9,6 +9,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace quarn::tool {
 
@@ -76,7 +77,15 @@ std::string MaterialName(const QuarnTool_Scene& scene, unsigned index)
   return scene.materials[index].Name(index);
 }
 
-void WriteMtl(const QuarnTool_Scene& scene, QuarnTool_Output& file)
+// Whether a wrap mode keeps to the picture's edges (MTL's -clamp), rather than repeating it.
+bool Clamps(ModelData_Texture::Wrap wrap)
+{
+  return wrap == ModelData_Texture::Wrap::ClampToEdge || wrap == ModelData_Texture::Wrap::ClampToBorder ||
+         wrap == ModelData_Texture::Wrap::Clamp;
+}
+
+// `imageStem`: the name of the scene's images beside the .mtl, as QuarnTool_ImageFileName gives them.
+void WriteMtl(const QuarnTool_Scene& scene, const std::string& imageStem, QuarnTool_Output& file)
 {
   TextOut out(file);
   out << "# written by quarn\n";
@@ -96,6 +105,13 @@ void WriteMtl(const QuarnTool_Scene& scene, QuarnTool_Output& file)
     }
     // Lines and points are unlit: their colour alone (illumination model 0).
     out << (look.unlit ? "illum 0\n" : "illum 2\n");
+    if (look.texture >= 0) {
+      // The picture times Kd, as glTF's factor (Kd is white where the picture replaces the colour). MTL
+      // clamps both directions or neither: it clamps when both wrap modes do.
+      const QuarnTool_SceneTexture& texture = scene.textures[std::size_t(look.texture)];
+      out << "map_Kd " << (Clamps(texture.wrap_s) && Clamps(texture.wrap_t) ? "-clamp on " : "")
+          << QuarnTool_ImageFileName(imageStem, scene, texture.image) << "\n";
+    }
   }
   out.Flush(true);
 }
@@ -117,10 +133,18 @@ void WriteVertices(TextOut& out, const Base_Vector<double>& xyz, std::size_t cou
   }
 }
 
+struct ObjBases {
+  std::size_t vertex = 1; // OBJ numbers records from 1
+  std::size_t normal = 1;
+  std::size_t uv = 1;
+};
+
 void WriteTriangles(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_SceneSet& sceneSet,
                     const QuarnTool_Affine& world, const std::array<double, 9>& normalMatrix, bool normals,
-                    std::size_t& vertexBase, std::size_t& normalBase)
+                    ObjBases& bases)
 {
+  std::size_t& vertexBase = bases.vertex;
+  std::size_t& normalBase = bases.normal;
   const ModelData_IndexedTriangleSet& set = sceneSet.set;
   const auto& xyz = set.Coordinates();
   const std::size_t points = set.NumberOfPoints();
@@ -159,22 +183,32 @@ void WriteTriangles(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_
       out << "vn " << w[0] << " " << w[1] << " " << w[2] << "\n";
     }
   }
+  // Texture coordinates as the scene maps them: v up from the picture's bottom row, as OBJ has it.
+  const std::size_t uvCount = sceneSet.uv.size() / 2;
+  for (std::size_t k = 0; k < uvCount; ++k) {
+    out << "vt " << sceneSet.uv[2 * k] << " " << sceneSet.uv[2 * k + 1] << "\n";
+  }
   out << "usemtl " << MaterialName(scene, sceneSet.material) << "\n";
   const auto& indices = set.Indices();
   const auto& normalIndices = set.NormalIndices();
+  const auto& uvIndices = set.TextureCoordinateIndices();
   for (std::size_t t = 0; t < set.NumberOfTriangles(); ++t) {
     out << "f";
     for (std::size_t k = 0; k < 3; ++k) {
       const std::size_t corner = 3 * t + k;
       out << " " << (vertexBase + std::size_t(indices[corner]));
+      if (uvCount > 0) {
+        out << "/" << (bases.uv + std::size_t(uvIndices[corner]));
+      }
       if (withNormals) {
-        out << "//" << (normalBase + std::size_t(normalIndices[corner]));
+        out << (uvCount > 0 ? "/" : "//") << (normalBase + std::size_t(normalIndices[corner]));
       }
     }
     out << "\n";
   }
   vertexBase += points;
   normalBase += normalCount;
+  bases.uv += uvCount;
 }
 
 // An `l` record per polyline, through the set's points.
@@ -218,8 +252,7 @@ void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtl
 {
   TextOut out(file);
   out << "# written by quarn\nmtllib " << mtlName << "\n";
-  std::size_t vertexBase = 1;
-  std::size_t normalBase = 1;
+  ObjBases bases;
   std::map<std::string, std::size_t> seen;
   // Per part, its sets by piece: triangle sets, then polyline sets, then point sets of each.
   struct Entry {
@@ -254,12 +287,11 @@ void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtl
       out << "g " << (part.pieces[k].name.empty() ? name : ObjName(part.pieces[k].name)) << "\n";
       for (const Entry& entry : byPiece[occurrence.part][k]) {
         if (entry.kind == 0) {
-          WriteTriangles(out, scene, part.sets[entry.index], occurrence.world, normalMatrix, normals, vertexBase,
-                         normalBase);
+          WriteTriangles(out, scene, part.sets[entry.index], occurrence.world, normalMatrix, normals, bases);
         } else if (entry.kind == 1) {
-          WriteLines(out, scene, part.lines[entry.index], occurrence.world, vertexBase);
+          WriteLines(out, scene, part.lines[entry.index], occurrence.world, bases.vertex);
         } else {
-          WritePoints(out, scene, part.points[entry.index], occurrence.world, vertexBase);
+          WritePoints(out, scene, part.points[entry.index], occurrence.world, bases.vertex);
         }
       }
     }
@@ -273,15 +305,29 @@ QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
 {
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   const std::filesystem::path objPath(job.path);
-  const std::string mtlName = objPath.stem().string() + ".mtl";
+  const std::string stem = objPath.stem().string();
+  const std::string mtlName = stem + ".mtl";
+  // The pictures beside the .mtl, as stored (PNG or JPEG); every file is written before any is kept.
+  const std::string imageStem = ObjName(stem);
+  std::vector<std::unique_ptr<QuarnTool_Output>> images;
+  for (std::size_t i = 0; i < scene.images.size(); ++i) {
+    const auto& bytes = scene.images[i].Bytes();
+    images.push_back(std::make_unique<QuarnTool_Output>(
+        (objPath.parent_path() / QuarnTool_ImageFileName(imageStem, scene, i)).string()));
+    images.back()->Write(bytes.data(), bytes.size());
+    images.back()->Close(false);
+  }
   QuarnTool_Output mtl((objPath.parent_path() / mtlName).string());
-  WriteMtl(scene, mtl);
+  WriteMtl(scene, imageStem, mtl);
   mtl.Close(false);
   QuarnTool_Output out(job.path);
   WriteObj(scene, job.options.normals, mtlName, out);
   QuarnTool_CheckObj(out, mtl);
   out.Close();
   mtl.Keep();
+  for (const auto& image : images) {
+    image->Keep();
+  }
   return scene.Figures();
 }
 

@@ -5,6 +5,7 @@
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_ModelVisitor.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -70,6 +71,91 @@ std::string AppearanceText(const ModelData_PolyVertexSet& set)
            ", shininess " + Short(m.Shininess()) + ")";
   }
   return "default";
+}
+
+const char* FunctionName(ModelData_Texture::Function function)
+{
+  switch (function) {
+  case ModelData_Texture::Function::Modulate:
+    return "modulate";
+  case ModelData_Texture::Function::Replace:
+    return "replace";
+  case ModelData_Texture::Function::Blend:
+    return "blend";
+  case ModelData_Texture::Function::Decal:
+    return "decal";
+  case ModelData_Texture::Function::Default:
+    break;
+  }
+  return "default";
+}
+
+const char* WrapName(ModelData_Texture::Wrap wrap)
+{
+  switch (wrap) {
+  case ModelData_Texture::Wrap::Repeat:
+    return "repeat";
+  case ModelData_Texture::Wrap::MirroredRepeat:
+    return "mirrored repeat";
+  case ModelData_Texture::Wrap::ClampToEdge:
+    return "clamp to edge";
+  case ModelData_Texture::Wrap::ClampToBorder:
+    return "clamp to border";
+  case ModelData_Texture::Wrap::Clamp:
+    return "clamp";
+  case ModelData_Texture::Wrap::Default:
+    break;
+  }
+  return "default";
+}
+
+const char* FormatName(const ModelData_Picture& picture)
+{
+  return picture.GetFormat() == ModelData_Picture::Format::JPEG ? "JPEG" : "PNG";
+}
+
+// The number of the picture in the figures' pictures.
+std::size_t PictureNumber(const QuarnTool_Figures& figures, const ModelData_Picture& picture)
+{
+  return static_cast<std::size_t>(std::find(figures.pictures.begin(), figures.pictures.end(), picture) -
+                                  figures.pictures.begin());
+}
+
+// ", texture: picture 0 (JPEG 500x700), replace, repeat/repeat" for a set that shows a texture; ", mapped"
+// when the texture maps the coordinates.
+std::string TextureText(const QuarnTool_Figures& figures, const ModelData_PolyVertexSet& set)
+{
+  const ModelData_Texture texture = QuarnTool_ShownTexture(set);
+  if (texture.IsNull()) {
+    return "";
+  }
+  const ModelData_Picture& picture = texture.Picture();
+  return ", texture: picture " + std::to_string(PictureNumber(figures, picture)) + " (" + FormatName(picture) + " " +
+         std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) + "), " +
+         FunctionName(texture.GetFunction()) + ", " + WrapName(texture.WrapS()) + "/" + WrapName(texture.WrapT()) +
+         (texture.Transformation().IsIdentity() ? "" : ", mapped");
+}
+
+void TextureJson(QuarnTool_JsonWriter& json, const QuarnTool_Figures& figures, const ModelData_PolyVertexSet& set)
+{
+  const ModelData_Texture texture = QuarnTool_ShownTexture(set);
+  json.Key("texture");
+  if (texture.IsNull()) {
+    json.Null();
+    return;
+  }
+  json.BeginObject();
+  json.Key("picture").Unsigned(PictureNumber(figures, texture.Picture()));
+  json.Key("function").String(FunctionName(texture.GetFunction()));
+  json.Key("wrap").BeginArray().String(WrapName(texture.WrapS())).String(WrapName(texture.WrapT())).EndArray();
+  json.Key("transform").BeginArray();
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      json.Number(texture.Transformation().Value(row, column));
+    }
+  }
+  json.EndArray();
+  json.EndObject();
 }
 
 // What a set stands for: its item's name and whether it is construction geometry.
@@ -324,7 +410,8 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
     for (const QuarnTool_MeshFigures& mesh : part.meshes) {
       out << "      " << mesh.triangles << " triangles, " << mesh.points << " points, colour "
           << (mesh.color ? ColorText(*mesh.color) : std::string("none")) << ", appearance " << AppearanceText(mesh.set)
-          << (mesh.is_triangle_set ? "" : " (not a triangle set)") << ItemText(mesh.set) << "\n";
+          << TextureText(*figures, mesh.set) << (mesh.is_triangle_set ? "" : " (not a triangle set)")
+          << ItemText(mesh.set) << "\n";
     }
     for (const QuarnTool_LineSetFigures& lines : part.line_sets) {
       out << "      "
@@ -343,6 +430,17 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
         << Counted(figures->polyline_points, "point", "points") << "), "
         << Counted(figures->point_sets, "point set", "point sets") << " ("
         << Counted(figures->point_set_points, "point", "points") << ")\n";
+  }
+  if (figures->textured_meshes > 0) {
+    std::size_t jpeg = 0;
+    for (const ModelData_Picture& picture : figures->pictures) {
+      jpeg += picture.GetFormat() == ModelData_Picture::Format::JPEG ? 1 : 0;
+    }
+    const std::size_t png = figures->pictures.size() - jpeg;
+    out << "Textures: " << Counted(figures->textured_meshes, "textured triangle set", "textured triangle sets")
+        << " showing " << Counted(figures->pictures.size(), "picture", "pictures") << " ("
+        << (png > 0 ? std::to_string(png) + " PNG" : std::string()) << (png > 0 && jpeg > 0 ? ", " : "")
+        << (jpeg > 0 ? std::to_string(jpeg) + " JPEG" : std::string()) << ")\n";
   }
   if (figures->construction_sets > 0) {
     out << "Construction geometry: " << Counted(figures->construction_sets, "set", "sets")
@@ -411,7 +509,20 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
   json.Key("point_sets").Unsigned(figures->point_sets);
   json.Key("point_set_points").Unsigned(figures->point_set_points);
   json.Key("construction_sets").Unsigned(figures->construction_sets);
+  json.Key("textured_meshes").Unsigned(figures->textured_meshes);
+  json.Key("pictures").Unsigned(figures->pictures.size());
   json.EndObject();
+
+  json.Key("pictures").BeginArray();
+  for (const ModelData_Picture& picture : figures->pictures) {
+    json.BeginObject();
+    json.Key("format").String(picture.GetFormat() == ModelData_Picture::Format::JPEG ? "jpeg" : "png");
+    json.Key("width").Unsigned(picture.Width());
+    json.Key("height").Unsigned(picture.Height());
+    json.Key("bytes").Unsigned(picture.Bytes().size());
+    json.EndObject();
+  }
+  json.EndArray();
 
   json.Key("parts").BeginArray();
   for (const QuarnTool_PartFigures& part : figures->distinct_parts) {
@@ -430,6 +541,7 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
       }
       json.Key("appearance");
       AppearanceJson(json, mesh.set);
+      TextureJson(json, *figures, mesh.set);
       ItemJson(json, mesh.set);
       json.EndObject();
     }

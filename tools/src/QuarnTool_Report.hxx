@@ -20,11 +20,14 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
 // checks it, and it changes (to /2) only when a key changes meaning or goes; new keys keep /1.
 constexpr const char* QuarnTool_SummaryFormat = "quarn-summary/1";
 
-// {"format", "ok", "error", "stream", "file_structures", "unit_mm", "totals", "parts", "roots", "bbox"}; on a
+// {"format", "ok", "error", "stream", "file_structures", "unit_mm", "totals", "pictures", "parts", "roots",
+// "bbox"}; on a
 // refusal only "format", "ok", "error", "stream" and, when the reader got as far, "file_structures".
 // "stream" (page, annotation, annotation_name, object) is there for a stream of a PDF only. Each part has
 // "meshes" (its triangle sets) and "line_sets" (its polyline and point sets), each set its "item" name and
-// "construction" mark.
+// "construction" mark, each mesh the "texture" it shows (picture number, function, wraps, transform) or
+// null. "pictures" lists the pictures the textured meshes show (format, width, height, bytes), and the
+// totals count them and those meshes.
 void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outcome& outcome,
                                 const QuarnTool_Figures* figures);
 

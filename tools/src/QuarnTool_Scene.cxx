@@ -6,6 +6,7 @@
 #include <ModelData_Part.hxx>
 #include <ModelData_PolyRepresentation.hxx>
 
+#include <cfloat>
 #include <optional>
 
 namespace quarn::tool {
@@ -70,6 +71,109 @@ QuarnTool_Look LookOf(const ModelData_PolyVertexSet& set, const std::optional<Mo
     look.base = {1.0f, 1.0f, 1.0f, look.base[3]};
   }
   return look;
+}
+
+// Which triangles show a texture: those whose three corners have texture coordinates; `count` gets
+// their number.
+std::vector<char> TexturedTriangles(const ModelData_IndexedTriangleSet& set, std::size_t& count)
+{
+  const auto& indices = set.TextureCoordinateIndices();
+  std::vector<char> textured(set.NumberOfTriangles(), 0);
+  count = 0;
+  for (std::size_t t = 0; t < textured.size() && 3 * t + 2 < indices.size(); ++t) {
+    if (indices[3 * t] >= 0 && indices[3 * t + 1] >= 0 && indices[3 * t + 2] >= 0) {
+      textured[t] = 1;
+      ++count;
+    }
+  }
+  return textured;
+}
+
+// The triangles of `set` that `chosen` marks (all when it is null) as a set of their own, with the
+// appearance, name and mark of `set`: their points renumbered in the order first met, their corners'
+// colours, normals when
+// `normals` and every corner has one, texture coordinates when `textures` (every chosen corner has one).
+ModelData_IndexedTriangleSet Subset(const ModelData_IndexedTriangleSet& set, const std::vector<char>* chosen,
+                                    bool normals, bool textures)
+{
+  const auto& xyz = set.Coordinates();
+  const auto& indices = set.Indices();
+  std::vector<std::int32_t> newPoint(set.NumberOfPoints(), -1);
+  Base_Vector<double> points;
+  Base_Vector<std::int32_t> corners;
+  std::vector<std::size_t> from; // chosen corner → corner of `set`
+  for (std::size_t t = 0; t < set.NumberOfTriangles(); ++t) {
+    if (chosen && !(*chosen)[t]) {
+      continue;
+    }
+    for (std::size_t k = 3 * t; k < 3 * t + 3; ++k) {
+      std::int32_t& p = newPoint[std::size_t(indices[k])];
+      if (p < 0) {
+        p = static_cast<std::int32_t>(points.size() / 3);
+        points.insert(points.end(), &xyz[3 * std::size_t(indices[k])], &xyz[3 * std::size_t(indices[k])] + 3);
+      }
+      corners.push_back(p);
+      from.push_back(k);
+    }
+  }
+  ModelData_IndexedTriangleSet subset;
+  subset.AddCoordinates(std::move(points), std::move(corners));
+  if (set.HasColors() && !set.Colors().empty()) {
+    // Corner colours as a list that may end early: up to the first chosen corner without one.
+    const auto& colorIndices = set.ColorIndices();
+    std::vector<std::int32_t> colors;
+    for (std::size_t c = 0; c < from.size() && from[c] < colorIndices.size(); ++c) {
+      colors.push_back(colorIndices[from[c]]);
+    }
+    subset.AddColors(set.Colors().data(), set.Colors().size(), colors.data(), colors.size());
+  }
+  if (normals && QuarnTool_HasCornerNormals(set)) {
+    const auto& normalIndices = set.NormalIndices();
+    Base_Vector<std::int32_t> byCorner(from.size());
+    for (std::size_t c = 0; c < from.size(); ++c) {
+      byCorner[c] = normalIndices[from[c]];
+    }
+    Base_Vector<double> stored(set.Normals().begin(), set.Normals().end());
+    subset.AddNormals(std::move(stored), std::move(byCorner));
+  }
+  if (textures) {
+    const auto& uvIndices = set.TextureCoordinateIndices();
+    Base_Vector<std::int32_t> byCorner(from.size());
+    for (std::size_t c = 0; c < from.size(); ++c) {
+      byCorner[c] = uvIndices[from[c]];
+    }
+    Base_Vector<double> stored(set.TextureCoordinates().begin(), set.TextureCoordinates().end());
+    subset.AddTextureCoordinates(std::move(stored), std::move(byCorner));
+  }
+  if (set.HasAppearance()) {
+    subset.SetAppearance(set.Appearance());
+  }
+  subset.SetName(set.Name());
+  subset.SetConstruction(set.IsConstruction());
+  return subset;
+}
+
+// The set's texture coordinates mapped by `map`; empty when a coordinate that a corner uses comes out
+// beyond single precision.
+std::vector<double> MappedCoordinates(const ModelData_IndexedTriangleSet& set,
+                                      const ModelData_TextureTransformation& map)
+{
+  std::vector<double> uv(set.TextureCoordinates().begin(), set.TextureCoordinates().end());
+  for (std::size_t k = 0; k + 1 < uv.size(); k += 2) {
+    map.Transform(uv[k], uv[k + 1]);
+  }
+  for (const std::int32_t index : set.TextureCoordinateIndices()) {
+    if (index < 0) {
+      continue;
+    }
+    for (const double value : {uv[2 * std::size_t(index)], uv[2 * std::size_t(index) + 1]}) {
+      // 1 - v is written too: a margin below the largest float keeps it in range.
+      if (!std::isfinite(value) || std::fabs(value) > 0.5 * FLT_MAX) {
+        return {};
+      }
+    }
+  }
+  return uv;
 }
 
 } // namespace
@@ -140,8 +244,10 @@ QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models
       throw QuarnTool_Error("the assembly tree is " + std::to_string(figures.depth) +
                             " instances deep; the writer takes at most " + std::to_string(options.max_depth));
     }
-    AddParts(figures, options.normals && (format.parts & QuarnTool_Normals) != 0,
-             (format.parts & QuarnTool_LinesAndPoints) != 0, options.skip_construction);
+    const bool appearances = (format.parts & QuarnTool_Appearances) != 0;
+    AddParts(figures, {options.normals && (format.parts & QuarnTool_Normals) != 0,
+                       (format.parts & QuarnTool_LinesAndPoints) != 0, options.skip_construction, options.textures,
+                       appearances});
     const std::size_t top = models.size() == 1 ? root : NewNode(named.name, root);
     nodes[top].matrix = QuarnTool_UnitAndAxes(named.model.LengthUnit() / outputUnit, false);
     NodeVisitor visitor(*this, top);
@@ -190,9 +296,16 @@ QuarnTool_ExportFigures QuarnTool_Scene::Figures(std::size_t writtenNodes) const
   figures.polylines = polylines;
   figures.points = points;
   figures.reversed_triangle_sets = reversed_triangle_sets;
+  figures.textured_meshes = textured_sets;
+  figures.pictures = images.size();
   figures.summary = std::to_string(figures.nodes) + " nodes, " + std::to_string(figures.meshes) + " meshes, " +
                     std::to_string(figures.materials) + " materials, " + std::to_string(figures.triangles) +
                     " triangles";
+  if (textured_sets > 0) {
+    figures.summary += ", " + std::to_string(textured_sets) +
+                       (textured_sets == 1 ? " textured mesh (" : " textured meshes (") +
+                       std::to_string(images.size()) + (images.size() == 1 ? " picture)" : " pictures)");
+  }
   if (polyline_sets > 0) {
     figures.summary += ", " + std::to_string(polylines) + (polylines == 1 ? " polyline" : " polylines");
   }
@@ -205,6 +318,17 @@ QuarnTool_ExportFigures QuarnTool_Scene::Figures(std::size_t writtenNodes) const
   }
   if (dropped_polylines > 0 || dropped_points > 0) {
     figures.warnings.push_back("holds triangles only: " + Dropped() + " are left out");
+  }
+  if (dropped_textured_sets > 0) {
+    figures.warnings.push_back("holds no textures: the pictures of " + std::to_string(dropped_textured_sets) +
+                               (dropped_textured_sets == 1 ? " textured mesh are" : " textured meshes are") +
+                               " left out");
+  }
+  if (unwritable_texture_sets > 0) {
+    figures.warnings.push_back("holds single precision: " + std::to_string(unwritable_texture_sets) +
+                               (unwritable_texture_sets == 1 ? " textured mesh has" : " textured meshes have") +
+                               " texture coordinates beyond it and " + (unwritable_texture_sets == 1 ? "is" : "are") +
+                               " written without the picture");
   }
   return figures;
 }
@@ -226,9 +350,9 @@ void QuarnTool_Scene::PruneUnnamedLeaves()
   std::vector<bool> kept(nodes.size(), true);
   for (std::size_t i = nodes.size(); i-- > 1;) {
     QuarnTool_SceneNode& node = nodes[i];
-    node.children.erase(std::remove_if(node.children.begin(), node.children.end(),
-                                       [&kept](std::size_t child) { return !kept[child]; }),
-                        node.children.end());
+    node.children.erase(
+        std::remove_if(node.children.begin(), node.children.end(), [&kept](std::size_t child) { return !kept[child]; }),
+        node.children.end());
     kept[i] = !node.name.empty() || node.part >= 0 || !node.children.empty();
   }
   nodes[0].children.erase(std::remove_if(nodes[0].children.begin(), nodes[0].children.end(),
@@ -262,7 +386,93 @@ unsigned QuarnTool_Scene::MaterialIndex(const QuarnTool_Look& look)
   return found->second;
 }
 
-void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals, bool lines, bool skipConstruction)
+std::ptrdiff_t QuarnTool_Scene::TextureIndex(const ModelData_Texture& texture)
+{
+  QuarnTool_SceneTexture sceneTexture;
+  const auto image = std::find(images.begin(), images.end(), texture.Picture());
+  sceneTexture.image = static_cast<std::size_t>(image - images.begin());
+  if (image == images.end()) {
+    images.push_back(texture.Picture());
+  }
+  sceneTexture.wrap_s = texture.WrapS();
+  sceneTexture.wrap_t = texture.WrapT();
+  const auto [found, added] = myTextureIndex.emplace(sceneTexture.Key(), textures.size());
+  if (added) {
+    textures.push_back(sceneTexture);
+  }
+  return static_cast<std::ptrdiff_t>(found->second);
+}
+
+void QuarnTool_Scene::AddTriangleSet(QuarnTool_ScenePart& part, const ModelData_IndexedTriangleSet& set,
+                                     std::size_t piece, const Wanted& wanted)
+{
+  // The set can be written as it stands unless it has normals to leave out.
+  const bool keep = wanted.normals || !set.HasNormals();
+  std::size_t texturedCount = 0;
+  std::vector<char> textured;
+  const ModelData_Appearance appearance = set.HasAppearance() ? set.Appearance() : ModelData_Appearance();
+  if (appearance.HasTexture() && set.HasTextureCoordinates() && wanted.textures) {
+    textured = TexturedTriangles(set, texturedCount);
+    if (texturedCount > 0 && !wanted.appearances) {
+      // Said once for the format (STL); --no-textures leaves them out without a word.
+      ++dropped_textured_sets;
+      texturedCount = 0;
+    }
+  }
+  ++triangle_sets;
+  triangles += set.NumberOfTriangles();
+  reversed_triangle_sets += set.IsReversed() ? 1 : 0;
+  // The plain set: the triangles without texture coordinates, or all of them.
+  const auto addPlain = [&](const ModelData_IndexedTriangleSet& plain) {
+    QuarnTool_SceneSet sceneSet;
+    sceneSet.set = plain;
+    const std::optional<ModelData_Color> uniform = UniformColor(plain);
+    sceneSet.per_vertex_colors = plain.HasColors() && !uniform;
+    sceneSet.material = MaterialIndex(LookOf(set, uniform, sceneSet.per_vertex_colors));
+    sceneSet.piece = piece;
+    part.sets.push_back(std::move(sceneSet));
+  };
+  if (texturedCount > 0) {
+    const bool all = texturedCount == set.NumberOfTriangles();
+    QuarnTool_SceneSet sceneSet;
+    sceneSet.set = all && keep ? set : Subset(set, all ? nullptr : &textured, wanted.normals, true);
+    const ModelData_Texture& texture = appearance.Texture();
+    sceneSet.uv = MappedCoordinates(sceneSet.set, texture.Transformation());
+    if (!sceneSet.IsTextured()) {
+      ++unwritable_texture_sets;
+      addPlain(keep ? set : Subset(set, nullptr, false, false));
+      return;
+    }
+    const std::optional<ModelData_Color> uniform = UniformColor(sceneSet.set);
+    sceneSet.per_vertex_colors = sceneSet.set.HasColors() && !uniform;
+    QuarnTool_Look look = LookOf(set, uniform, sceneSet.per_vertex_colors);
+    // Replace shows the picture as stored: on white. Decal lays it over the surface by the picture's
+    // alpha, which an opaque picture makes the same. Modulate (and the default) multiply it with the
+    // material's colour, as glTF does with its factor; Blend, which mixes the surface colour and the
+    // blend colour by the picture, has no glTF counterpart and is written as modulate.
+    const ModelData_Texture::Function function = texture.GetFunction();
+    if (function == ModelData_Texture::Function::Replace || function == ModelData_Texture::Function::Decal) {
+      look.base = {1.0f, 1.0f, 1.0f, look.base[3]};
+    }
+    look.texture = TextureIndex(texture);
+    look.is_default = false; // a texture of its own: named as a material, never "default"
+    sceneSet.material = MaterialIndex(look);
+    sceneSet.piece = piece;
+    part.sets.push_back(std::move(sceneSet));
+    ++textured_sets;
+    if (!all) {
+      for (char& mark : textured) {
+        mark = mark ? 0 : 1;
+      }
+      addPlain(Subset(set, &textured, wanted.normals, false));
+    }
+    return;
+  }
+  // Texture coordinates of a plain set are not written: it is kept with them.
+  addPlain(keep ? set : Subset(set, nullptr, false, false));
+}
+
+void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, const Wanted& wanted)
 {
   for (const QuarnTool_PartFigures& part : figures.distinct_parts) {
     const auto [found, added] = myPartIndex.emplace(part.part.get(), parts.size());
@@ -292,37 +502,15 @@ void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals, b
         if (!draws) {
           continue;
         }
-        if (skipConstruction && shape.IsConstruction()) {
+        if (wanted.skip_construction && shape.IsConstruction()) {
           ++skipped_construction_sets;
           continue;
         }
         if (!triangleSet.IsNull()) {
-          QuarnTool_SceneSet sceneSet;
-          sceneSet.set = triangleSet;
-          const std::optional<ModelData_Color> uniform = UniformColor(sceneSet.set);
-          sceneSet.per_vertex_colors = sceneSet.set.HasColors() && !uniform;
-          sceneSet.material = MaterialIndex(LookOf(sceneSet.set, uniform, sceneSet.per_vertex_colors));
-          if (!normals && sceneSet.set.HasNormals()) {
-            // A copy without the normals: the model's own set stays as it is.
-            ModelData_IndexedTriangleSet bare;
-            const auto& xyz = sceneSet.set.Coordinates();
-            const auto& indices = sceneSet.set.Indices();
-            bare.AddCoordinates(xyz.data(), xyz.size() / 3, indices.data(), indices.size());
-            const auto& colors = sceneSet.set.Colors();
-            const auto& colorIndices = sceneSet.set.ColorIndices();
-            if (!colors.empty()) {
-              bare.AddColors(colors.data(), colors.size(), colorIndices.data(), colorIndices.size());
-            }
-            sceneSet.set = bare;
-          }
-          sceneSet.piece = pieceOf(shape);
-          ++triangle_sets;
-          triangles += sceneSet.set.NumberOfTriangles();
-          reversed_triangle_sets += triangleSet.IsReversed() ? 1 : 0;
-          scenePart.sets.push_back(std::move(sceneSet));
+          AddTriangleSet(scenePart, triangleSet, pieceOf(shape), wanted);
           continue;
         }
-        if (!lines) {
+        if (!wanted.lines) {
           dropped_polylines += polylineSet.IsNull() ? 0 : polylineSet.NumberOfPolylines();
           dropped_points += pointSet.IsNull() ? 0 : pointSet.NumberOfPoints();
           continue;
@@ -361,6 +549,12 @@ void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, bool normals, b
 bool QuarnTool_HasCornerNormals(const ModelData_IndexedTriangleSet& set)
 {
   return set.HasNormals() && set.NormalIndices().size() >= set.NumberOfCorners();
+}
+
+std::string QuarnTool_ImageFileName(const std::string& stem, const QuarnTool_Scene& scene, std::size_t image)
+{
+  const bool jpeg = scene.images[image].GetFormat() == ModelData_Picture::Format::JPEG;
+  return stem + "_" + std::to_string(image + 1) + (jpeg ? ".jpg" : ".png");
 }
 
 namespace {

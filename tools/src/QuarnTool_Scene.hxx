@@ -7,13 +7,20 @@
 //
 // A part's sets are grouped into pieces: the sets of one item (consecutive sets with the same item name
 // and construction mark), which writers name after the item and can leave out or hide as a whole.
+//
+// Textures: a triangle set whose appearance has a texture shows it on the triangles whose three corners
+// have texture coordinates. Such a set becomes a textured scene set (and, when some of its triangles have
+// no coordinates, a second plain one beside it, since a glTF primitive has coordinates at every vertex
+// or none). The texture's transformation is applied to the coordinates here, once for every format.
 
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Space.hxx>
 
 #include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_Picture.hxx>
 #include <ModelData_PointSet.hxx>
 #include <ModelData_PolylineSet.hxx>
+#include <ModelData_Texture.hxx>
 
 #include <algorithm>
 #include <array>
@@ -38,12 +45,23 @@ struct QuarnTool_Look {
   float shininess = 0.0f; // Phong exponent, 0 to 128
   bool is_default = true;
   bool unlit = false;
+  // In the scene's textures, laid over the base colour (which it multiplies); -1: none.
+  std::ptrdiff_t texture = -1;
 
-  auto Key() const { return std::make_tuple(base, emissive, specular, shininess, is_default, unlit); }
+  auto Key() const { return std::make_tuple(base, emissive, specular, shininess, is_default, unlit, texture); }
   // A dielectric whose microfacet roughness matches the Phong lobe: n = 2 / r^2 - 2.
   float Roughness() const { return std::sqrt(2.0f / (std::max(shininess, 0.0f) + 2.0f)); }
   // "default" (lit) or "default_unlit", or "material_N" for the scene's material N.
   std::string Name(std::size_t index) const;
+};
+
+// One of the scene's images, sampled with its wrap modes.
+struct QuarnTool_SceneTexture {
+  std::size_t image = 0; // in the scene's images
+  ModelData_Texture::Wrap wrap_s = ModelData_Texture::Wrap::Default;
+  ModelData_Texture::Wrap wrap_t = ModelData_Texture::Wrap::Default;
+
+  auto Key() const { return std::make_tuple(image, wrap_s, wrap_t); }
 };
 
 struct QuarnTool_SceneSet {
@@ -51,6 +69,12 @@ struct QuarnTool_SceneSet {
   unsigned material = 0;
   bool per_vertex_colors = false; // corners differ in colour: written as vertex colours
   std::size_t piece = 0;          // in the part's pieces
+  // Textured sets only (the material has a texture): every corner has a texture coordinate, and `uv`
+  // holds the set's coordinates (u, v per coordinate, as set.TextureCoordinateIndices() address them)
+  // mapped by the texture's transformation: u from the picture's left edge, v from its bottom row.
+  std::vector<double> uv;
+
+  bool IsTextured() const { return !uv.empty(); }
 };
 
 // Polylines (at least one) or points (at least one) of a part.
@@ -109,7 +133,11 @@ public:
   std::vector<QuarnTool_SceneNode> nodes;
   std::vector<QuarnTool_ScenePart> parts;
   std::vector<QuarnTool_Look> materials;
-  std::size_t triangle_sets = 0;
+  // The pictures the textured sets show, each once, and the textures that sample them.
+  std::vector<ModelData_Picture> images;
+  std::vector<QuarnTool_SceneTexture> textures;
+  std::size_t triangle_sets = 0; // of the model, whether or not written as two scene sets
+  std::size_t textured_sets = 0; // of those, the ones written with their texture
   std::size_t triangles = 0;
   std::size_t polyline_sets = 0;
   std::size_t polylines = 0;
@@ -120,6 +148,10 @@ public:
   std::size_t skipped_construction_sets = 0;
   std::size_t dropped_polylines = 0;
   std::size_t dropped_points = 0;
+  // Textured sets written without their texture: the format holds no appearances (STL), or their
+  // mapped coordinates are beyond single precision.
+  std::size_t dropped_textured_sets = 0;
+  std::size_t unwritable_texture_sets = 0;
 
 private:
   class NodeVisitor;
@@ -128,16 +160,31 @@ private:
   // nothing, and what holds only such): glTF would store each as an empty object, which it forbids.
   void PruneUnnamedLeaves();
   unsigned MaterialIndex(const QuarnTool_Look& look);
+  std::ptrdiff_t TextureIndex(const ModelData_Texture& texture);
   // "19 polylines and 4 points": what the format could not hold.
   std::string Dropped() const;
-  void AddParts(const QuarnTool_Figures& figures, bool normals, bool lines, bool skipConstruction);
+  struct Wanted {
+    bool normals;
+    bool lines;
+    bool skip_construction;
+    bool textures;    // the options want them
+    bool appearances; // the format holds them, and so textures
+  };
+  void AddParts(const QuarnTool_Figures& figures, const Wanted& wanted);
+  void AddTriangleSet(QuarnTool_ScenePart& part, const ModelData_IndexedTriangleSet& set, std::size_t piece,
+                      const Wanted& wanted);
 
   std::map<decltype(QuarnTool_Look().Key()), unsigned> myMaterialIndex;
+  std::map<decltype(QuarnTool_SceneTexture().Key()), std::size_t> myTextureIndex;
   std::unordered_map<const ModelData_Part*, std::size_t> myPartIndex;
 };
 
 // Whether every corner of the set has a normal.
 bool QuarnTool_HasCornerNormals(const ModelData_IndexedTriangleSet& set);
+
+// The file a writer of several files puts the scene's image `image` in, beside its main file whose name
+// without extension is `stem`: "desk_1.jpg" for the first image of desk.gltf, a JPEG.
+std::string QuarnTool_ImageFileName(const std::string& stem, const QuarnTool_Scene& scene, std::size_t image);
 
 // A placed part: its world map and the name it is known by in formats without hierarchy (the
 // instance's, with the part's after a '-' when they differ).

@@ -84,15 +84,16 @@ void QuarnTool_Message(const std::string& line)
   std::fputs(text.c_str(), stderr);
 }
 
-// Shows the host's warning and error records (level 3 and above) on standard error, naming a PDF's
-// stream by its label rather than by its temporary file, and keeps the last error for the outcome of
-// the read. A record of a thread that holds its messages back goes to them instead.
+// Shows the host's warning and error records (level 3 and above; with --verbose, info records too) on
+// standard error, naming a PDF's stream by its label rather than by its temporary file, and keeps the
+// last error for the outcome of the read. A record of a thread that holds its messages back goes to
+// them instead.
 class QuarnTool_LogSink : public Base_LoggerSink
 {
 public:
   void Write(const Base_LogRecord& record) override
   {
-    if (record.level < 3) {
+    if (record.level < (myVerbose ? 2 : 3)) {
       return;
     }
     std::string text = record.message.ToUTF8();
@@ -104,7 +105,7 @@ public:
         text.replace(at, read->path.size(), read->label);
       }
     }
-    const bool warning = record.level < 4;
+    const bool warning = record.level == 3;
     if (read && read->holding) {
       // Held until the reading ends: when the reader says why it refused the file, that sentence is
       // the one line shown.
@@ -112,12 +113,12 @@ public:
     } else {
       Emit(text, warning);
     }
-    if (!warning && read) {
+    if (record.level >= 4 && read) {
       read->last = std::move(text);
     }
   }
 
-  explicit QuarnTool_LogSink(bool clearLine) : myClearLine(clearLine) {}
+  QuarnTool_LogSink(bool clearLine, bool verbose) : myClearLine(clearLine), myVerbose(verbose) {}
 
   // Records of this thread belong to `read` until End; so do those of threads without a read of
   // their own, when `shared`.
@@ -161,6 +162,7 @@ public:
 
 private:
   const bool myClearLine;
+  const bool myVerbose;
   mutable std::mutex myMutex;
   ReadLog* myShared = nullptr;
 
@@ -386,7 +388,8 @@ QuarnTool_Input::~QuarnTool_Input()
 }
 
 QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
-    : mySettings(settings), myLog(std::make_shared<QuarnTool_LogSink>(settings.progress))
+    : mySettings(settings),
+      myLog(std::make_shared<QuarnTool_LogSink>(settings.progress, settings.verbose && !settings.quiet))
 {
   myDirectories = settings.plugin_dirs;
   if (const char* path = std::getenv("QUARN_PLUGIN_PATH")) {
@@ -419,7 +422,8 @@ QuarnTool_Session::QuarnTool_Session(const QuarnTool_Settings& settings)
   }
   Base_Logger& logger = Base_Logger::GlobalInstance();
   myPreviousLevel = logger.Level();
-  logger.SetLevel(settings.quiet ? 4 : 3); // warnings are progress-like chatter under --quiet
+  // Warnings are progress-like chatter under --quiet; --verbose adds the details (info).
+  logger.SetLevel(settings.quiet ? 4 : settings.verbose ? 2 : 3);
   logger.AddSink(myLog);
 }
 

@@ -28,7 +28,9 @@ namespace quarn::tool {
 struct QuarnTool_Settings {
   std::vector<std::string> plugin_dirs; // --plugin-dir, in order
   bool quiet = false;
-  bool verbose = false;  // -v, --verbose: details kept as metadata (such as source units)
+  // -v, --verbose: details kept as metadata (such as source units), and the readers' info records (such
+  // as each face of exact geometry that could not be built, and why)
+  bool verbose = false;
   bool progress = false; // draw the progress bar (standard error is a terminal and not quiet)
   // Reader settings by name and text, applied to each reader's plug-in before it reads
   // (--refuse-compressed: read_compressed_tessellations false; --skip-hidden: read_hidden_elements false).

@@ -14,6 +14,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
@@ -23,6 +24,7 @@
 #include <STEPCAFControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 #include <TDF_Label.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
@@ -30,6 +32,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
@@ -40,9 +43,11 @@
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 namespace quarn::tool {
@@ -100,18 +105,30 @@ std::optional<Quantity_ColorRGBA> ColorOf(const ModelData_Appearance& appearance
   return Quantity_ColorRGBA(Quantity_Color(color.Red(), color.Green(), color.Blue(), Quantity_TOC_sRGB), color.Alpha());
 }
 
-// The triangles of a set as one shell of planar faces sharing their vertices and edges.
+// The triangles of a set as one shell of planar faces sharing their vertices and edges (points at one
+// position are one vertex: tessellations repeat them along the borders of their faces); a solid when
+// the shell closes.
 TopoDS_Shape FacetedShell(const ModelData_IndexedTriangleSet& set, std::size_t& faces)
 {
   BRep_Builder builder;
   TopoDS_Shell shell;
   builder.MakeShell(shell);
   const std::size_t points = set.NumberOfPoints();
-  std::vector<TopoDS_Vertex> vertices(points);
-  std::vector<gp_Pnt> positions(points);
-  for (std::size_t i = 0; i < points; ++i) {
-    positions[i] = gp_Pnt(set.Point(i));
+  std::vector<gp_Pnt> positions;
+  std::vector<std::int32_t> same(points);
+  {
+    std::map<std::array<double, 3>, std::int32_t> index;
+    for (std::size_t i = 0; i < points; ++i) {
+      const gp_XYZ p = set.Point(i);
+      const auto [it, added] =
+          index.emplace(std::array<double, 3>{p.X(), p.Y(), p.Z()}, static_cast<std::int32_t>(positions.size()));
+      if (added) {
+        positions.emplace_back(p);
+      }
+      same[i] = it->second;
+    }
   }
+  std::vector<TopoDS_Vertex> vertices(positions.size());
   std::map<std::pair<std::int32_t, std::int32_t>, TopoDS_Edge> edges;
   const auto vertex = [&](std::int32_t i) -> const TopoDS_Vertex& {
     TopoDS_Vertex& v = vertices[static_cast<std::size_t>(i)];
@@ -136,6 +153,9 @@ TopoDS_Shape FacetedShell(const ModelData_IndexedTriangleSet& set, std::size_t& 
   for (std::size_t t = 0; t < set.NumberOfTriangles(); ++t) {
     std::int32_t a = 0, b = 0, c = 0;
     set.Triangle(t, a, b, c);
+    a = same[static_cast<std::size_t>(a)];
+    b = same[static_cast<std::size_t>(b)];
+    c = same[static_cast<std::size_t>(c)];
     const gp_Vec n =
         gp_Vec(positions[static_cast<std::size_t>(a)], positions[static_cast<std::size_t>(b)])
             .Crossed(gp_Vec(positions[static_cast<std::size_t>(a)], positions[static_cast<std::size_t>(c)]));
@@ -158,7 +178,17 @@ TopoDS_Shape FacetedShell(const ModelData_IndexedTriangleSet& set, std::size_t& 
     }
   }
   faces += added;
-  return added > 0 ? TopoDS_Shape(shell) : TopoDS_Shape();
+  if (added == 0) {
+    return TopoDS_Shape();
+  }
+  if (!BRep_Tool::IsClosed(shell)) {
+    return shell;
+  }
+  shell.Closed(true);
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  builder.Add(solid, shell);
+  return solid;
 }
 
 // The polylines of a set as a compound of wires, one a polyline; null when none has two distinct points.
@@ -444,6 +474,27 @@ private:
 
 namespace {
 
+// Whether every shape of the document's parts is a solid (or a compound of solids): no open shell, no
+// loose face, wire or point.
+bool FacetedSolidsOnly(const Handle(TDocStd_Document) & document)
+{
+  TDF_LabelSequence labels;
+  XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetShapes(labels);
+  for (int i = 1; i <= labels.Length(); ++i) {
+    if (!XCAFDoc_ShapeTool::IsSimpleShape(labels.Value(i))) {
+      continue;
+    }
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(labels.Value(i));
+    if (TopExp_Explorer(shape, TopAbs_SHELL, TopAbs_SOLID).More() ||
+        TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More() ||
+        TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() ||
+        TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
                                 const QuarnTool_ExportOptions& options)
 {
@@ -477,17 +528,29 @@ QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models,
       XCAFApp_Application::GetApplication()->Close(document);
       throw QuarnTool_Error("the model has no geometry: nothing to write to " + path);
     }
-    STEPCAFControl_Writer writer;
-    // The names of items' shapes (sub-shapes of a part's) go on their representation items; the writer
-    // defines the setting when it is first made.
-    Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
-    writer.SetColorMode(true);
-    writer.SetNameMode(true);
-    if (!writer.Transfer(document, STEPControl_AsIs)) {
+    const auto newWriter = []() {
+      auto writer = std::make_unique<STEPCAFControl_Writer>();
+      // The names of items' shapes (sub-shapes of a part's) go on their representation items; the
+      // writer defines the setting when it is first made.
+      Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
+      writer->SetColorMode(true);
+      writer->SetNameMode(true);
+      return writer;
+    };
+    // Without exact bodies every part is triangles: faceted B-rep (poly loops, a fraction of the
+    // entities of planar faces) when each is a closed solid, else the general form.
+    std::unique_ptr<STEPCAFControl_Writer> writer = newWriter();
+    bool transferred =
+        figures.exact_parts == 0 && FacetedSolidsOnly(document) && writer->Transfer(document, STEPControl_FacetedBrep);
+    if (!transferred) {
+      writer = newWriter();
+      transferred = writer->Transfer(document, STEPControl_AsIs);
+    }
+    if (!transferred) {
       XCAFApp_Application::GetApplication()->Close(document);
       throw QuarnTool_Error("cannot write " + path + ": the STEP translation failed");
     }
-    const IFSelect_ReturnStatus status = writer.Write(path.c_str());
+    const IFSelect_ReturnStatus status = writer->Write(path.c_str());
     XCAFApp_Application::GetApplication()->Close(document);
     if (status != IFSelect_RetDone) {
       throw QuarnTool_Error("cannot write " + path);

@@ -109,6 +109,8 @@ const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0];
 // The totals of a model without lines, points or construction geometry.
 const NO_LINES = { polyline_sets: 0, polylines: 0, polyline_points: 0, point_sets: 0, point_set_points: 0,
                    construction_sets: 0 };
+// The totals of a model without textured meshes.
+const NO_TEXTURES = { textured_meshes: 0, pictures: 0 };
 
 // The diffuse colour of a material appearance, or the colour of a colour appearance.
 function appearanceColor(appearance) {
@@ -121,7 +123,8 @@ function assertSinglePart(summary, triangles, points) {
   assert.equal(summary.ok, true);
   assert.equal(summary.error, null);
   assert.equal(summary.file_structures, 1);
-  assert.deepEqual(summary.totals, { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points, ...NO_LINES });
+  assert.deepEqual(summary.totals,
+                   { instances: 2, assemblies: 1, parts: 1, meshes: 1, triangles, points, ...NO_LINES, ...NO_TEXTURES });
   assert.equal(summary.parts.length, 1);
   assert.equal(summary.parts[0].meshes.length, 1);
   assert.equal(summary.parts[0].meshes[0].triangles, triangles);
@@ -201,7 +204,8 @@ const cases = {
     assert.equal(groups.ok, true);
     assert.equal(groups.file_structures, 1);
     assert.deepEqual(groups.totals,
-                   { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16, ...NO_LINES });
+                   { instances: 5, assemblies: 3, parts: 2, meshes: 2, triangles: 24, points: 16, ...NO_LINES,
+                     ...NO_TEXTURES });
     assert.equal(groups.roots.length, 1);
     const assembly = groups.roots[0];
     assert.equal(assembly.instance, 'assembly');
@@ -874,7 +878,7 @@ const cases = {
     const summary = infoJson(wire);
     assert.deepEqual(summary.totals, { instances: 3, assemblies: 2, parts: 1, meshes: 0, triangles: 0, points: 0,
                                        polyline_sets: 1, polylines: 2, polyline_points: 4, point_sets: 0,
-                                       point_set_points: 0, construction_sets: 0 });
+                                       point_set_points: 0, construction_sets: 0, ...NO_TEXTURES });
     assert.deepEqual(summary.parts[0].line_sets, [{ kind: 'polylines', polylines: 2, points: 4, color: null,
                                                     appearance: { color: [1, 0, 0, 1] }, item: 'sketch',
                                                     construction: false }]);
@@ -966,7 +970,8 @@ const cases = {
       const out = work(`plane${options.length}.step`);
       const written = quarn(['convert', plane, out, ...options]);
       assert.equal(written.status, 0, written.stderr);
-      const shells = fs.readFileSync(out, 'utf8').match(/SHELL_BASED_SURFACE_MODEL\('[^']*'/g);
+      // The closed box is a solid (faceted when the file holds nothing else), the datum plane a shell.
+      const shells = fs.readFileSync(out, 'utf8').match(/(MANIFOLD_SOLID_BREP|FACETED_BREP|SHELL_BASED_SURFACE_MODEL)\('[^']*'/g);
       assert.deepEqual(shells.map((s) => s.split("'")[1]), names);
     }
     const html = quarn(['convert', plane, work('plane.html')]);
@@ -1028,6 +1033,99 @@ const cases = {
     assert.deepEqual([Math.min(...xs), Math.max(...xs)], [2, 3]);
   },
 
+  // A plain tessellation with texture coordinates and a PNG (quarn_make_fixture textured: two squares,
+  // each over the whole picture, a seam where they meet), end to end: GLB with the picture in its buffer,
+  // .gltf and OBJ with it beside them, STL without it and saying so once.
+  textures() {
+    const file = fixture('textured');
+    const png = (bytes) => bytes.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+    const glb = work('tiles.glb');
+    const written = quarn(['convert', file, glb]);
+    assert.equal(written.status, 0, written.stderr);
+    assert.match(written.stdout, /, 1 textured mesh \(1 picture\)$/m);
+    validate(glb);
+    const gltf = glbJson(glb);
+    const bytes = fs.readFileSync(glb);
+    const bin = bytes.subarray(20 + bytes.readUInt32LE(12) + 8);
+    const floats = (accessor, width) => {
+      const a = gltf.accessors[accessor];
+      const at = (gltf.bufferViews[a.bufferView].byteOffset || 0) + (a.byteOffset || 0);
+      const stride = gltf.bufferViews[a.bufferView].byteStride || 4 * width;
+      return Array.from({ length: a.count }, (_, i) =>
+        Array.from({ length: width }, (_, k) => bin.readFloatLE(at + i * stride + 4 * k)));
+    };
+    const primitive = gltf.meshes[0].primitives[0];
+    const positions = floats(primitive.attributes.POSITION, 3);
+    const uv = floats(primitive.attributes.TEXCOORD_0, 2);
+    // The 6 points and, for the 2 on the seam, a second vertex each.
+    assert.equal(positions.length, 8);
+    const indices = gltf.accessors[primitive.indices];
+    const at = gltf.bufferViews[indices.bufferView].byteOffset + (indices.byteOffset || 0);
+    const corner = (i) => bin.readUInt16LE(at + 2 * i);
+    for (let t = 0; t < indices.count / 3; ++t) {
+      const vertices = [0, 1, 2].map((k) => corner(3 * t + k));
+      const left = Math.min(...vertices.map((v) => positions[v][0]));
+      // u from the square's left side, and glTF's v from the picture's top row: 1 - y.
+      for (const v of vertices) {
+        assert.deepEqual(uv[v], [positions[v][0] - left, 1 - positions[v][1]], `triangle ${t}`);
+      }
+    }
+    const material = gltf.materials[primitive.material];
+    assert.equal(material.pbrMetallicRoughness.baseColorTexture.index, 0);
+    // Replace: the picture as stored, on white.
+    assert.deepEqual(material.pbrMetallicRoughness.baseColorFactor || [1, 1, 1, 1], [1, 1, 1, 1]);
+    assert.deepEqual(gltf.samplers, [{ magFilter: 9729, minFilter: 9987, wrapS: 10497, wrapT: 33071 }]);
+    assert.deepEqual(gltf.textures, [{ sampler: 0, source: 0 }]);
+    assert.equal(gltf.images.length, 1);
+    assert.equal(gltf.images[0].mimeType, 'image/png');
+    const view = gltf.bufferViews[gltf.images[0].bufferView];
+    const picture = bin.subarray(view.byteOffset, view.byteOffset + view.byteLength);
+    assert.ok(png(picture));
+
+    // .gltf: the picture beside it, as its own file, the same bytes.
+    assert.equal(quarn(['convert', file, work('tiles.gltf')]).status, 0);
+    validate(work('tiles.gltf'));
+    const json = JSON.parse(fs.readFileSync(work('tiles.gltf'), 'utf8'));
+    assert.deepEqual(json.images, [{ uri: 'tiles_1.png' }]);
+    assert.ok(fs.readFileSync(work('tiles_1.png')).equals(picture));
+
+    // OBJ: vt per coordinate, faces v/vt/vn, map_Kd with the picture beside the .mtl.
+    fs.mkdirSync(work('obj'));
+    assert.equal(quarn(['convert', file, work('obj/tiles.obj')]).status, 0);
+    const obj = fs.readFileSync(work('obj/tiles.obj'), 'utf8').split('\n');
+    const vt = obj.filter((l) => l.startsWith('vt ')).map((l) => l.split(' ').slice(1).map(Number));
+    assert.equal(vt.length, 8);
+    const v = obj.filter((l) => l.startsWith('v ')).map((l) => l.split(' ').slice(1).map(Number));
+    for (const face of obj.filter((l) => l.startsWith('f '))) {
+      const corners = face.split(' ').slice(1).map((c) => c.split('/').map(Number));
+      assert.ok(corners.every((c) => c.length === 3), face);
+      const left = Math.min(...corners.map((c) => v[c[0] - 1][0]));
+      // OBJ's v grows up the picture, as the file's.
+      for (const [p, t] of corners) {
+        assert.deepEqual(vt[t - 1], [v[p - 1][0] - left, v[p - 1][1]], face);
+      }
+    }
+    const mtl = fs.readFileSync(work('obj/tiles.mtl'), 'utf8');
+    assert.match(mtl, /^Kd 1 1 1$/m);
+    assert.match(mtl, /^map_Kd tiles_1\.png$/m);
+    assert.ok(fs.readFileSync(work('obj/tiles_1.png')).equals(picture));
+
+    // info counts the textured meshes and their pictures, and says what each mesh shows.
+    const summary = infoJson(file);
+    assert.deepEqual([summary.totals.textured_meshes, summary.totals.pictures], [1, 1]);
+    assert.deepEqual(summary.pictures, [{ format: 'png', width: 2, height: 2, bytes: picture.length }]);
+    assert.deepEqual(summary.parts[0].meshes[0].texture,
+                     { picture: 0, function: 'replace', wrap: ['repeat', 'clamp to edge'], transform: [1, 0, 0, 0, 1, 0] });
+    const text = quarn(['info', file]);
+    assert.match(text.stdout, /, texture: picture 0 \(PNG 2x2\), replace, repeat\/clamp to edge, item "tiles"$/m);
+    assert.match(text.stdout, /^Textures: 1 textured triangle set showing 1 picture \(1 PNG\)$/m);
+
+    // STL holds no textures: one warning says so.
+    const stl = quarn(['convert', file, work('tiles.stl')]);
+    assert.equal(stl.status, 0, stl.stderr);
+    assert.equal(stl.stderr, `quarn: ${file}: warning: ${work('tiles.stl')} holds no textures: the pictures of 1 textured mesh are left out\n`);
+  },
+
   // A file of the dev corpus (--file, one test each) as GLB passes the Khronos validator; the line-bearing
   // and named ones carry their lines and names.
   corpus_gltf() {
@@ -1040,6 +1138,28 @@ const cases = {
     const gltf = glbJson(out);
     const modes = gltf.meshes.flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
     const count = (mode) => modes.filter((m) => m === mode).length;
+    // The textured files: their textured meshes (primitives with TEXCOORD_0) and pictures, in GLB and
+    // beside a .gltf, both valid. FEA_Flange's 10 meshes are compressed tessellations, textured once
+    // their coordinates are decoded; until then it has none.
+    const textured = {
+      '3D_Schreibtisch_2010.stream-954.prc': [24, 5],
+      'welding_robot_kinematics_animation.stream-45.prc': [3, 2],
+      '3D-PDF-Example_FEA_Flange.stream-14.prc': [10, 1],
+    }[name];
+    const withUv = gltf.meshes.flatMap((m) => m.primitives).filter((p) => 'TEXCOORD_0' in p.attributes);
+    if (textured && (withUv.length > 0 || name !== '3D-PDF-Example_FEA_Flange.stream-14.prc')) {
+      assert.deepEqual([withUv.length, (gltf.images || []).length], textured);
+      const totals = infoJson(file).totals;
+      assert.deepEqual([totals.textured_meshes, totals.pictures], textured);
+      for (const p of withUv) {
+        assert.ok(gltf.materials[p.material].pbrMetallicRoughness.baseColorTexture, `material ${p.material}`);
+      }
+      assert.equal(quarn(['--quiet', 'convert', file, work('textured.gltf')]).status, 0);
+      validate(work('textured.gltf'));
+      for (let k = 1; k <= textured[1]; ++k) {
+        assert.ok(fs.readdirSync(args.work).some((f) => f.startsWith(`textured_${k}.`)), `no picture ${k}`);
+      }
+    }
     if (name === 'davidgbarnes-submitted-version.stream-32.prc') {
       assert.deepEqual([count(4), count(1), count(0)], [0, 156, 1917]); // triangles, LINES, POINTS
     }

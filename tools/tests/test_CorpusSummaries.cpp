@@ -41,6 +41,9 @@ const std::map<std::string, std::string> NotLandedYet = {};
 const char* const IgnoredKeys[] = {"strict", "format",          "unit_mm",    "polyline_sets",    "polylines",
                                    "polyline_points", "point_sets", "point_set_points", "construction_sets",
                                    "line_sets",       "item",       "construction"};
+// And the textures, which came after them too: the counts of textured meshes and pictures, the list of
+// pictures and each mesh's texture.
+const char* const IgnoredTextureKeys[] = {"textured_meshes", "pictures", "texture"};
 
 // Files with parts that hold only polylines and points. The expected summaries leave such parts out
 // (their decoder keeps parts with triangles only); the tool keeps them, because it draws lines and
@@ -148,7 +151,8 @@ LineOnlyParts TakeOutPartsOfLinesAlone(Json& summary)
 
 bool Ignored(const std::string& key)
 {
-  return std::find(std::begin(IgnoredKeys), std::end(IgnoredKeys), key) != std::end(IgnoredKeys);
+  return std::find(std::begin(IgnoredKeys), std::end(IgnoredKeys), key) != std::end(IgnoredKeys) ||
+         std::find(std::begin(IgnoredTextureKeys), std::end(IgnoredTextureKeys), key) != std::end(IgnoredTextureKeys);
 }
 
 // The differences of `actual` from `expected`, with their paths; at most `limit`.

@@ -5,6 +5,7 @@
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_FormatWords.hxx>
 #include <QuarnTool_Formats.hxx>
+#include <QuarnTool_Html.hxx>
 #include <QuarnTool_Json.hxx>
 #include <QuarnTool_Module.hxx>
 #include <QuarnTool_Pdf.hxx>
@@ -20,10 +21,12 @@
 #include <ModelData_PointSet.hxx>
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_PolylineSet.hxx>
+#include <ModelData_Texture.hxx>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace quarn::tool::test {
@@ -155,14 +159,15 @@ TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
   EXPECT_EQ(summary["totals"], json::parse(R"({"instances": 3, "assemblies": 1, "parts": 2, "meshes": 3,
                                               "triangles": 26, "points": 20, "polyline_sets": 0, "polylines": 0,
                                               "polyline_points": 0, "point_sets": 0, "point_set_points": 0,
-                                              "construction_sets": 0})"));
+                                              "construction_sets": 0, "textured_meshes": 0, "pictures": 0})"));
+  EXPECT_EQ(summary["pictures"], json::array());
   ASSERT_EQ(summary["parts"].size(), 2u);
   const json& left = summary["parts"][0];
   EXPECT_EQ(left["name"], "left cube");
   ASSERT_EQ(left["meshes"].size(), 2u);
   EXPECT_EQ(left["meshes"][0], json::parse(R"({"triangles": 12, "points": 8, "color": [0, 0, 1, 1],
-                                              "appearance": {"color": [0, 0, 1, 1]}, "item": "",
-                                              "construction": false})"));
+                                              "appearance": {"color": [0, 0, 1, 1]}, "texture": null,
+                                              "item": "", "construction": false})"));
   EXPECT_EQ(left["line_sets"], json::array());
   EXPECT_EQ(left["meshes"][1]["color"], json::parse("[1, 0, 0, 1]"));
   EXPECT_TRUE(left["meshes"][1]["appearance"].is_null());
@@ -232,6 +237,21 @@ TEST(QuarnToolJson, EscapesAndNumbers)
   EXPECT_EQ(text.str(), R"(["a\"b\\c\n\u0001", 0.1, 0, null, 0.8, {"k": 3}])");
   // Ill-formed UTF-8 costs one replacement per maximal subpart, as the host decodes it.
   EXPECT_EQ(QuarnTool_JsonWriter::Escaped("\xE2\x82z \xC0\xAF \xC3\xA9"), "\"\\ufffdz \\ufffd\\ufffd \xC3\xA9\"");
+}
+
+// The page's JSON holds no character that the HTML parser or a script reads as markup or a line end, and
+// reads back as the same strings (U+2028's bytes inside another character are left alone).
+TEST(QuarnToolHtml, JsonInScriptHoldsNoMarkup)
+{
+  const std::vector<std::string> names = {
+      "<!--<script>x", "</script>", "a & b > c", "\xE2\x80\xA8\xE2\x80\xA9", "\xE2\x80\xA7 \xE2\x82\xAC", "\"'\\"};
+  const std::string json = nlohmann::json(names).dump();
+  const std::string safe = QuarnTool_JsonInScript(json);
+  for (const char* raw : {"<", ">", "&", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+    EXPECT_EQ(safe.find(raw), std::string::npos) << raw;
+  }
+  EXPECT_EQ(nlohmann::json::parse(safe).get<std::vector<std::string>>(), names);
+  EXPECT_NE(safe.find("\\u003c!--\\u003cscript\\u003ex"), std::string::npos);
 }
 
 // Validates a glTF file with the Khronos validator; a missing node or validator fails the test.
@@ -577,6 +597,179 @@ TEST(QuarnToolExport, RefusesWhatItCannotWriteFaithfully)
   shallow.max_depth = 20;
   QuarnTool_Export({{"m", deep}}, (work / "deep.glb").string(), shallow);
   ExpectValidGltf(work / "deep.glb");
+}
+
+// A 2 × 2 PNG: top row red, green; bottom row blue, white.
+ModelData_Picture TwoByTwo()
+{
+  const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 2;
+  image.height = 2;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  Base_Vector<std::uint8_t> png(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, rgba, 0, nullptr));
+  png.resize(size);
+  return ModelData_Picture::FromFile(std::move(png));
+}
+
+// Two unit squares side by side (x from 0 to 2), each over the whole picture with u = x - its left side,
+// v = y (a seam at x = 1), and a fifth triangle beside them without texture coordinates; a material of
+// diffuse (1, 0.5, 0.25) with the picture, repeated along s, clamped along t, under `function` and the
+// map (u, v) → (1 - v, u).
+ModelData_Model TexturedTiles(ModelData_Texture::Function function)
+{
+  ModelData_IndexedTriangleSet set;
+  const double points[] = {0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0};
+  const std::int32_t triangles[] = {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 2, 6, 5};
+  set.AddCoordinates(points, 7, triangles, 15);
+  const double uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
+  const std::int32_t corners[] = {0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3, -1, -1, -1};
+  set.AddTextureCoordinates(uv, 4, corners, 15);
+  ModelData_Texture texture(TwoByTwo());
+  texture.SetWrap(ModelData_Texture::Wrap::Repeat, ModelData_Texture::Wrap::ClampToEdge);
+  texture.SetFunction(function);
+  texture.SetTransformation(ModelData_TextureTransformation(0, -1, 1, 1, 0, 0));
+  ModelData_Appearance appearance(ModelData_Material({0, 0, 0, 1}, {1, 0.5f, 0.25f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0));
+  appearance.SetTexture(texture);
+  set.SetAppearance(appearance);
+  ModelData_PolyRepresentation shapes;
+  shapes.Add(set);
+  Handle(ModelData_Part) part = new ModelData_Part("tiles");
+  part->AddRepresentation(shapes);
+  ModelData_Model model;
+  model.AddRoot(part);
+  return model;
+}
+
+// The floats of a GLB accessor, `width` a value.
+std::vector<std::vector<float>> GlbFloats(const std::string& glb, const json& gltf, int accessor, int width)
+{
+  std::uint32_t jsonLength = 0;
+  std::memcpy(&jsonLength, glb.data() + 12, 4);
+  const char* bin = glb.data() + 20 + jsonLength + 8;
+  const json& a = gltf["accessors"][accessor];
+  const json& view = gltf["bufferViews"][a["bufferView"].get<int>()];
+  const std::size_t at = view.value("byteOffset", 0u) + a.value("byteOffset", 0u);
+  const std::size_t stride = view.value("byteStride", 4u * std::size_t(width));
+  std::vector<std::vector<float>> values(a["count"].get<std::size_t>(), std::vector<float>(std::size_t(width)));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::memcpy(values[i].data(), bin + at + i * stride, 4 * std::size_t(width));
+  }
+  return values;
+}
+
+TEST(QuarnToolExport, TexturedTrianglesGetTheirPictureInGlb)
+{
+  const fs::path work = WorkDirectory("textured");
+  using F = ModelData_Texture::Function;
+  // The base colour factor: the material's where the picture multiplies it, white where it replaces it.
+  const struct {
+    F function;
+    std::array<double, 4> factor;
+  } cases[] = {{F::Default, {1, 0.5, 0.25, 1}},
+               {F::Modulate, {1, 0.5, 0.25, 1}},
+               {F::Replace, {1, 1, 1, 1}},
+               {F::Blend, {1, 0.5, 0.25, 1}},
+               {F::Decal, {1, 1, 1, 1}}};
+  for (const auto& c : cases) {
+    const fs::path out = work / "tiles.glb";
+    const QuarnTool_ExportFigures figures = QuarnTool_Export({{"tiles", TexturedTiles(c.function)}}, out.string());
+    EXPECT_EQ(figures.meshes, 1u);
+    EXPECT_EQ(figures.textured_meshes, 1u);
+    EXPECT_EQ(figures.pictures, 1u);
+    const json gltf = GlbJson(out);
+    const json& material = gltf["materials"][gltf["meshes"][0]["primitives"][0]["material"].get<int>()];
+    const json factor = material["pbrMetallicRoughness"].value("baseColorFactor", json::array({1, 1, 1, 1}));
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(factor[k].get<double>(), c.factor[k]) << int(c.function) << " " << k;
+    }
+  }
+  ExpectValidGltf(work / "tiles.glb");
+  // The last case's file in full: the textured triangles and the other one are a primitive each.
+  const std::string glb = FileText(work / "tiles.glb");
+  const json gltf = GlbJson(work / "tiles.glb");
+  const json& primitives = gltf["meshes"][0]["primitives"];
+  ASSERT_EQ(primitives.size(), 2u);
+  EXPECT_EQ(
+      gltf["materials"][primitives[0]["material"].get<int>()]["pbrMetallicRoughness"]["baseColorTexture"]["index"], 0);
+  EXPECT_FALSE(primitives[1]["attributes"].contains("TEXCOORD_0"));
+  EXPECT_FALSE(
+      gltf["materials"][primitives[1]["material"].get<int>()]["pbrMetallicRoughness"].contains("baseColorTexture"));
+  EXPECT_EQ(gltf["samplers"],
+            json::parse(R"([{"magFilter": 9729, "minFilter": 9987, "wrapS": 10497, "wrapT": 33071}])"));
+  EXPECT_EQ(gltf["images"][0]["mimeType"], "image/png");
+  // 6 points, the 2 of the seam twice; the map applied: (u, v) → (1 - v, u), written as glTF's (u, 1 - v).
+  const auto positions = GlbFloats(glb, gltf, primitives[0]["attributes"]["POSITION"].get<int>(), 3);
+  const auto uv = GlbFloats(glb, gltf, primitives[0]["attributes"]["TEXCOORD_0"].get<int>(), 2);
+  ASSERT_EQ(positions.size(), 8u);
+  ASSERT_EQ(uv.size(), 8u);
+  std::set<std::array<float, 3>> vertices; // x, y and u before the map
+  for (std::size_t v = 0; v < 8; ++v) {
+    EXPECT_EQ(uv[v][0], 1 - positions[v][1]) << v;
+    vertices.insert({positions[v][0], positions[v][1], 1 - uv[v][1]});
+  }
+  const std::set<std::array<float, 3>> expected = {{0, 0, 0}, {1, 0, 1}, {1, 0, 0}, {2, 0, 1},
+                                                   {0, 1, 0}, {1, 1, 1}, {1, 1, 0}, {2, 1, 1}};
+  EXPECT_EQ(vertices, expected);
+}
+
+TEST(QuarnToolExport, NoTexturesLeavesThemOutAndFormatsWithoutAppearancesSaySo)
+{
+  const fs::path work = WorkDirectory("untextured");
+  QuarnTool_ExportOptions options;
+  options.textures = false;
+  const QuarnTool_ExportFigures figures = QuarnTool_Export(
+      {{"tiles", TexturedTiles(ModelData_Texture::Function::Replace)}}, (work / "tiles.glb").string(), options);
+  EXPECT_EQ(figures.textured_meshes, 0u);
+  EXPECT_TRUE(figures.warnings.empty());
+  const json gltf = GlbJson(work / "tiles.glb");
+  EXPECT_FALSE(gltf.contains("images"));
+  EXPECT_FALSE(gltf.contains("textures"));
+  ASSERT_EQ(gltf["meshes"][0]["primitives"].size(), 1u);
+  EXPECT_FALSE(gltf["meshes"][0]["primitives"][0]["attributes"].contains("TEXCOORD_0"));
+  // The material's own colour.
+  EXPECT_EQ(gltf["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"], json::parse("[1, 0.5, 0.25, 1]"));
+
+  const QuarnTool_ExportFigures stl =
+      QuarnTool_Export({{"tiles", TexturedTiles(ModelData_Texture::Function::Replace)}}, (work / "tiles.stl").string());
+  EXPECT_EQ(stl.warnings, std::vector<std::string>{"holds no textures: the pictures of 1 textured mesh are left out"});
+  EXPECT_EQ(stl.triangles, 5u);
+  EXPECT_TRUE(QuarnTool_Export({{"tiles", TexturedTiles(ModelData_Texture::Function::Replace)}},
+                               (work / "tiles.stl").string(), options)
+                  .warnings.empty());
+}
+
+// .gltf and OBJ write the picture beside them; when their main file cannot be made, none of their files
+// stays.
+TEST(QuarnToolExport, PicturesBesideTheFileAreKeptOnlyWithIt)
+{
+  const fs::path work = WorkDirectory("beside");
+  const ModelData_Model model = TexturedTiles(ModelData_Texture::Function::Modulate);
+  const ModelData_Picture picture = TwoByTwo(); // the same bytes as the model's
+  const auto bytes = [](const ModelData_Picture& p) { return std::string(p.Bytes().begin(), p.Bytes().end()); };
+  // A name that is no URI as it stands: the .gltf names its files percent-encoded ('#' would start a
+  // fragment).
+  QuarnTool_Export({{"tiles", model}}, (work / "tiles #1.gltf").string());
+  ExpectValidGltf(work / "tiles #1.gltf");
+  EXPECT_EQ(FileText(work / "tiles #1_1.png"), bytes(picture));
+  const json gltf = json::parse(FileText(work / "tiles #1.gltf"));
+  EXPECT_EQ(gltf["buffers"][0]["uri"], "tiles%20%231.bin");
+  EXPECT_EQ(gltf["images"][0]["uri"], "tiles%20%231_1.png");
+  QuarnTool_Export({{"tiles", model}}, (work / "tiles.obj").string());
+  EXPECT_EQ(FileText(work / "tiles_1.png"), bytes(picture));
+  EXPECT_NE(FileText(work / "tiles.mtl").find("\nmap_Kd tiles_1.png\n"), std::string::npos);
+
+  for (const char* name : {"stuck.gltf", "stuck.obj"}) {
+    fs::create_directory(work / name); // the main file cannot be opened for writing
+    EXPECT_THROW(QuarnTool_Export({{"tiles", model}}, (work / name).string()), QuarnTool_Error) << name;
+    EXPECT_FALSE(fs::exists(work / "stuck_1.png")) << name;
+    EXPECT_FALSE(fs::exists(work / "stuck.bin")) << name;
+    EXPECT_FALSE(fs::exists(work / "stuck.mtl")) << name;
+  }
 }
 
 // The format table: each row found by its name and its extensions, and what it says it can do.

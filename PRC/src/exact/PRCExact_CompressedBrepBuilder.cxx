@@ -1,8 +1,7 @@
 #include <PRCExact_CompressedBrepBuilder.hxx>
 
 #include <PRCExact_CompressedTopology.hxx>
-
-#include <Base_Logger.hxx>
+#include <PRCExact_FaceRepair.hxx>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
@@ -80,35 +79,28 @@ std::string PRCExact_CompressedBuildCounts::Describe() const
   return out.str();
 }
 
-void PRCExact_LogCompressedBuild(const PRCExact_CompressedBuildCounts& counts)
-{
-  if (counts.Skipped() == 0) {
-    return;
-  }
-  const std::string message = "PRC exact geometry: faces of a compressed body " + counts.Describe();
-  Base_LogIfAccepted(4, Base_UTF16String(message.c_str()),
-                     Base_LoggerLocationInfo(__FILE__, "PRCExact_LogCompressedBuild", __LINE__));
-}
-
 const char* PRCExact_CompressedFaceKindName(std::uint8_t code)
 {
   return code < PRCRM_CFC_Count ? FaceKindNames[code] : "";
 }
 
 TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,
-                                          PRCExact_CompressedBuildCounts& counts)
+                                          PRCExact_CompressedBuildCounts& counts,
+                                          std::vector<PRCModelG_FaceFailure>* failures)
 {
   if (!(body.tolerance > 0) || !std::isfinite(body.tolerance) || !(scale > 0) || !std::isfinite(scale)) {
-    for (const PRCRM_CompressedFace& face : body.faces) {
-      ++counts.skipped[face.code];
+    for (std::size_t i = 0; i < body.faces.size(); ++i) {
+      ++counts.skipped[body.faces[i].code];
+      if (failures) {
+        failures->push_back({static_cast<std::uint32_t>(i), FaceKindNames[body.faces[i].code], "surface",
+                             "the body's tolerance or scale is unusable"});
+      }
     }
     return {};
   }
   PRCExact_CompressedTopology builder(body, scale);
   BRep_Builder b;
-  TopoDS_Compound compound;
-  b.MakeCompound(compound);
-  bool any = false;
+  std::vector<TopoDS_Shape> shells;
   for (const PRCRM_CompressedConnex& connex : body.connexes) {
     for (const PRCRM_CompressedShell& shell : connex.shells) {
       TopoDS_Shell s;
@@ -119,6 +111,11 @@ TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, doub
         const TopoDS_Face face = builder.Face(index);
         if (face.IsNull()) {
           ++counts.skipped[body.faces[index].code];
+          if (failures) {
+            const PRCExact_Why& why = builder.Why();
+            failures->push_back({static_cast<std::uint32_t>(index), FaceKindNames[body.faces[index].code],
+                                 why.stage ? why.stage : "repair", why.cause ? why.cause : "no face"});
+          }
           continue;
         }
         ++counts.built[body.faces[index].code];
@@ -126,12 +123,14 @@ TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, doub
         anyFace = true;
       }
       if (anyFace) {
-        b.Add(compound, s);
-        any = true;
+        shells.push_back(s);
       }
     }
   }
-  return any ? TopoDS_Shape(compound) : TopoDS_Shape();
+  // Faces share the edges of the curves they name, but the trims an iso NURBS face creates and the
+  // edges of a whole surface only meet within a few tol: sewing joins them, and closed shells become
+  // solids.
+  return PRCExact_SewnSolids(shells, 20 * std::max(std::abs(body.tolerance * scale), Precision::Confusion()));
 }
 
 TopoDS_Shape PRCExact_BuildCompressedWire(const PRCRM_CompressedBrep& body, std::int32_t curve, double scale)

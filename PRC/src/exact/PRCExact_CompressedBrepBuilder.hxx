@@ -3,6 +3,7 @@
 // trim loops, edges and vertices shared through the body's caches (PRCExact_CompressedTopology).
 
 #include <Base_Macros.hxx>
+#include <PRCModelG_ExactModule.hxx> // PRCModelG_FaceFailure
 #include <PRCRM_CompressedBrep.hxx>
 
 #include <TopoDS_Shape.hxx>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quarn::internal {
 
@@ -27,13 +29,12 @@ struct PRCExact_CompressedBuildCounts {
 
 QUARN_EXPORT const char* PRCExact_CompressedFaceKindName(std::uint8_t code);
 
-// One log line for a body some of whose faces were left out: how many, of which kinds.
-QUARN_EXPORT void PRCExact_LogCompressedBuild(const PRCExact_CompressedBuildCounts& counts);
-
 // A compound of one shell per stored shell (faces in the shell's own order), in body units times
-// `scale`; null when no face could be built. Faces that cannot be built are left out and counted.
+// `scale`; null when no face could be built. Faces that cannot be built are left out, counted and,
+// when `failures` is given, said there.
 QUARN_EXPORT TopoDS_Shape PRCExact_BuildCompressedBrep(const PRCRM_CompressedBrep& body, double scale,
-                                                       PRCExact_CompressedBuildCounts& counts);
+                                                       PRCExact_CompressedBuildCounts& counts,
+                                                       std::vector<PRCModelG_FaceFailure>* failures = nullptr);
 
 // A compressed wire body's curve as an edge (null when it cannot be built), coordinates times `scale`.
 QUARN_EXPORT TopoDS_Shape PRCExact_BuildCompressedWire(const PRCRM_CompressedBrep& body, std::int32_t curve,

@@ -132,45 +132,37 @@ std::optional<gp_Circ> PRCExact_CompressedCircle(const PRCRM_CompressedCurve& c,
   return gp_Circ(gp_Ax2(centre, *normal, *xdir), radius);
 }
 
-// The stored inner points are increments, each from the point before (in the files they turn
-// steadily from the start tangent to the end one); their quantum is not the one of compressed
-// points (tol / 2 rather than tol / 100 where checked), so they are scaled to land on the end
-// vertex, the last increment taken as the one before it. The curve runs through the points; the
-// tangents' scale is not known well enough to shape the spans.
+// The stored inner points are increments, each from the point before, in steps of tol / 2 (the reader
+// gives them in steps of tol / 100, the quantum of compressed points): on the files' closed curves,
+// which run round cylinders, the points so placed stay on the cylinder within half a step, and on open
+// ones the sum of the increments lands near the end vertex (48 to 55 steps of tol / 100 per stored
+// unit where it is fitted). The last increment, to the end vertex, is not stored. The curve runs
+// through the points; the tangents' scale is not known well enough to shape the spans. A curve whose
+// ends are one vertex is closed: periodic through its points.
 Handle(Geom_BSplineCurve)
-    PRCExact_CompressedHermite(const PRCRM_CompressedCurve& c, const gp_Pnt& start, const gp_Pnt& end)
+    PRCExact_CompressedHermite(const PRCRM_CompressedCurve& c, const gp_Pnt& start, const gp_Pnt& end, double scale)
 {
-  std::vector<gp_XYZ> sums{gp_XYZ(0, 0, 0)};
-  for (const PRCRM_CompressedPoint& p : c.inner_points) {
-    sums.push_back(sums.back() + gp_XYZ(p.x, p.y, p.z));
-  }
-  double k = 0;
-  if (!c.inner_points.empty()) {
-    const PRCRM_CompressedPoint& last = c.inner_points.back();
-    const gp_XYZ total = sums.back() + gp_XYZ(last.x, last.y, last.z);
-    const double norm = total.SquareModulus();
-    k = norm > 0 ? (end.XYZ() - start.XYZ()).Dot(total) / norm : 0;
-  }
+  constexpr double Step = 50; // tol / 2 in units of tol / 100
+  const bool closed = start.Distance(end) <= Precision::Confusion();
   std::vector<gp_Pnt> points{start};
-  if (k > 0 && std::isfinite(k)) {
-    for (std::size_t i = 1; i < sums.size(); ++i) {
-      const gp_Pnt q(start.XYZ() + sums[i] * k);
-      if (q.Distance(points.back()) > Precision::Confusion()) {
-        points.push_back(q);
-      }
+  gp_XYZ at = start.XYZ();
+  for (const PRCRM_CompressedPoint& p : c.inner_points) {
+    at += gp_XYZ(p.x, p.y, p.z) * (Step * scale);
+    if (gp_Pnt(at).Distance(points.back()) > Precision::Confusion()) {
+      points.emplace_back(at);
     }
   }
-  if (end.Distance(points.back()) > Precision::Confusion()) {
+  if (!closed && end.Distance(points.back()) > Precision::Confusion()) {
     points.push_back(end);
   }
-  if (points.size() < 2) {
+  if (points.size() < (closed ? 3u : 2u)) {
     return {};
   }
   Handle(TColgp_HArray1OfPnt) array = new TColgp_HArray1OfPnt(1, static_cast<int>(points.size()));
   for (std::size_t i = 0; i < points.size(); ++i) {
     array->SetValue(static_cast<int>(i) + 1, points[i]);
   }
-  GeomAPI_Interpolate interpolate(array, false, Precision::Confusion());
+  GeomAPI_Interpolate interpolate(array, closed, Precision::Confusion());
   interpolate.Perform();
   return interpolate.IsDone() ? interpolate.Curve() : Handle(Geom_BSplineCurve)();
 }

@@ -42,10 +42,10 @@ Handle(Geom_TrimmedCurve)
 std::optional<gp_Circ> PRCExact_CompressedCircle(const PRCRM_CompressedCurve& c, const gp_Pnt& start, const gp_Pnt& end,
                                                  bool closed, const gp_Dir* hint, double scale);
 
-// The Hermite curve from `start` to `end` through its inner points; null when fewer than two
-// distinct points remain.
+// The Hermite curve from `start` to `end` through its inner points (body units times `scale`); null
+// when too few distinct points remain.
 Handle(Geom_BSplineCurve)
-    PRCExact_CompressedHermite(const PRCRM_CompressedCurve& c, const gp_Pnt& start, const gp_Pnt& end);
+    PRCExact_CompressedHermite(const PRCRM_CompressedCurve& c, const gp_Pnt& start, const gp_Pnt& end, double scale);
 
 // A stored NURBS surface; null when its degrees, knots or weights cannot make one.
 Handle(Geom_BSplineSurface) PRCExact_CompressedNurbs(const PRCRM_CompressedNurbs& s, double scale);

@@ -43,6 +43,7 @@ const PRCExact_CompressedTopology::IsoFrame& PRCExact_CompressedTopology::Frame(
   f.computed = true;
   if (++myImplicitDepth > MaxImplicitDepth) {
     --myImplicitDepth;
+    Fail("edge", "implicit curves nest too deep");
     return f;
   }
   const PRCRM_CompressedFace& face = myBody.faces[faceIndex];
@@ -68,6 +69,7 @@ const PRCExact_CompressedTopology::IsoFrame& PRCExact_CompressedTopology::Frame(
     }
   }
   if (bestDistance > 10 * myTolerance) {
+    Fail("wire", "the first two curves share no corner");
     return f;
   }
   const TopoDS_Vertex& vc = *pairs[best][0];
@@ -80,6 +82,7 @@ const PRCExact_CompressedTopology::IsoFrame& PRCExact_CompressedTopology::Frame(
     BRepAdaptor_Curve first(f.first);
     BRepAdaptor_Curve second(f.second);
     if (first.GetType() != GeomAbs_Circle || second.GetType() != GeomAbs_Circle) {
+      Fail("surface", "a torus patch whose sides are not two arcs");
       return f;
     }
     f.first_is_parallel = face.major_radius;
@@ -100,6 +103,7 @@ const PRCExact_CompressedTopology::IsoFrame& PRCExact_CompressedTopology::Frame(
     const PRCRM_CompressedCurve* third = CurveAt(face.iso_curves[2]);
     const PRCRM_CompressedCurve* fourth = CurveAt(face.iso_curves[3]);
     if (!third || !fourth) {
+      Fail("reference", "a third or fourth curve names nothing");
       return f;
     }
     if (third->kind != PRCRM_CompressedCurveKind::Implicit) {
@@ -135,18 +139,22 @@ TopoDS_Vertex PRCExact_CompressedTopology::EndNear(std::int32_t curve, const gp_
 TopoDS_Edge PRCExact_CompressedTopology::MakeImplicitEdge(const PRCRM_CompressedCurve& c)
 {
   if (c.face < 0 || static_cast<std::size_t>(c.face) >= myBody.faces.size()) {
+    Fail("reference", "an implicit curve of no face");
     return {};
   }
   const PRCRM_CompressedFace& face = myBody.faces[c.face];
   // A face whose numbers named nothing may hold -1 among its curves.
   if (face.broken) {
+    Fail("reference", "an implicit curve of a face whose numbers name nothing");
     return {};
   }
   if (face.code != PRCRM_CFC_IsoPlane && face.code != PRCRM_CFC_IsoCylinder && face.code != PRCRM_CFC_IsoTorus) {
+    Fail("edge", "an implicit curve of a face kind not built");
     return {};
   }
   const IsoFrame& f = Frame(static_cast<std::size_t>(c.face));
   if (!f.ok) {
+    Fail("wire", "the implicit curve's face has no frame");
     return {};
   }
   const bool third = c.side == 2;
@@ -157,15 +165,21 @@ TopoDS_Edge PRCExact_CompressedTopology::MakeImplicitEdge(const PRCRM_Compressed
   BRepAdaptor_Curve adaptor(source);
   if (adaptor.GetType() == GeomAbs_Line) {
     if (vx.IsSame(f.vd)) {
+      Fail("edge", "an implicit line from a vertex to itself");
       return {};
     }
     BRepBuilderAPI_MakeEdge make(vx, f.vd);
-    return make.IsDone() ? make.Edge() : TopoDS_Edge();
+    if (!make.IsDone()) {
+      Fail("edge", "an implicit line between coincident vertices");
+      return {};
+    }
+    return make.Edge();
   }
   double first = 0;
   double last = 0;
   const Handle(Geom_Curve) curve = BRep_Tool::Curve(source, first, last);
   if (curve.IsNull()) {
+    Fail("edge", "the implicit curve's source has no curve");
     return {};
   }
   Handle(Geom_Curve) moved;
@@ -181,11 +195,13 @@ TopoDS_Edge PRCExact_CompressedTopology::MakeImplicitEdge(const PRCRM_Compressed
     const gp_Pnt onAxis = ElCLib::Value(ElCLib::Parameter(gp_Lin(f.axis), x), gp_Lin(f.axis));
     const double radius = onAxis.Distance(x);
     if (radius <= Precision::Confusion()) {
+      Fail("edge", "an implicit parallel on the torus axis");
       return {};
     }
     moved = new Geom_Circle(gp_Ax2(onAxis, f.parallel.Axis().Direction(), f.parallel.XAxis().Direction()), radius);
   }
   if (moved.IsNull()) {
+    Fail("edge", "the implicit curve cannot be moved");
     return {};
   }
   // The source's first end is c or its far end: the moved curve's first end is then x or d.
@@ -198,6 +214,7 @@ TopoDS_Face PRCExact_CompressedTopology::IsoFace(std::size_t index)
   const PRCRM_CompressedFace& face = myBody.faces[index];
   const IsoFrame& f = Frame(index);
   if (!f.ok) {
+    Fail("wire", "the first two curves make no frame");
     return {};
   }
   std::vector<TopoDS_Edge> edges;
@@ -211,6 +228,7 @@ TopoDS_Face PRCExact_CompressedTopology::IsoFace(std::size_t index)
   if (face.code == PRCRM_CFC_IsoPlane) {
     const std::optional<gp_Dir> n = PRCExact_CompressedPlaneNormal(face);
     if (!n) {
+      Fail("surface", "the plane's normal is null");
       return {};
     }
     surface = new Geom_Plane(gp_Pln(f.c, *n));
@@ -219,6 +237,7 @@ TopoDS_Face PRCExact_CompressedTopology::IsoFace(std::size_t index)
     BRepAdaptor_Curve second(f.second);
     const BRepAdaptor_Curve& arc = first.GetType() == GeomAbs_Circle ? first : second;
     if (arc.GetType() != GeomAbs_Circle) {
+      Fail("surface", "a cylinder patch without an arc");
       return {};
     }
     const gp_Circ circle = arc.Circle();
@@ -229,6 +248,7 @@ TopoDS_Face PRCExact_CompressedTopology::IsoFace(std::size_t index)
     const gp_Pnt centre = ElCLib::Value(ElCLib::Parameter(axis, m), axis);
     const double major = centre.Distance(m);
     if (major <= Precision::Confusion()) {
+      Fail("surface", "a torus patch whose meridian is centred on the axis");
       return {};
     }
     surface = new Geom_ToroidalSurface(gp_Ax3(centre, f.axis.Direction(), f.parallel.XAxis().Direction()), major,
@@ -236,13 +256,14 @@ TopoDS_Face PRCExact_CompressedTopology::IsoFace(std::size_t index)
   }
   // Sides in loop order: first, fourth (from a), third (to b), second.
   return PRCExact_FaceWithinLoops(
-      surface, {PRCExact_LoopWire({edges[0], edges[3], edges[2], edges[1]}, 10 * myTolerance)}, myTolerance);
+      surface, {PRCExact_LoopWire({edges[0], edges[3], edges[2], edges[1]}, 10 * myTolerance)}, myTolerance, myWhy);
 }
 
 TopoDS_Edge PRCExact_CompressedTopology::IsoBoundaryEdge(const Handle(Geom_BSplineSurface) & surface,
                                                          const TopoDS_Vertex& v1, const TopoDS_Vertex& v2)
 {
   if (v1.IsNull() || v2.IsNull() || v1.IsSame(v2)) {
+    Fail("edge", "an iso boundary lacks its two loop vertices");
     return {};
   }
   double a = 0;
@@ -250,6 +271,7 @@ TopoDS_Edge PRCExact_CompressedTopology::IsoBoundaryEdge(const Handle(Geom_BSpli
   const Handle(Geom_Curve) iso =
       PRCExact_IsoBoundaryCurve(surface, BRep_Tool::Pnt(v1), BRep_Tool::Pnt(v2), myTolerance, a, b);
   if (iso.IsNull()) {
+    Fail("edge", "no side of the surface's parameter rectangle holds both ends of an iso boundary");
     return {};
   }
   return a < b ? EdgeOn(iso, v1, v2, a, b) : EdgeOn(iso, v2, v1, b, a);
@@ -258,33 +280,51 @@ TopoDS_Edge PRCExact_CompressedTopology::IsoBoundaryEdge(const Handle(Geom_BSpli
 TopoDS_Face PRCExact_CompressedTopology::IsoNurbsFaceAt(std::size_t index)
 {
   if (myIsoNurbsState[index] != Unbuilt) {
+    if (myIsoNurbs[index].IsNull()) {
+      myWhy.Set(myIsoNurbsWhy[index]);
+    }
     return myIsoNurbs[index];
   }
   myIsoNurbsState[index] = Building;
+  // The face's own reason, kept for when the face itself is asked for after a neighbour built it.
+  const PRCExact_Why outer = myWhy;
+  myWhy = PRCExact_Why();
   TopoDS_Face face;
   try {
-    face = IsoNurbsFace(myBody.faces[index]);
+    face = IsoNurbsFace(index);
   } catch (const Standard_Failure&) {
     face.Nullify();
+    Fail("repair", "Open CASCADE failed on the face");
+  }
+  if (face.IsNull()) {
+    Fail("repair", "no face");
+    myIsoNurbsWhy[index] = myWhy;
+  }
+  myWhy = outer;
+  if (face.IsNull()) {
+    myWhy.Set(myIsoNurbsWhy[index]);
   }
   myIsoNurbs[index] = face;
   myIsoNurbsState[index] = face.IsNull() ? Failed : Built;
   return face;
 }
 
-void PRCExact_CompressedTopology::ShareTrimEdges(const PRCRM_CompressedFace& face, const TopoDS_Face& built)
+void PRCExact_CompressedTopology::ShareTrimEdges(std::size_t index, const TopoDS_Face& built,
+                                                 const std::array<TopoDS_Vertex, 4>& corners)
 {
+  const PRCRM_CompressedFace& face = myBody.faces[index];
   for (int k = 0; k < 4; ++k) {
     const std::int32_t curve = face.iso_curves[k];
-    const std::int32_t from = face.loop_vertices[(k + 3) % 4];
-    const std::int32_t to = face.loop_vertices[k];
-    if (curve < 0 || static_cast<std::size_t>(curve) >= myEdges.size() || myEdgeState[curve] == Built ||
-        myTrimOwners[curve] < 0 || &myBody.faces[myTrimOwners[curve]] != &face || from < 0 || to < 0 ||
-        static_cast<std::size_t>(std::max(from, to)) >= myBody.vertices.size()) {
+    const TopoDS_Vertex& from = corners[(k + 3) % 4];
+    const TopoDS_Vertex& to = corners[k];
+    // Lines and circles keep their own geometry: iso faces move them to make their other sides, and a
+    // boundary of the surface is only near them.
+    if (myEdgeState[curve] == Built || myTrimOwners[curve] != static_cast<std::int32_t>(index) || from.IsNull() ||
+        to.IsNull() || myBody.curves[curve].kind != PRCRM_CompressedCurveKind::IsoBoundary) {
       continue;
     }
-    const gp_Pnt p = Pnt(myBody.vertices[from]);
-    const gp_Pnt q = Pnt(myBody.vertices[to]);
+    const gp_Pnt p = BRep_Tool::Pnt(from);
+    const gp_Pnt q = BRep_Tool::Pnt(to);
     for (TopExp_Explorer e(built, TopAbs_EDGE); e.More(); e.Next()) {
       const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
       if (BRep_Tool::Degenerated(edge)) {
@@ -304,19 +344,106 @@ void PRCExact_CompressedTopology::ShareTrimEdges(const PRCRM_CompressedFace& fac
   }
 }
 
-TopoDS_Face PRCExact_CompressedTopology::IsoNurbsFace(const PRCRM_CompressedFace& face)
+TopoDS_Edge PRCExact_CompressedTopology::OwnTrimEdge(const PRCRM_CompressedCurve& trim,
+                                                     const Handle(Geom_BSplineSurface) & surface,
+                                                     const TopoDS_Vertex& v1, const TopoDS_Vertex& v2)
 {
+  switch (trim.kind) {
+  case PRCRM_CompressedCurveKind::IsoBoundary:
+    return IsoBoundaryEdge(surface, v1, v2);
+  case PRCRM_CompressedCurveKind::Line: {
+    if (v1.IsNull() || v2.IsNull() || v1.IsSame(v2)) {
+      Fail("edge", "a line trim lacks its two loop vertices");
+      return {};
+    }
+    BRepBuilderAPI_MakeEdge make(v1, v2);
+    if (!make.IsDone()) {
+      Fail("edge", "a line trim between coincident vertices");
+      return {};
+    }
+    return make.Edge();
+  }
+  case PRCRM_CompressedCurveKind::Circle:
+    return CircleEdgeBetween(trim, v1, v2, nullptr);
+  default:
+    Fail("edge", "trim kind not built");
+    return {};
+  }
+}
+
+TopoDS_Face PRCExact_CompressedTopology::IsoNurbsFace(std::size_t index)
+{
+  const PRCRM_CompressedFace& face = myBody.faces[index];
   const Handle(Geom_BSplineSurface) surface = Nurbs(face.surface);
   if (surface.IsNull()) {
+    Fail("surface", "the NURBS data make no surface");
     return {};
   }
   bool allBoundaries = true;
-  for (std::int32_t curve : face.iso_curves) {
-    const PRCRM_CompressedCurve* c = CurveAt(curve);
+  std::array<bool, 4> owned{};
+  for (int k = 0; k < 4; ++k) {
+    const PRCRM_CompressedCurve* c = CurveAt(face.iso_curves[k]);
     if (!c) {
+      Fail("reference", "a trim number names nothing");
       return {};
     }
     allBoundaries = allBoundaries && c->kind == PRCRM_CompressedCurveKind::IsoBoundary;
+    owned[k] = myTrimOwners[face.iso_curves[k]] == static_cast<std::int32_t>(index);
+  }
+  // Trim k runs from loop vertex k - 1 to loop vertex k. The stream leaves out the vertices next to a
+  // trim given by number: they are that trim's ends.
+  std::array<TopoDS_Vertex, 4> corners;
+  for (int k = 0; k < 4; ++k) {
+    corners[k] = Vertex(face.loop_vertices[k]);
+  }
+  std::vector<TopoDS_Edge> edges(4);
+  for (int k = 0; k < 4; ++k) {
+    if (!owned[k]) {
+      edges[k] = Edge(face.iso_curves[k]);
+      if (edges[k].IsNull()) {
+        return {};
+      }
+    }
+  }
+  // A trim by number with one corner known takes its other end as the other corner. With neither
+  // known, its direction is the one its neighbours fit best: a created circle keeps its radius from
+  // its known corner, another side is taken to be the shorter. Trims with a known corner go first.
+  const auto sideMisfit = [&](int side, const gp_Pnt& a, const TopoDS_Vertex& b) {
+    if (b.IsNull()) {
+      return 0.0;
+    }
+    const PRCRM_CompressedCurve& c = myBody.curves[face.iso_curves[side]];
+    const gp_Pnt q = BRep_Tool::Pnt(b);
+    if (owned[side] && c.kind == PRCRM_CompressedCurveKind::Circle && !c.particular) {
+      const gp_Pnt centre = Pnt(c.centre);
+      return std::abs(a.Distance(centre) - q.Distance(centre));
+    }
+    return a.Distance(q);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 0; k < 4; ++k) {
+      const int before = (k + 3) % 4;
+      if (owned[k] || (!corners[before].IsNull() && !corners[k].IsNull())) {
+        continue;
+      }
+      TopoDS_Vertex s, e;
+      TopExp::Vertices(edges[k], s, e);
+      if (!corners[before].IsNull() || !corners[k].IsNull()) {
+        const TopoDS_Vertex& known = corners[before].IsNull() ? corners[k] : corners[before];
+        const TopoDS_Vertex& other = PRCExact_Touch(s, known, 10 * myTolerance) ? e : s;
+        (corners[before].IsNull() ? corners[before] : corners[k]) = other;
+      } else if (pass == 1) {
+        const gp_Pnt ps = BRep_Tool::Pnt(s);
+        const gp_Pnt pe = BRep_Tool::Pnt(e);
+        // Trim k - 1 ends at corner k - 1, trim k + 1 starts at corner k.
+        const double forward =
+            sideMisfit(before, ps, corners[(k + 2) % 4]) + sideMisfit((k + 1) % 4, pe, corners[(k + 1) % 4]);
+        const double backward =
+            sideMisfit(before, pe, corners[(k + 2) % 4]) + sideMisfit((k + 1) % 4, ps, corners[(k + 1) % 4]);
+        corners[before] = forward <= backward ? s : e;
+        corners[k] = forward <= backward ? e : s;
+      }
+    }
   }
   // The loop vertices sit at the corners of the surface's parameter rectangle in the files (most
   // within a tenth of tol, the rest within 20 tol): the patch is then the whole surface.
@@ -326,11 +453,11 @@ TopoDS_Face PRCExact_CompressedTopology::IsoNurbsFace(const PRCRM_CompressedFace
     surface->Bounds(u0, u1, v0, v1);
     const gp_Pnt rectangle[4] = {surface->Value(u0, v0), surface->Value(u1, v0), surface->Value(u1, v1),
                                  surface->Value(u0, v1)};
-    for (std::int32_t v : face.loop_vertices) {
-      if (v < 0 || static_cast<std::size_t>(v) >= myBody.vertices.size()) {
+    for (const TopoDS_Vertex& v : corners) {
+      if (v.IsNull()) {
         continue;
       }
-      const gp_Pnt p = Pnt(myBody.vertices[v]);
+      const gp_Pnt p = BRep_Tool::Pnt(v);
       double nearest = p.Distance(rectangle[0]);
       for (const gp_Pnt& c : rectangle) {
         nearest = std::min(nearest, p.Distance(c));
@@ -338,47 +465,44 @@ TopoDS_Face PRCExact_CompressedTopology::IsoNurbsFace(const PRCRM_CompressedFace
       atCorners = atCorners && nearest <= 20 * myTolerance;
     }
   }
+  TopoDS_Face result;
   if (allBoundaries || atCorners) {
-    TopoDS_Face whole = PRCExact_BoundedFace(surface, PRCExact_UVBounds(), myTolerance);
-    if (whole.IsNull()) {
+    result = PRCExact_BoundedFace(surface, PRCExact_UVBounds(), myTolerance);
+    if (result.IsNull()) {
+      Fail("surface", "Open CASCADE makes no face of the whole surface");
       return {};
     }
-    ShareTrimEdges(face, whole);
-    return whole;
+    ShareTrimEdges(index, result, corners);
   }
-  // Trim k runs from loop vertex k - 1 to loop vertex k; a vertex left out of the stream is an
-  // end of the neighbouring trim given by number.
-  std::array<TopoDS_Vertex, 4> corners;
+  // The trims this face created, as edges of their own for the faces that name them (those of a whole
+  // surface that its own edges did not give), and as the loop of a trimmed face.
   for (int k = 0; k < 4; ++k) {
-    corners[k] = Vertex(face.loop_vertices[k]);
-  }
-  std::vector<TopoDS_Edge> edges(4);
-  for (int k = 0; k < 4; ++k) {
-    const PRCRM_CompressedCurve& trim = myBody.curves[face.iso_curves[k]];
-    if (trim.kind != PRCRM_CompressedCurveKind::IsoBoundary) {
-      edges[k] = Edge(face.iso_curves[k]);
-      if (edges[k].IsNull()) {
-        return {};
-      }
-      TopoDS_Vertex s, e;
-      TopExp::Vertices(edges[k], s, e);
-      for (int end : {(k + 3) % 4, k}) {
-        if (corners[end].IsNull()) {
-          const TopoDS_Vertex& other = end == k ? corners[(k + 3) % 4] : corners[k];
-          corners[end] = !other.IsNull() && PRCExact_Touch(s, other, 10 * myTolerance) ? e : s;
-        }
-      }
+    const std::int32_t curve = face.iso_curves[k];
+    if (!owned[k] || myEdgeState[curve] == Built) {
+      edges[k] = owned[k] ? myEdges[curve] : edges[k];
+      continue;
     }
-  }
-  for (int k = 0; k < 4; ++k) {
+    const PRCExact_Why outer = myWhy;
+    myWhy = PRCExact_Why();
+    edges[k] = OwnTrimEdge(myBody.curves[curve], surface, corners[(k + 3) % 4], corners[k]);
     if (edges[k].IsNull()) {
-      edges[k] = IsoBoundaryEdge(surface, corners[(k + 3) % 4], corners[k]);
-      if (edges[k].IsNull()) {
-        return {};
-      }
+      Fail("edge", "the trim makes no edge");
+      myEdgeWhy[curve] = myWhy;
+      myEdgeState[curve] = Failed;
+    } else {
+      myEdges[curve] = edges[k];
+      myEdgeState[curve] = Built;
+    }
+    myWhy = outer;
+    if (edges[k].IsNull() && result.IsNull()) {
+      myWhy.Set(myEdgeWhy[curve]);
+      return {};
     }
   }
-  return PRCExact_FaceWithinLoops(surface, {PRCExact_LoopWire(edges, 10 * myTolerance)}, myTolerance);
+  if (!result.IsNull()) {
+    return result;
+  }
+  return PRCExact_FaceWithinLoops(surface, {PRCExact_LoopWire(edges, 10 * myTolerance)}, myTolerance, myWhy);
 }
 
 } // namespace quarn::internal

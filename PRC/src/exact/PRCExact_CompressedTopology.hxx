@@ -5,6 +5,7 @@
 // their loops. Their geometry comes from PRCExact_CompressedGeometry, their repairs from
 // PRCExact_FaceRepair.
 
+#include <PRCExact_FaceRepair.hxx> // PRCExact_Why
 #include <PRCRM_CompressedBrep.hxx>
 
 #include <BRep_Builder.hxx>
@@ -20,6 +21,7 @@
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,6 +38,8 @@ public:
   // The face at `index` of the body's faces, oriented with its shell; null when it cannot be built
   // or is no plausible face (no area, a mesh that runs off it).
   TopoDS_Face Face(std::size_t index);
+  // Why the last face asked for is null.
+  const PRCExact_Why& Why() const { return myWhy; }
 
   // The edge of the curve at `index`; `hint` is the normal of the face asking, for circles whose
   // plane their ends leave open. Null when it cannot be built.
@@ -71,6 +75,8 @@ private:
   TopoDS_Edge CircleEdge(const gp_Circ& circle, const TopoDS_Vertex& v1, const TopoDS_Vertex& v2);
   TopoDS_Edge MakeCurveEdge(const PRCRM_CompressedCurve& c, const gp_Dir* hint);
   TopoDS_Edge MakeCircleEdge(const PRCRM_CompressedCurve& c, const gp_Dir* hint);
+  TopoDS_Edge CircleEdgeBetween(const PRCRM_CompressedCurve& c, const TopoDS_Vertex& v1, const TopoDS_Vertex& v2,
+                                const gp_Dir* hint);
   TopoDS_Edge MakeHermiteEdge(const PRCRM_CompressedCurve& c);
 
   // Analytic faces.
@@ -81,6 +87,8 @@ private:
   // surface's size: trims off their surface make no face worth keeping.
   bool LoopsFit(const Handle(Geom_Surface) & surface, const PRCRM_CompressedFace& face);
   bool IsVertexLoop(const PRCRM_CompressedLoop& loop) const;
+  // A line between two vertices within tol of each other.
+  bool IsPointLine(std::int32_t curve) const;
 
   // Iso faces.
   const IsoFrame& Frame(std::size_t faceIndex);
@@ -89,14 +97,19 @@ private:
   TopoDS_Edge MakeImplicitEdge(const PRCRM_CompressedCurve& c);
   TopoDS_Face IsoFace(std::size_t index);
   TopoDS_Face IsoNurbsFaceAt(std::size_t index);
-  TopoDS_Face IsoNurbsFace(const PRCRM_CompressedFace& face);
-  // The edges of a whole-surface iso NURBS face become the edges of the trims it created, matched by
-  // their ends to the loop vertices.
-  void ShareTrimEdges(const PRCRM_CompressedFace& face, const TopoDS_Face& built);
+  TopoDS_Face IsoNurbsFace(std::size_t index);
+  // The edges of a whole-surface iso NURBS face become the edges of the iso boundaries it created,
+  // matched by their ends to the loop vertices (`corners`).
+  void ShareTrimEdges(std::size_t index, const TopoDS_Face& built, const std::array<TopoDS_Vertex, 4>& corners);
+  // A trim an iso NURBS face created, between its loop vertices (which the trim itself does not store).
+  TopoDS_Edge OwnTrimEdge(const PRCRM_CompressedCurve& trim, const Handle(Geom_BSplineSurface) & surface,
+                          const TopoDS_Vertex& v1, const TopoDS_Vertex& v2);
   // An iso boundary: the edge of the surface's parameter rectangle that holds both loop vertices.
   TopoDS_Edge IsoBoundaryEdge(const Handle(Geom_BSplineSurface) & surface, const TopoDS_Vertex& v1,
                               const TopoDS_Vertex& v2);
   Handle(Geom_BSplineSurface) Nurbs(std::int32_t index) const;
+
+  void Fail(const char* stage, const char* cause) { myWhy.Set(stage, cause); }
 
   const PRCRM_CompressedBrep& myBody;
   const double myScale;
@@ -105,10 +118,13 @@ private:
   std::vector<TopoDS_Vertex> myVertices;
   std::vector<TopoDS_Edge> myEdges;
   std::vector<State> myEdgeState;
+  std::vector<PRCExact_Why> myEdgeWhy; // why a failed edge failed, for every face that names it
+  PRCExact_Why myWhy;
   std::vector<IsoFrame> myFrames;
   std::vector<std::int32_t> myTrimOwners;
   std::vector<TopoDS_Face> myIsoNurbs;
   std::vector<State> myIsoNurbsState;
+  std::vector<PRCExact_Why> myIsoNurbsWhy;
   int myImplicitDepth = 0;
 };
 

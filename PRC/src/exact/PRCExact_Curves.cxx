@@ -182,6 +182,33 @@ Handle(Geom_Curve) PRCExact_PlacedCurve(const PRCSchema_BaseEntity* curve, int d
   return c;
 }
 
+bool PRCExact_CurveParameterMap(const PRCSchema_BaseEntity* curve, double& a, double& b)
+{
+  return PRCExact_Guarded([&]() -> bool {
+    PRCSchema_Handle transformation;
+    const Handle(Geom_Curve) c = CanonicalCurve(curve, transformation, 0);
+    gp_Trsf trsf;
+    if (c.IsNull() || !PRCExact_Placement(transformation, trsf)) {
+      return false;
+    }
+    double ca = 1, cb = 0;
+    if (const auto* p = CurveParameterization(curve)) {
+      ca = p->coeff_a;
+      cb = p->coeff_b;
+    }
+    if (ca == 0 || !PRCExact_Finite(ca) || !PRCExact_Finite(cb)) {
+      return false;
+    }
+    const double shift = ParameterShift(curve);
+    // Affine all along: t = 0 and t = 1 fix it.
+    const double s0 = c->TransformedParameter(cb + shift, trsf);
+    const double s1 = c->TransformedParameter(ca + cb + shift, trsf);
+    a = s1 - s0;
+    b = s0;
+    return PRCExact_Finite(a) && a != 0 && PRCExact_Finite(b);
+  });
+}
+
 bool PRCExact_PlausibleRange(const Handle(Geom_Curve) & curve, double first, double last)
 {
   if (!std::isfinite(first) || !std::isfinite(last) || last < first) {

@@ -26,6 +26,10 @@ Handle(Geom2d_Curve) PRCExact_MakePCurve(const PRCSchema_Handle& curve, const PR
 // surface or of an offset curve, `depth` levels down such chains (null beyond 8). May throw.
 Handle(Geom_Curve) PRCExact_PlacedCurve(const PRCSchema_BaseEntity* curve, int depth);
 
+// The affine map from a curve's PRC parameter to the parameter of PRCExact_PlacedCurve's curve (the
+// curve's own coefficients, placed); false when it has none.
+bool PRCExact_CurveParameterMap(const PRCSchema_BaseEntity* curve, double& a, double& b);
+
 // Whether [first, last] is a range an edge can have on `curve`: finite, in order, within a bounded
 // curve's own range and at most one period of a periodic one. A hostile range (a circle trimmed to a
 // billion turns) would otherwise make the mesher discretise every turn.

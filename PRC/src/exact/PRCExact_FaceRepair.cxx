@@ -5,6 +5,8 @@
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepFill_Filling.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -13,14 +15,20 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Poly_Triangulation.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeFix_Solid.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -90,16 +98,19 @@ TopoDS_Face PRCExact_BoundedFace(const Handle(Geom_Surface) & surface, const PRC
 }
 
 TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance)
+                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance,
+                              PRCExact_Why& why)
 {
-  return PRCExact_Guarded([&]() -> TopoDS_Face {
+  const TopoDS_Face made = PRCExact_Guarded([&]() -> TopoDS_Face {
     if (surface.IsNull()) {
+      why.Set("surface", "no surface");
       return TopoDS_Face();
     }
     TopoDS_Face face;
     if (wires.empty()) {
       face = PRCExact_BoundedFace(surface, bounds, tolerance);
       if (face.IsNull()) {
+        why.Set("surface", "a face without loops on a surface without finite bounds");
         return TopoDS_Face();
       }
     } else {
@@ -112,23 +123,31 @@ TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::v
       fix.FixOrientationMode() = 1;
       fix.FixMissingSeamMode() = 1;
       fix.Perform();
+      // Perform leaves a single wire as it runs; the face is the bounded side of it.
+      fix.FixOrientation();
       face = fix.Face();
       if (face.IsNull()) {
+        why.Set("repair", "the repair of the loops gave no face");
         return TopoDS_Face();
       }
     }
     face.Orientation(orientation);
     return face;
   });
+  if (made.IsNull()) {
+    why.Set("repair", "Open CASCADE failed on the face");
+  }
+  return made;
 }
 
 // On an open surface the faces bounded by the loops keep within a few times the loops' extent; a
 // region far larger is the rest of the surface, left when the repairs took an inner loop for outer.
 TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                                     double tolerance)
+                                     double tolerance, PRCExact_Why& why)
 {
   TopoDS_Face face = RepairedFace(surface, wires, tolerance, false);
   if (face.IsNull()) {
+    why.Set("repair", "the repair of the loops gave no face");
     return face;
   }
   // Two parallels split a torus into two bands, either of which the loops bound: the face is
@@ -157,7 +176,11 @@ TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const
   }
   face = RepairedFace(surface, wires, tolerance, true);
   const double reversedArea = face.IsNull() ? 0 : PRCExact_FaceArea(face);
-  return reversedArea > 0 && reversedArea <= limit ? face : TopoDS_Face();
+  if (reversedArea > 0 && reversedArea <= limit) {
+    return face;
+  }
+  why.Set("trimming", area > 0 ? "neither side of the loops is within their extent" : "the loops bound no area");
+  return TopoDS_Face();
 }
 
 TopoDS_Wire PRCExact_LoopWire(const std::vector<TopoDS_Edge>& edges, double tolerance)
@@ -193,6 +216,71 @@ bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double toler
   return v.IsSame(w) || BRep_Tool::Pnt(v).Distance(BRep_Tool::Pnt(w)) <= tolerance;
 }
 
+TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double tolerance, PRCExact_Why& why)
+{
+  const TopoDS_Face face = PRCExact_Guarded([&]() -> TopoDS_Face {
+    BRepFill_Filling filling;
+    for (const TopoDS_Edge& e : edges) {
+      filling.Add(e, GeomAbs_C0, true);
+    }
+    filling.Build();
+    return filling.IsDone() ? filling.Face() : TopoDS_Face();
+  });
+  if (face.IsNull()) {
+    why.Set("surface", "no surface fills the face's edges");
+    return face;
+  }
+  if (!PRCExact_HasArea(face)) {
+    why.Set("zero area", "the filled face has no area");
+    return {};
+  }
+  (void)tolerance;
+  return face;
+}
+
+TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance, bool sew)
+{
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  bool any = false;
+  for (const TopoDS_Shape& shell : shells) {
+    const TopoDS_Shape sewn = !sew ? shell : PRCExact_Guarded([&]() -> TopoDS_Shape {
+      BRepBuilderAPI_Sewing sewing(tolerance);
+      for (TopExp_Explorer e(shell, TopAbs_FACE); e.More(); e.Next()) {
+        sewing.Add(e.Current());
+      }
+      sewing.Perform();
+      return sewing.SewedShape();
+    });
+    for (TopExp_Explorer e(sewn.IsNull() ? shell : sewn, TopAbs_SHELL); e.More(); e.Next()) {
+      const TopoDS_Shell& s = TopoDS::Shell(e.Current());
+      TopoDS_Shape piece = s;
+      if (BRep_Tool::IsClosed(s)) {
+        piece = PRCExact_Guarded([&]() -> TopoDS_Shape {
+          TopoDS_Solid solid;
+          builder.MakeSolid(solid);
+          builder.Add(solid, s);
+          ShapeFix_Solid fix(solid);
+          fix.Perform();
+          return fix.Shape();
+        });
+        if (piece.IsNull()) {
+          piece = s;
+        }
+      }
+      builder.Add(compound, piece);
+      any = true;
+    }
+    // Faces the sewing left on their own.
+    for (TopExp_Explorer e(sewn.IsNull() ? shell : sewn, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next()) {
+      builder.Add(compound, e.Current());
+      any = true;
+    }
+  }
+  return any ? TopoDS_Shape(compound) : TopoDS_Shape();
+}
+
 double PRCExact_FaceArea(const TopoDS_Face& face)
 {
   GProp_GProps props;
@@ -204,6 +292,40 @@ bool PRCExact_HasArea(const TopoDS_Face& face)
 {
   const double area = PRCExact_FaceArea(face);
   return std::isfinite(area) && area > 0;
+}
+
+bool PRCExact_PCurvesFollowEdges(const TopoDS_Face& face, double tolerance)
+{
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) {
+    return false;
+  }
+  bool any = false;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    if (BRep_Tool::Degenerated(edge)) {
+      continue;
+    }
+    double f2 = 0, l2 = 0, f3 = 0, l3 = 0;
+    const Handle(Geom2d_Curve) c2 = BRep_Tool::CurveOnSurface(edge, face, f2, l2);
+    TopLoc_Location location;
+    const Handle(Geom_Curve) c3 = BRep_Tool::Curve(edge, location, f3, l3);
+    if (c2.IsNull() || c3.IsNull()) {
+      return false;
+    }
+    // Same parameter along the edge, as the repairs leave it (within its tolerance).
+    const double allowed = std::max(10 * tolerance, 2 * BRep_Tool::Tolerance(edge));
+    for (int k = 0; k <= 4; ++k) {
+      const double t = f3 + (l3 - f3) * k / 4;
+      const gp_Pnt2d uv = c2->Value(f2 + (l2 - f2) * k / 4);
+      const gp_Pnt on = surface->Value(uv.X(), uv.Y()).Transformed(face.Location().Transformation());
+      if (on.Distance(c3->Value(t).Transformed(location.Transformation())) > allowed) {
+        return false;
+      }
+    }
+    any = true;
+  }
+  return any;
 }
 
 bool PRCExact_MeshEscapes(const TopoDS_Face& face)

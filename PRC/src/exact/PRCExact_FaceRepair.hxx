@@ -8,6 +8,7 @@
 #include <TopAbs_Orientation.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
@@ -16,6 +17,23 @@
 class ShapeFix_Face;
 
 namespace quarn::internal {
+
+// Why a face could not be built: the step that failed and its cause, static texts (stages as in
+// PRCModelG_FaceFailure). The first reason given is kept.
+struct PRCExact_Why {
+  const char* stage = nullptr;
+  const char* cause = nullptr;
+
+  void Set(const char* theStage, const char* theCause)
+  {
+    if (!stage) {
+      stage = theStage;
+      cause = theCause;
+    }
+  }
+  void Set(const PRCExact_Why& other) { Set(other.stage, other.cause); }
+  explicit operator bool() const { return stage != nullptr; }
+};
 
 // Bounds of a face without loops, in Open CASCADE parameters.
 struct PRCExact_UVBounds {
@@ -28,7 +46,8 @@ struct PRCExact_UVBounds {
 // ones). Repairs: missing parameter-space curves and seams, wire orientations, 3D curves built from
 // parameter-space curves. A null face when it cannot be built; never throws.
 TopoDS_Face PRCExact_MakeFace(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance);
+                              const PRCExact_UVBounds& bounds, TopAbs_Orientation orientation, double tolerance,
+                              PRCExact_Why& why);
 
 // The surface over `bounds`, or over its own bounds when they are not set; null unless they are
 // finite and not empty.
@@ -42,7 +61,7 @@ void PRCExact_SetFaceFixModes(ShapeFix_Face& fix, double tolerance);
 // the one with every wire reversed where that is the bounded side (the loops' extent, the whole of a
 // bounded surface) or, on a torus, the smaller band. Null when neither is a plausible face.
 TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const std::vector<TopoDS_Wire>& wires,
-                                     double tolerance);
+                                     double tolerance, PRCExact_Why& why);
 
 // Edges in loop order, each turned so that it starts where the previous one ends (ends within
 // `tolerance` meet).
@@ -51,12 +70,26 @@ TopoDS_Wire PRCExact_LoopWire(const std::vector<TopoDS_Edge>& edges, double tole
 // Whether two vertices are one or lie within `tolerance`.
 bool PRCExact_Touch(const TopoDS_Vertex& v, const TopoDS_Vertex& w, double tolerance);
 
+// A face on a surface that fits `edges` (a loop, in any order and orientation), for faces whose own
+// surface is not built: an approximation, close where the edges hold the face's shape (blends).
+TopoDS_Face PRCExact_FilledFace(const std::vector<TopoDS_Edge>& edges, double tolerance, PRCExact_Why& why);
+
+// The faces of `shells` sewn (within `tolerance`; when `sew` is false they are taken as they are),
+// each closed shell made a solid oriented outwards and the others kept as shells: a compound of them.
+// Null when `shells` holds no face.
+TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double tolerance, bool sew = true);
+
 double PRCExact_FaceArea(const TopoDS_Face& face);
 // Whether the face's area is finite and positive.
 bool PRCExact_HasArea(const TopoDS_Face& face);
 
 // Parameter-space curves that do not follow their edges let a mesh run off the face: whether a
-// coarse mesh leaves the face's exact box. The trial mesh is removed again.
+// coarse mesh leaves the face's exact box. The trial mesh is removed again. Costly (the box is an
+// optimisation over the face): PRCExact_PCurvesFollowEdges says first whether there is a doubt.
 bool PRCExact_MeshEscapes(const TopoDS_Face& face);
+
+// Whether every edge's parameter-space curve on the face lands on the edge's 3D curve (sampled at a
+// few common parameters, within 10 `tolerance` or twice the edge's): then no mesh can run off it.
+bool PRCExact_PCurvesFollowEdges(const TopoDS_Face& face, double tolerance);
 
 } // namespace quarn::internal

@@ -23,8 +23,11 @@ namespace quarn::internal {
 
 namespace {
 
-// Angular deflection of exact-geometry meshes, in radians.
-constexpr double AngularDeflection = 0.5;
+// Default meshing of exact geometry, no coarser than the files' own tessellations of the same items on
+// the dev corpus (where they carry one, the exact meshes have at least as many triangles): a chord
+// within 5e-4 of the body's diagonal and 20 degrees.
+constexpr double DefaultDeflection = 5e-4;
+constexpr double DefaultAngle = 20 * M_PI / 180;
 
 // Whether the 3×3 block is a rotation (or mirror) times one factor.
 bool IsSimilarity(const std::array<double, 12>& m)
@@ -73,6 +76,9 @@ void Build(const PRCModelG_ExactShapeRequest& request) noexcept
     PRCExact_ShapeBuilder builder(request.tolerance, request.context_scale);
     const TopoDS_Shape shape = builder.Build(*request.body);
     *request.counts = builder.Counts();
+    if (request.failures) {
+      request.failures->assign(builder.Failures().begin(), builder.Failures().end());
+    }
     if (shape.IsNull()) {
       return;
     }
@@ -91,19 +97,28 @@ bool Mesh(const PRCModelG_ExactMeshRequest& request) noexcept
 {
   try {
     const TopoDS_Shape& shape = *request.shape;
+    // The body's size from its edges: a face's own box comes from its surface over the span of its
+    // parameter-space curves, which a stray curve can make millions of times the body.
     Bnd_Box box;
-    BRepBndLib::Add(shape, box);
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
+      BRepBndLib::Add(e.Current(), box, false);
+    }
+    if (box.IsVoid()) {
+      BRepBndLib::Add(shape, box);
+    }
     if (box.IsVoid()) {
       return false;
     }
     const double diagonal = std::sqrt(box.SquareExtent());
-    double deflection = request.mesh_deflection > 0
-                            ? request.mesh_deflection * request.unit
-                            : std::max(10 * request.tolerance * request.context_scale * request.unit, 1e-3 * diagonal);
+    double deflection =
+        request.mesh_deflection > 0 ? request.mesh_deflection * request.unit : DefaultDeflection * diagonal;
     if (!(deflection > 0) || !std::isfinite(deflection)) {
-      deflection = 1e-3 * diagonal;
+      deflection = DefaultDeflection * diagonal;
     }
-    BRepMesh_IncrementalMesh mesher(shape, deflection, false, AngularDeflection, false);
+    // A deflection far below the body's size would make millions of triangles: at least 1e-6 of it.
+    deflection = std::max(deflection, 1e-6 * diagonal);
+    const double angle = request.mesh_angle > 0 ? std::clamp(request.mesh_angle, 1e-3, M_PI / 2) : DefaultAngle;
+    BRepMesh_IncrementalMesh mesher(shape, deflection, false, angle, false);
     Base_Vector<double>& points = *request.points;
     Base_Vector<double>& normals = *request.normals;
     Base_Vector<std::int32_t>& indices = *request.indices;

@@ -5,6 +5,7 @@
 // PRCExact_CompressedBrepBuilder. Open CASCADE exceptions never leave the builder.
 
 #include <Base_Macros.hxx>
+#include <PRCExact_FaceRepair.hxx>   // PRCExact_Why
 #include <PRCExact_Surfaces.hxx>     // PRCExact_UVMap
 #include <PRCModelG_ExactModule.hxx> // PRCModelG_ShapeCounts
 #include <PRCSchema_BaseEntity.hxx>
@@ -16,6 +17,8 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <boost/unordered_map.hpp>
+
+#include <vector>
 
 namespace quarn::internal {
 
@@ -32,18 +35,26 @@ public:
   TopoDS_Shape Build(const PRCSchema_Handle& body);
 
   const PRCModelG_ShapeCounts& Counts() const { return myCounts; }
+  // One entry per face counted as skipped, over every body built so far.
+  const std::vector<PRCModelG_FaceFailure>& Failures() const { return myFailures; }
 
 private:
   TopoDS_Shape BuildBrep(const PRCSchema_BaseEntity& body);
   TopoDS_Shape BuildWireBody(const PRCSchema_BaseEntity& body);
-  TopoDS_Face BuildFace(const PRCSchema_BaseEntity& face);
+  // Null without counting the face when its surface is not built but its loops are: FillFace then
+  // makes it from the edges of its neighbours.
+  TopoDS_Face BuildFace(const PRCSchema_BaseEntity& face, std::uint32_t index);
+  TopoDS_Face FillFace(const PRCSchema_BaseEntity& face, std::uint32_t index);
   TopoDS_Vertex Vertex(const PRCSchema_Handle& vertex);
+  // `pcurveAgainst`: the parameter-space curve runs from the edge's end to its start.
   TopoDS_Edge Edge(const PRCSchema_BaseEntity& edge, const Handle(Geom_Surface) & surface, const PRCExact_UVMap& map,
-                   const PRCSchema_Handle& pcurve);
+                   const PRCSchema_Handle& pcurve, bool pcurveAgainst = false);
 
   double myTolerance;
   double myScale;
   PRCModelG_ShapeCounts myCounts;
+  std::vector<PRCModelG_FaceFailure> myFailures;
+  PRCExact_Why myWhy; // of the face being built
   boost::unordered_map<const PRCSchema_BaseEntity*, TopoDS_Vertex> myVertices;
   boost::unordered_map<const PRCSchema_BaseEntity*, TopoDS_Edge> myEdges;
 };

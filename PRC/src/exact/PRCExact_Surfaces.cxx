@@ -1,19 +1,28 @@
 #include <PRCExact_Surfaces.hxx>
 
+#include <PRCExact_Blends.hxx>
 #include <PRCExact_Curves.hxx>
 #include <PRCExact_GeometryData.hxx>
 #include <PRCExact_Guarded.hxx>
 
 #include <PRCSchema_Domain.hxx>
+#include <PRCSchema_SURF_Blend01.hxx>
+#include <PRCSchema_SURF_Blend02.hxx>
+#include <PRCSchema_SURF_Blend03.hxx>
 #include <PRCSchema_SURF_Cone.hxx>
 #include <PRCSchema_SURF_Cylinder.hxx>
+#include <PRCSchema_SURF_Cylindrical.hxx>
 #include <PRCSchema_SURF_Extrusion.hxx>
+#include <PRCSchema_SURF_FromCurves.hxx>
 #include <PRCSchema_SURF_NURBS.hxx>
 #include <PRCSchema_SURF_Offset.hxx>
+#include <PRCSchema_SURF_Pipe.hxx>
 #include <PRCSchema_SURF_Plane.hxx>
 #include <PRCSchema_SURF_Revolution.hxx>
+#include <PRCSchema_SURF_Ruled.hxx>
 #include <PRCSchema_SURF_Sphere.hxx>
 #include <PRCSchema_SURF_Torus.hxx>
+#include <PRCSchema_SURF_Transform.hxx>
 #include <PRCSchema_UVParameterization.hxx>
 
 #include <Geom_BSplineSurface.hxx>
@@ -37,15 +46,33 @@ namespace quarn::internal {
 
 namespace {
 
+// The coefficients apply to (p, q) as stored, and `swap_uv` then exchanges the two results: on the
+// files' surfaces of revolution p is the base curve's parameter, under a u coefficient of 1, and q the
+// angle, under a v coefficient of 1 / radius. The map holds them per Open CASCADE parameter.
 void SetUV(const PRCSchema_Handle& handle, PRCExact_UVMap& map)
 {
   if (const auto* uv = PRCSchema_As<PRCSchema_UVParameterization>(handle)) {
     map.swap = uv->swap_uv;
-    map.u_a = uv->u_coeff_a;
-    map.u_b = uv->u_coeff_b;
-    map.v_a = uv->v_coeff_a;
-    map.v_b = uv->v_coeff_b;
+    map.u_a = uv->swap_uv ? uv->v_coeff_a : uv->u_coeff_a;
+    map.u_b = uv->swap_uv ? uv->v_coeff_b : uv->u_coeff_b;
+    map.v_a = uv->swap_uv ? uv->u_coeff_a : uv->v_coeff_a;
+    map.v_b = uv->swap_uv ? uv->u_coeff_b : uv->v_coeff_b;
   }
+}
+
+// Composes `map`'s parameter along a base curve (u when `alongU`) with the curve's own map from its
+// PRC parameter to the Open CASCADE one.
+bool ComposeCurveParameter(const PRCSchema_BaseEntity* curve, bool alongU, PRCExact_UVMap& map)
+{
+  double a = 1, b = 0;
+  if (!PRCExact_CurveParameterMap(curve, a, b)) {
+    return false;
+  }
+  double& ma = alongU ? map.u_a : map.v_a;
+  double& mb = alongU ? map.u_b : map.v_b;
+  ma *= a;
+  mb = a * mb + b;
+  return true;
 }
 
 Handle(Geom_Surface) Placed(Handle(Geom_Surface) s, const PRCSchema_Handle& transformation, PRCExact_UVMap& map)
@@ -154,14 +181,21 @@ Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCExact
                                    static_cast<int>(n->degree_in_u), static_cast<int>(n->degree_in_v));
   }
   if (const auto* r = dynamic_cast<const PRCSchema_SURF_Revolution*>(surface)) {
+    // The axis is z = x × y through the origin (the files' tessellations lie on this surface within
+    // 1e-6 of their size; turned about x they miss by a tenth of it), and the angle turns the base
+    // curve itself, as in Open CASCADE, whose other parameter is the base curve's own.
     SetUV(r->uv_parameterization, map);
-    Handle(Geom_Curve) base = PRCExact_PlacedCurve(PRCExact_Target(r->base_curve), depth + 1);
-    const gp_Vec axis(r->x_axis.x, r->x_axis.y, r->x_axis.z);
-    if (base.IsNull() || axis.Magnitude() < 1e-12) {
+    const PRCSchema_BaseEntity* curve = PRCExact_Target(r->base_curve);
+    Handle(Geom_Curve) base = PRCExact_PlacedCurve(curve, depth + 1);
+    const gp_XYZ x(r->x_axis.x, r->x_axis.y, r->x_axis.z);
+    const gp_XYZ z = x.Crossed(gp_XYZ(r->y_axis.x, r->y_axis.y, r->y_axis.z));
+    if (base.IsNull() || x.Modulus() < 1e-12 || z.Modulus() < 1e-12 * x.Modulus() ||
+        !ComposeCurveParameter(curve, false, map)) {
       return nullptr;
     }
-    const gp_Ax1 ax(gp_Pnt(r->origin.x, r->origin.y, r->origin.z), gp_Dir(axis));
-    return Placed(new Geom_SurfaceOfRevolution(base, ax), r->transformation, map);
+    const gp_Pnt origin(r->origin.x, r->origin.y, r->origin.z);
+    const gp_Dir zd(z);
+    return Placed(new Geom_SurfaceOfRevolution(base, gp_Ax1(origin, zd)), r->transformation, map);
   }
   if (const auto* e = dynamic_cast<const PRCSchema_SURF_Extrusion*>(surface)) {
     SetUV(e->uv_parameterization, map);
@@ -172,7 +206,18 @@ Handle(Geom_Surface) MakeSurfaceAt(const PRCSchema_BaseEntity* surface, PRCExact
     }
     map.v_a *= sweep.Magnitude();
     map.v_b *= sweep.Magnitude();
+    if (!ComposeCurveParameter(PRCExact_Target(e->base_curve), true, map)) {
+      return nullptr;
+    }
     return Placed(new Geom_SurfaceOfLinearExtrusion(base, gp_Dir(sweep)), e->transformation, map);
+  }
+  if (const auto* b = dynamic_cast<const PRCSchema_SURF_Blend01*>(surface)) {
+    SetUV(b->uv_parameterization, map);
+    return Placed(PRCExact_Blend01Surface(*b), b->transformation, map);
+  }
+  if (const auto* b = dynamic_cast<const PRCSchema_SURF_Blend03*>(surface)) {
+    SetUV(b->uv_parameterization, map);
+    return Placed(PRCExact_Blend03Surface(*b), b->transformation, map);
   }
   if (const auto* o = dynamic_cast<const PRCSchema_SURF_Offset*>(surface)) {
     PRCExact_UVMap baseMap;
@@ -210,6 +255,41 @@ Handle(Geom_Surface) PRCExact_MakeSurface(const PRCSchema_Handle& surface, PRCEx
   return PRCExact_Guarded([&]() -> Handle(Geom_Surface) { return MakeSurfaceAt(surface.get(), map, 0); });
 }
 
+const char* PRCExact_SurfaceKindName(const PRCSchema_BaseEntity* s)
+{
+  // clang-format off
+  return !s                                                      ? "no surface"
+       : dynamic_cast<const PRCSchema_SURF_Plane*>(s)            ? "plane"
+       : dynamic_cast<const PRCSchema_SURF_Cylinder*>(s)         ? "cylinder"
+       : dynamic_cast<const PRCSchema_SURF_Cone*>(s)             ? "cone"
+       : dynamic_cast<const PRCSchema_SURF_Sphere*>(s)           ? "sphere"
+       : dynamic_cast<const PRCSchema_SURF_Torus*>(s)            ? "torus"
+       : dynamic_cast<const PRCSchema_SURF_NURBS*>(s)            ? "NURBS"
+       : dynamic_cast<const PRCSchema_SURF_Revolution*>(s)       ? "revolution"
+       : dynamic_cast<const PRCSchema_SURF_Extrusion*>(s)        ? "extrusion"
+       : dynamic_cast<const PRCSchema_SURF_Offset*>(s)           ? "offset"
+       : dynamic_cast<const PRCSchema_SURF_Blend01*>(s)          ? "Blend01"
+       : dynamic_cast<const PRCSchema_SURF_Blend02*>(s)          ? "Blend02"
+       : dynamic_cast<const PRCSchema_SURF_Blend03*>(s)          ? "Blend03"
+       : dynamic_cast<const PRCSchema_SURF_Cylindrical*>(s)      ? "cylindrical"
+       : dynamic_cast<const PRCSchema_SURF_Pipe*>(s)             ? "pipe"
+       : dynamic_cast<const PRCSchema_SURF_Ruled*>(s)            ? "ruled"
+       : dynamic_cast<const PRCSchema_SURF_FromCurves*>(s)       ? "from curves"
+       : dynamic_cast<const PRCSchema_SURF_Transform*>(s)        ? "transformed"
+                                                                 : "unknown surface";
+  // clang-format on
+}
+
+bool PRCExact_SurfaceKindBuilt(const PRCSchema_BaseEntity* s)
+{
+  return dynamic_cast<const PRCSchema_SURF_Plane*>(s) || dynamic_cast<const PRCSchema_SURF_Cylinder*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Cone*>(s) || dynamic_cast<const PRCSchema_SURF_Sphere*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Torus*>(s) || dynamic_cast<const PRCSchema_SURF_NURBS*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Revolution*>(s) || dynamic_cast<const PRCSchema_SURF_Extrusion*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Offset*>(s) || dynamic_cast<const PRCSchema_SURF_Blend01*>(s) ||
+         dynamic_cast<const PRCSchema_SURF_Blend03*>(s);
+}
+
 const PRCSchema_Domain* PRCExact_SurfaceDomain(const PRCSchema_Handle& surface)
 {
   if (const auto* plane = PRCSchema_As<PRCSchema_SURF_Plane>(surface)) {
@@ -230,6 +310,10 @@ const PRCSchema_Domain* PRCExact_SurfaceDomain(const PRCSchema_Handle& surface)
     uv = e->uv_parameterization;
   } else if (const auto* o = PRCSchema_As<PRCSchema_SURF_Offset>(surface)) {
     uv = o->uv_parameterization;
+  } else if (const auto* b1 = PRCSchema_As<PRCSchema_SURF_Blend01>(surface)) {
+    uv = b1->uv_parameterization;
+  } else if (const auto* b3 = PRCSchema_As<PRCSchema_SURF_Blend03>(surface)) {
+    uv = b3->uv_parameterization;
   }
   const auto* parameterization = PRCSchema_As<PRCSchema_UVParameterization>(uv);
   return parameterization ? PRCSchema_As<PRCSchema_Domain>(parameterization->uv_domain) : nullptr;

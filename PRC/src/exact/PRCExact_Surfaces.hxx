@@ -26,6 +26,11 @@ struct PRCExact_UVMap {
 // null for kinds with no Open CASCADE counterpart (blend surfaces among them) or unusable data.
 Handle(Geom_Surface) PRCExact_MakeSurface(const PRCSchema_Handle& surface, PRCExact_UVMap& map);
 
+// The surface's kind for messages ("Blend03", "NURBS"); "no surface" for null.
+const char* PRCExact_SurfaceKindName(const PRCSchema_BaseEntity* surface);
+// Whether PRCExact_MakeSurface builds surfaces of this kind (from usable values).
+bool PRCExact_SurfaceKindBuilt(const PRCSchema_BaseEntity* surface);
+
 // The parameter domain a surface declares (in PRC parameters), or null.
 const PRCSchema_Domain* PRCExact_SurfaceDomain(const PRCSchema_Handle& surface);
 

@@ -76,6 +76,7 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   analytics.AddParam(AnalyticsToken(), "format", "prc");
   analytics.AddReaderParameters(AnalyticsToken(), myParameters);
   ClearConformance();
+  myFileName = fileName;
 
   // Declared before the parser: the mapping outlives it.
   boost::iostreams::mapped_file_source file;
@@ -131,6 +132,9 @@ bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
   PRCModelG_ExactGeometryOptions exact;
   exact.prefer_exact = myParameters.PreferExactGeometry();
   exact.mesh_deflection = myParameters.MeshDeflection();
+  exact.mesh_angle = myParameters.MeshAngle();
+  exact.threads = myParameters.Threads();
+  exact.file = myFileName.ToUTF8().c_str();
   return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact,
                             myParameters.KeepLineAndPointParts());
 }

@@ -37,6 +37,7 @@ public:
 private:
   PRC_ReaderParameters myParameters;
   std::shared_ptr<PRCBase_Model> myModel;
+  Base_UTF16String myFileName; // of the last ReadFile, named in messages of the transfer
 };
 
 } // namespace quarn::internal

@@ -45,6 +45,16 @@ void PRC_ReaderParameters::SetMeshDeflection(double deflection)
   PRCImpl().SetMeshDeflection(deflection);
 }
 
+double PRC_ReaderParameters::MeshAngle() const
+{
+  return PRCImpl().MeshAngle();
+}
+
+void PRC_ReaderParameters::SetMeshAngle(double degrees)
+{
+  PRCImpl().SetMeshAngle(degrees);
+}
+
 bool PRC_ReaderParameters::ReadExactGeometry() const
 {
   return PRCImpl().ReadExactGeometry();

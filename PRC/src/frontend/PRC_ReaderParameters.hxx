@@ -29,6 +29,9 @@ public:
   // from the B-rep context's tolerance. Finite and not negative, else std::invalid_argument.
   double MeshDeflection() const;
   void SetMeshDeflection(double deflection);
+  // Angular deflection for meshing exact geometry, in degrees (0: the default; at most 90).
+  double MeshAngle() const;
+  void SetMeshAngle(double degrees);
 
   // The exact geometry (B-rep bodies) is read, shown where an item has no tessellation and written to
   // STEP (default); when false only tessellations are read, as by readers without exact geometry.

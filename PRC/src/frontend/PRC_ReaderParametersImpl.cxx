@@ -19,6 +19,11 @@ bool IsValidDeflection(double deflection) noexcept
   return std::isfinite(deflection) && deflection >= 0;
 }
 
+bool IsValidAngle(double degrees) noexcept
+{
+  return std::isfinite(degrees) && degrees >= 0 && degrees <= 90;
+}
+
 std::string DoubleText(double value)
 {
   char text[32];
@@ -39,6 +44,15 @@ void PRC_ReaderParametersImpl::SetMeshDeflection(double deflection)
   myMeshDeflection = deflection;
 }
 
+void PRC_ReaderParametersImpl::SetMeshAngle(double degrees)
+{
+  if (!IsValidAngle(degrees)) {
+    throw std::invalid_argument("reader parameters: the mesh angle must be a number of degrees from 0 to 90, not " +
+                                DoubleText(degrees));
+  }
+  myMeshAngle = degrees;
+}
+
 Base_Vector<Base_ReaderParametersImpl::Setting> PRC_ReaderParametersImpl::Settings() const
 {
   Base_Vector<Setting> settings = Base_ReaderParametersImpl::Settings();
@@ -47,6 +61,7 @@ Base_Vector<Base_ReaderParametersImpl::Setting> PRC_ReaderParametersImpl::Settin
   settings.emplace_back("prefer_exact_geometry", myPreferExactGeometry ? "true" : "false");
   settings.emplace_back("read_exact_geometry", myReadExactGeometry ? "true" : "false");
   settings.emplace_back("keep_line_and_point_parts", myKeepLineAndPointParts ? "true" : "false");
+  settings.emplace_back("mesh_angle", DoubleText(myMeshAngle));
   return settings;
 }
 
@@ -54,13 +69,15 @@ bool PRC_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const 
 {
   const std::string key = name.ToUTF8();
   const std::string text = value.ToUTF8();
-  if (key == "mesh_deflection") {
-    double deflection = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), deflection);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !IsValidDeflection(deflection)) {
+  if (key == "mesh_deflection" || key == "mesh_angle") {
+    double number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    const bool angle = key == "mesh_angle";
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !(angle ? IsValidAngle(number) : IsValidDeflection(number))) {
       return false;
     }
-    myMeshDeflection = deflection;
+    (angle ? myMeshAngle : myMeshDeflection) = number;
     return true;
   }
   bool* flag = key == "read_compressed_tessellations" ? &myReadCompressedTessellations
@@ -85,8 +102,9 @@ bool PRC_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) c
   }
   const auto& prc = static_cast<const PRC_ReaderParametersImpl&>(other); // same class: checked above
   return myReadCompressedTessellations == prc.myReadCompressedTessellations &&
-         myMeshDeflection == prc.myMeshDeflection && myPreferExactGeometry == prc.myPreferExactGeometry &&
-         myReadExactGeometry == prc.myReadExactGeometry && myKeepLineAndPointParts == prc.myKeepLineAndPointParts;
+         myMeshDeflection == prc.myMeshDeflection && myMeshAngle == prc.myMeshAngle &&
+         myPreferExactGeometry == prc.myPreferExactGeometry && myReadExactGeometry == prc.myReadExactGeometry &&
+         myKeepLineAndPointParts == prc.myKeepLineAndPointParts;
 }
 
 template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archive, unsigned int version)
@@ -105,6 +123,7 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     archive& read;
     unsigned char keep = myKeepLineAndPointParts ? 1 : 0;
     archive& keep;
+    archive& myMeshAngle;
   } else {
     // A malformed archive leaves this object as it was: the host's settings are restored when the
     // PRC settings that follow them are refused.
@@ -115,6 +134,7 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     unsigned char exact = 0;
     unsigned char read = 1;
     unsigned char keep = 0;
+    double angle = 0;
     if (version >= 1) {
       try {
         archive& compressed;
@@ -126,11 +146,15 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
         if (version >= 3) {
           archive& keep;
         }
+        if (version >= 4) {
+          archive& angle;
+        }
       } catch (...) {
         static_cast<Base_ReaderParametersImpl&>(*this) = before;
         throw;
       }
-      if (compressed > 1 || exact > 1 || read > 1 || keep > 1 || !IsValidDeflection(deflection)) {
+      if (compressed > 1 || exact > 1 || read > 1 || keep > 1 || !IsValidDeflection(deflection) ||
+          !IsValidAngle(angle)) {
         static_cast<Base_ReaderParametersImpl&>(*this) = before;
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                 "reader parameters hold an invalid value");
@@ -138,6 +162,7 @@ template <class Archive> void PRC_ReaderParametersImpl::serialize(Archive& archi
     }
     myReadCompressedTessellations = compressed != 0;
     myMeshDeflection = deflection;
+    myMeshAngle = angle;
     myPreferExactGeometry = exact != 0;
     myReadExactGeometry = read != 0;
     myKeepLineAndPointParts = keep != 0;

@@ -10,9 +10,10 @@
 namespace quarn::internal {
 
 // Made with Base_New (quarn_malloc) and destroyed with Base_Delete (quarn_free). Serialized by
-// run-time type, class version 3, with no export key; version-0 archives (the host's settings only)
+// run-time type, class version 4, with no export key; version-0 archives (the host's settings only)
 // load with the PRC settings at their defaults, version-1 archives with exact geometry read, archives
-// before version 3 without parts of lines and points alone.
+// before version 3 without parts of lines and points alone, and archives before version 4 with the
+// default mesh angle.
 class PRC_ReaderParametersImpl : public Base_ReaderParametersImpl
 {
 public:
@@ -27,6 +28,11 @@ public:
   // B-rep context's tolerance. Finite and not negative; anything else raises std::invalid_argument.
   double MeshDeflection() const noexcept { return myMeshDeflection; }
   void SetMeshDeflection(double deflection);
+
+  // Angular deflection for meshing exact geometry, in degrees; 0 takes the default. Finite, not negative
+  // and at most 90; anything else raises std::invalid_argument.
+  double MeshAngle() const noexcept { return myMeshAngle; }
+  void SetMeshAngle(double degrees);
 
   // Whether the exact geometry (the geometry sections) is read at all; false reads tessellations only.
   bool ReadExactGeometry() const noexcept { return myReadExactGeometry; }
@@ -43,7 +49,7 @@ public:
 
   Base_Vector<Setting> Settings() const override;
   // read_compressed_tessellations, read_exact_geometry, prefer_exact_geometry, keep_line_and_point_parts
-  // ("true", "false") and mesh_deflection (a number).
+  // ("true", "false"), mesh_deflection and mesh_angle (numbers).
   bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value) override;
   bool IsEqual(const Base_ReaderParametersImpl& other) const override;
 
@@ -54,6 +60,7 @@ public:
 private:
   bool myReadCompressedTessellations = true;
   double myMeshDeflection = 0.0;
+  double myMeshAngle = 0.0;
   bool myPreferExactGeometry = false;
   bool myReadExactGeometry = true;
   bool myKeepLineAndPointParts = false;
@@ -61,4 +68,4 @@ private:
 
 } // namespace quarn::internal
 
-BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 3)
+BOOST_CLASS_VERSION(quarn::internal::PRC_ReaderParametersImpl, 4)

@@ -1,8 +1,9 @@
 #pragma once
 // Exact geometry in the host model: which context each body belongs to, and per B-rep item the shape
-// of its body (placed and scaled like the item's tessellation), built once when first asked, and its
-// mesh for the item's poly representation. Building and meshing take place in the modeling module
-// (PRCModelG_ExactModule.hxx), loaded then.
+// of its body (placed and scaled like the item's tessellation) and its mesh for the item's poly
+// representation. The bodies of one transfer are built, and meshed, together on the host's pool when
+// the first of them is asked for, and what failed is said once for them all. Building and meshing take
+// place in the modeling module (PRCModelG_ExactModule.hxx), loaded then.
 
 #include <Base_Memory.hxx>
 #include <ModelData_Appearance.hxx>
@@ -17,8 +18,10 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace quarn::internal {
 
@@ -32,9 +35,50 @@ struct PRCModelG_ExactGeometryOptions {
   bool prefer_exact = false;
   // Chordal deflection in file units; 0 derives it from the context's tolerance and the body's size.
   double mesh_deflection = 0;
+  // Angular deflection in degrees; 0 takes the default.
+  double mesh_angle = 0;
+  // Threads that build and mesh bodies at once (Base_TaskGroup's count: 0 every core).
+  unsigned threads = 1;
+  // The file read, named in messages.
+  Base_String file;
   // Set by PRCModelG_ExactGeometry and shared by the bodies of one transfer, so that a missing modeling
   // module is reported once per reader rather than once per body.
   std::shared_ptr<std::atomic<bool>> unavailable_reported;
+};
+
+class PRCModelG_ExactBody;
+class PRCModelG_PolyRepresentationProvider;
+
+// The bodies of one transfer: built (and those that are meshed, meshed) in one parallel pass each, the
+// first time one of them is asked for; the faces that failed and the items that fell back to their own
+// tessellation are then said in one warning, with the details at info level.
+class PRCModelG_ExactFile : public std::enable_shared_from_this<PRCModelG_ExactFile>
+{
+public:
+  explicit PRCModelG_ExactFile(const PRCModelG_ExactGeometryOptions& options);
+
+  // `meshed`: the item's mesh is made from the body; `tessellated`: the item has a tessellation of
+  // its own to fall back to.
+  void Add(const std::shared_ptr<PRCModelG_ExactBody>& body, bool meshed, bool tessellated);
+  // Builds every body added and not built yet.
+  void BuildShapes();
+  // Builds and meshes every body added as meshed and not meshed yet.
+  void BuildMeshes();
+
+private:
+  struct Entry {
+    std::weak_ptr<PRCModelG_ExactBody> body;
+    bool meshed = false;
+    bool reported = false;
+  };
+  void Run(bool meshes);
+  // Under myMutex, after a pass: one warning for what failed in the bodies not reported yet, and the
+  // details of each at info level.
+  void Report(const std::vector<std::shared_ptr<PRCModelG_ExactBody>>& bodies, const std::vector<Entry*>& entries);
+
+  PRCModelG_ExactGeometryOptions myOptions;
+  std::mutex myMutex;
+  std::vector<Entry> myEntries;
 };
 
 class PRCModelG_ExactGeometry
@@ -48,9 +92,12 @@ public:
   // Whether shapes can be built and meshed: loads the modeling module on the first call; when it cannot
   // be loaded, says so once (for all the bodies of this transfer) and returns false.
   bool CanBuild() const;
+  // The bodies of this transfer, built together.
+  const std::shared_ptr<PRCModelG_ExactFile>& File() const { return myFile; }
 
 private:
   PRCModelG_ExactGeometryOptions myOptions;
+  std::shared_ptr<PRCModelG_ExactFile> myFile;
   std::unordered_map<const PRCSchema_BaseEntity*, const PRCSchema_TOPO_Context*> myContexts;
 };
 
@@ -72,29 +119,55 @@ public:
   void Mesh(ModelData_IndexedTriangleSet& set);
   // What building the shape made of the body's faces (zeros before).
   const PRCModelG_ShapeCounts& Counts() const { return myCounts; }
+  // The faces counted as skipped, where and why.
+  const Base_Vector<PRCModelG_FaceFailure>& Failures() const { return myFailures; }
   // Whether the shape has an edge (an empty body, of which files hold many with only a box, has none);
   // false before Shape().
   bool HasEdges() const { return myHasEdges; }
+  // Whether the item shows its own tessellation instead: it has one and its body gave no face or not
+  // every face. Builds the shape.
+  bool FallsBack();
+  // For messages: the item's kind and name, the body's kind.
+  const Base_String& Item() const { return myItem; }
 
 private:
+  friend class PRCModelG_ExactFile;
+  // Building and meshing proper, without the file; they log nothing (they run on the pool).
+  void BuildOwn();
+  void MeshOwn();
+  // Built, and not every face (or none) was.
+  bool Incomplete() const;
+
   PRCSchema_Handle myBody;
-  Base_String myItem; // for messages: the item's kind and name, the body's kind
+  Base_String myItem;
   double myTolerance;
   double myContextScale;
   std::array<double, 3> myScale;
   std::optional<ModelData_Transformation> myPlacement;
   PRCModelG_ExactGeometryOptions myOptions;
+  std::size_t myWeight; // the body's faces: the larger are built first
+  // Held by its bodies (which the file holds weakly): it lives as long as one of them.
+  std::shared_ptr<PRCModelG_ExactFile> myFile;
+  bool myTessellated = false;
   bool myBuilt = false;
   bool myHasEdges = false;
   PRCModelG_ShapeCounts myCounts;
+  Base_Vector<PRCModelG_FaceFailure> myFailures;
   TopoDS_Shape myShape;
+  // The mesh, made by MeshOwn and handed over by Mesh.
+  bool myMeshed = false;
+  Base_Vector<double> myPoints;
+  Base_Vector<double> myNormals;
+  Base_Vector<std::int32_t> myIndices;
 };
 
 // Feeds the exact body of one item, with the item's appearance, to a part's B-rep representation.
 class PRCModelG_BRepProvider : public ModelData_BRepRepresentation::Provider
 {
 public:
-  PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body, const PRCSchema_Handle& style);
+  // `item` is the item's mesh provider: the body shows the appearance its mesh shows.
+  PRCModelG_BRepProvider(std::shared_ptr<PRCModelG_ExactBody> body,
+                         std::shared_ptr<const PRCModelG_PolyRepresentationProvider> item);
   void FeedBodies(ModelData_BRepRepresentation& representation) override;
 
   // The position of the item's mesh in the part's meshes.
@@ -102,7 +175,7 @@ public:
 
 private:
   std::shared_ptr<PRCModelG_ExactBody> myBody;
-  PRCSchema_Handle myStyle;
+  std::shared_ptr<const PRCModelG_PolyRepresentationProvider> myItem;
 };
 
 } // namespace quarn::internal

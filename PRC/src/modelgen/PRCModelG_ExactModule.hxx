@@ -25,6 +25,17 @@ struct PRCModelG_ShapeCounts {
   std::uint32_t faces = 0;             // built
   std::uint32_t skipped_faces = 0;     // failed to build
   std::uint32_t unsupported_faces = 0; // of those, on a surface kind with no counterpart
+  std::uint32_t filled_faces = 0;      // of the built ones, on such a surface, filled from their boundary
+};
+
+// One face that could not be built: where and why. The texts are the module's static strings.
+struct PRCModelG_FaceFailure {
+  std::uint32_t face = 0; // its position among the body's faces, in shell order
+  const char* kind = "";  // the face's kind ("analytic NURBS", "SURF_Blend03")
+  // The step that failed: "surface", "reference", "edge", "wire", "trimming", "repair", "zero area"
+  // or "mesh" (a trial mesh ran off the face).
+  const char* stage = "";
+  const char* cause = "";
 };
 
 // One body to a shape in the host model's unit.
@@ -35,15 +46,17 @@ struct PRCModelG_ExactShapeRequest {
   // Row by row, the 3×4 matrix taking the built shape into host coordinates.
   std::array<double, 12> matrix;
 
-  TopoDS_Shape* shape;           // null when nothing could be built
-  PRCModelG_ShapeCounts* counts; // what became of the body's faces
-  bool* has_edges;               // false for a null shape and for an empty body
+  TopoDS_Shape* shape;                          // null when nothing could be built
+  PRCModelG_ShapeCounts* counts;                // what became of the body's faces
+  bool* has_edges;                              // false for a null shape and for an empty body
+  Base_Vector<PRCModelG_FaceFailure>* failures; // one per face counted as skipped
 };
 
 // One shape's triangles: per face flat, with per-corner normals, in host coordinates.
 struct PRCModelG_ExactMeshRequest {
   const TopoDS_Shape* shape;
   double mesh_deflection; // from the reader parameters, in file units; 0 derives it
+  double mesh_angle;      // angular deflection in radians; 0 takes the default
   double unit;            // file units to host units
   double tolerance;       // the context's, in file units
   double context_scale;

@@ -76,7 +76,7 @@ bool PartConverter::VisitEnter(const PRCSchema_RI_BrepModel& entity)
     current_provider->exact = body;
     current_provider->prefer_exact = myExact->Options().prefer_exact;
     if (myBRep && !myOpenItems.empty() && !myOpenItems.back().hidden) {
-      auto brep = std::make_shared<PRCModelG_BRepProvider>(body, current_provider->style);
+      auto brep = std::make_shared<PRCModelG_BRepProvider>(body, current_provider);
       myBRep->AddProvider(brep);
       myOpenItems.back().brep = brep;
     }
@@ -258,6 +258,11 @@ void PartConverter::FinishItem()
     }
     if (provider->MeshesExact()) {
       ++myExactItems;
+    }
+    if (provider->exact && myExact) {
+      // Built (and meshed, when its mesh comes from it) with the other bodies of the file.
+      myExact->File()->Add(provider->exact, provider->MeshesExact(),
+                           provider->tessellation || provider->compressed_tessellation);
     }
     myRepresentation.AddProvider(provider);
   }

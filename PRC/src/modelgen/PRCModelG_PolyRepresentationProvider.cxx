@@ -417,6 +417,22 @@ PRCModelG_PolyRepresentationProvider::Appearance(const PRCSchema_GRAPH_Style* im
   return style ? PRCModelG_AppearanceOf(*style) : std::nullopt;
 }
 
+std::optional<ModelData_Appearance> PRCModelG_PolyRepresentationProvider::ItemAppearance() const
+{
+  if (myItemAppearanceKept) {
+    return myItemAppearance;
+  }
+  const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
+  const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
+  const PRCSchema_GRAPH_Style* faceStyle = nullptr;
+  if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
+    faceStyle = FirstFaceStyle(*tess);
+  } else if (const auto* compressed = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(compressed_tessellation)) {
+    faceStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(compressed->first_style);
+  }
+  return Appearance(imposed, itemStyle, faceStyle);
+}
+
 PRCModelG_PolyRepresentationProvider::MeshKind PRCModelG_PolyRepresentationProvider::Kind() const
 {
   if (myPrepared) {
@@ -438,15 +454,21 @@ std::optional<ModelData_PolyVertexSet> PRCModelG_PolyRepresentationProvider::Bui
   if (MeshesExact()) {
     ModelData_IndexedTriangleSet set;
     exact->Mesh(set);
-    exact.reset();
-    // Meshed faces carry no styles of their own: the imposed style, the item's or the one above.
-    if (const std::optional<ModelData_Appearance> appearance = Appearance(
-            PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style), nullptr)) {
-      set.SetAppearance(*appearance);
+    // An item whose body gave not every face shows its own tessellation instead (the mesh pass knows).
+    if (!exact->FallsBack()) {
+      exact.reset();
+      // Meshed faces carry no styles of their own: the imposed style, the item's or the one above.
+      if (const std::optional<ModelData_Appearance> appearance =
+              Appearance(PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style), PRCSchema_As<PRCSchema_GRAPH_Style>(style),
+                         nullptr)) {
+        set.SetAppearance(*appearance);
+      }
+      ModelData_TurnShellOutward(set);
+      return Named(set);
     }
-    ModelData_TurnShellOutward(set);
-    return Named(set);
-  } else if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
+    exact.reset();
+  }
+  if (const auto* tess = PRCSchema_As<PRCSchema_TESS_3D>(tessellation)) {
     ModelData_IndexedTriangleSet set;
     const auto* imposed = PRCSchema_As<PRCSchema_GRAPH_Style>(imposed_style);
     const auto* itemStyle = PRCSchema_As<PRCSchema_GRAPH_Style>(style);
@@ -536,6 +558,10 @@ void PRCModelG_PolyRepresentationProvider::Prepare()
     return;
   }
   const MeshKind kind = Kind();
+  if (exact) {
+    myItemAppearance = ItemAppearance();
+    myItemAppearanceKept = true;
+  }
   try {
     myPreparedSet = Build();
   } catch (...) {

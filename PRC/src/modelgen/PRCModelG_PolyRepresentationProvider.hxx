@@ -62,6 +62,9 @@ public:
   // The texture of that style (PRCModelG_Textures::TextureOf); null without `textures`.
   ModelData_Texture TextureOf(const PRCSchema_GRAPH_Style* imposed, const PRCSchema_GRAPH_Style* itemStyle,
                               const PRCSchema_GRAPH_Style* faceStyle) const;
+  // The appearance the item shows from its own tessellation (with its first face's style), or from
+  // its exact geometry when it has none; kept by Prepare for the item's body, whose B-rep shows it.
+  std::optional<ModelData_Appearance> ItemAppearance() const;
 
   PRCSchema_Handle tessellation;            // PRCSchema_TESS_3D
   PRCSchema_Handle compressed_tessellation; // PRCSchema_TESS_3D_Compressed
@@ -100,6 +103,9 @@ private:
   MeshKind myPreparedKind = MeshKind::None;
   std::optional<ModelData_PolyVertexSet> myPreparedSet;
   std::exception_ptr myPreparedError;
+  // ItemAppearance's, taken before Prepare lets go of the tessellation.
+  bool myItemAppearanceKept = false;
+  std::optional<ModelData_Appearance> myItemAppearance;
 };
 
 } // namespace quarn::internal

@@ -402,15 +402,17 @@ struct CorpusFile {
   bool compare;
   // The share of its faces that must build, in per cent.
   std::uint32_t built_percent;
+  // One of the two files holding the same small bracket (the quick ones, also run under the sanitizers).
+  bool bracket = false;
 };
 
 TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
 {
   const CorpusFile files[] = {
-      {"pmi_sample.stream-23.prc", false, 100},
-      {"Bracket-with-PMI.attachment-Bracket_Shock_PMI_data.stream-12.prc", false, 100},
-      {"mower_carb.stream-23.prc", false, 90},
-      {"Native-NX-PMI-TDP-Complete.stream-1812.prc", true, 70},
+      {"pmi_sample.stream-23.prc", false, 100, true},
+      {"Bracket-with-PMI.attachment-Bracket_Shock_PMI_data.stream-12.prc", false, 100, true},
+      {"mower_carb.stream-23.prc", false, 99},
+      {"Native-NX-PMI-TDP-Complete.stream-1812.prc", true, 100},
   };
   if (!std::filesystem::is_directory(SharedPath("corpus"))) {
     GTEST_SKIP() << "no corpus beside the project";
@@ -420,7 +422,7 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
   std::vector<Bnd_Box> brackets;
   for (const CorpusFile& cf : files) {
     SCOPED_TRACE(cf.file);
-    if (SanitizerBuild() && cf.built_percent < 100) {
+    if (SanitizerBuild() && !cf.bracket) {
       continue; // the large files take minutes under the sanitizers; the small ones cover the paths
     }
     const std::vector<std::uint8_t> bytes = ReadFileBytes(SharedPath(std::string("corpus/") + cf.file));
@@ -452,7 +454,7 @@ TEST(CompressedBrepBuilder, CorpusFacesAgreeWithTheItemsOwnTessellations)
       const double area = Area(shape);
       EXPECT_GT(area, 0);
       EXPECT_FALSE(exact.IsVoid());
-      if (cf.built_percent == 100) {
+      if (cf.bracket) {
         brackets.push_back(exact);
       }
       const auto tess = cf.compare ? Figures(*item) : std::nullopt;
@@ -547,7 +549,7 @@ TEST(CompressedBrepBuilder, CorpusBodiesOfFilesReadSectionBySection)
     }
     std::cout << name << ": " << shapes << " shapes, faces " << counts.Describe() << "\n";
     EXPECT_GT(shapes, 0);
-    EXPECT_GE(100 * counts.Built(), 80 * (counts.Built() + counts.Skipped()));
+    EXPECT_GE(100 * counts.Built(), 96 * (counts.Built() + counts.Skipped()));
   }
 }
 

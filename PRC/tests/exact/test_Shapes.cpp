@@ -1,9 +1,13 @@
 // Exact geometry as Open CASCADE shapes: real bodies measured against the files' own tessellations.
 
 #include <ModelData_IndexedTriangleSet.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_ModelSummary.hxx>
+#include <ModelData_PolyRepresentation.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
 #include <PRCExact_ShapeBuilder.hxx>
 #include <PRCModelG_ExactGeometry.hxx>
+#include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCModelG_TriangleDecoder.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRCSchema_ASM_FileStructureGeometry.hxx>
@@ -16,7 +20,10 @@
 #include <PRCSchema_TOPO_BrepDataCompress.hxx>
 #include <PRCSchema_TOPO_Context.hxx>
 #include <PRCTest_Support.hxx>
+#include <PRC_Reader.hxx>
 #include <QuarnTest_Helpers.hxx>
+
+#include "../modelgen/ModelGenTest_Entities.hxx"
 
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
@@ -83,11 +90,10 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     std::uint32_t bodies;
     std::uint32_t min_faces;
   };
-  // Faces skipped are those on blend surfaces and those whose repair fails.
-  // Prendergast's 40 and asyTUG3's 12 skipped faces lie on Blend03 and Blend01 surfaces.
+  // Every face builds: Prendergast's 40 on Blend03 surfaces and asyTUG3's 12 on Blend01 ones among them.
   for (const Case& c :
        {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 1185},
-        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 222}, Case{"asyTUG3.stream-211.prc", 72, 44}}) {
+        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 262}, Case{"asyTUG3.stream-211.prc", 72, 56}}) {
     if (!std::filesystem::exists(SharedPath(std::string("corpus/") + c.file))) {
       GTEST_SKIP() << "no corpus";
     }
@@ -96,7 +102,7 @@ TEST(Shapes, MostFacesOfRealBodiesBuild)
     EXPECT_EQ(shapes.bodies, c.bodies);
     EXPECT_GE(shapes.counts.faces, c.min_faces);
     EXPECT_GE(shapes.faces, c.min_faces);
-    EXPECT_EQ(shapes.counts.skipped_faces, shapes.counts.unsupported_faces) << "only blend faces are left out";
+    EXPECT_EQ(shapes.counts.skipped_faces, 0u);
     std::cout << c.file << ": " << shapes.counts.faces << " faces built, " << shapes.counts.skipped_faces
               << " skipped (" << shapes.counts.unsupported_faces << " on surfaces without a counterpart)\n";
   }
@@ -176,7 +182,7 @@ TEST(Shapes, MeshedExactGeometryAgreesWithTheFilesOwnTessellation)
     std::size_t complete; // of those, with every face built
   };
   for (const Case& c : {Case{"nist_ftc_assembly_7-8-9-10.stream-1158.prc", 9, 9},
-                        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 1}}) {
+                        Case{"Release-to-Manufacturing_Prendergast.stream-6.prc", 2, 2}}) {
     const char* name = c.name;
     const std::string path = SharedPath(std::string("corpus/") + name);
     if (!std::filesystem::exists(path)) {
@@ -294,6 +300,143 @@ TEST(Shapes, AMeshThatFailsIsReportedOnceWithItsItem)
   EXPECT_EQ(records[0].message.ToUTF8(),
             "PRC exact geometry: the mesh of B-rep model \"Bracket\" (compressed B-rep body) "
             "from its exact geometry failed: ModelData_PolyVertexSet: the vertex set is null");
+}
+
+// In exact mode an item shows its own tessellation when its body gives no face or not every face; an
+// item without one shows what was built. The file's bodies are built together and what failed is said in
+// one warning naming the file, each face at info level.
+TEST(Shapes, ItemsWhoseBodiesLoseFacesFallBackToTheirTessellationWithOneWarning)
+{
+  PRCSchema_Handle contextHandle = PRCSchema_New<PRCSchema_TOPO_Context>();
+  PRCSchema_AsMutable<PRCSchema_TOPO_Context>(contextHandle)->tolerance = 0.01;
+  const auto& context = *PRCSchema_As<PRCSchema_TOPO_Context>(contextHandle);
+  PRCModelG_ExactGeometryOptions options;
+  options.prefer_exact = true;
+  options.file = "part.prc";
+  options.threads = 2;
+  const auto file = std::make_shared<PRCModelG_ExactFile>(options);
+
+  const PRCSchema_Handle good = RectangleItem("Good");
+  const PRCSchema_Handle broken = RectangleItem("Broken");
+  PRCSchema_AsMutable<PRCSchema_TOPO_BrepDataCompress>(PRCSchema_As<PRCSchema_RI_BrepModel>(broken)->body)
+      ->body.faces[0]
+      .broken = true;
+  const PRCSchema_Handle bare = RectangleItem("Bare"); // broken too, and without a tessellation
+  PRCSchema_AsMutable<PRCSchema_TOPO_BrepDataCompress>(PRCSchema_As<PRCSchema_RI_BrepModel>(bare)->body)
+      ->body.faces[0]
+      .broken = true;
+  const PRCSchema_Handle empty = RectangleItem("Empty");
+  {
+    PRCRM_CompressedBrep& body =
+        PRCSchema_AsMutable<PRCSchema_TOPO_BrepDataCompress>(PRCSchema_As<PRCSchema_RI_BrepModel>(empty)->body)->body;
+    body.faces.clear();
+    body.connexes.clear();
+  }
+  struct Case {
+    PRCSchema_Handle item;
+    bool tessellated;
+    std::size_t triangles; // what the item shows: its own single triangle, or the rectangle's two
+  };
+  const Case cases[] = {{good, true, 2}, {broken, true, 1}, {bare, false, 0}, {empty, true, 1}};
+  LogCapture log(2);
+  ModelData_PolyRepresentation representation;
+  for (const Case& c : cases) {
+    const auto& item = *PRCSchema_As<PRCSchema_RI_BrepModel>(c.item);
+    auto provider = Base_MakeShared<PRCModelG_PolyRepresentationProvider>(std::array<double, 3>{1, 1, 1});
+    if (c.tessellated) {
+      provider->tessellation = Tess(FivePoints(), {0, 3, 6});
+    }
+    provider->exact = std::make_shared<PRCModelG_ExactBody>(item.body, context, std::array<double, 3>{1, 1, 1},
+                                                            std::nullopt, options, &item);
+    provider->prefer_exact = true;
+    file->Add(provider->exact, provider->MeshesExact(), c.tessellated);
+    representation.AddProvider(provider);
+  }
+  const ModelData_PolyShapeList& shapes = representation.Get();
+  ASSERT_EQ(shapes.Size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(ModelData_IndexedTriangleSet(shapes[i]).NumberOfTriangles(), cases[i].triangles) << i;
+  }
+  std::vector<std::string> warnings;
+  std::vector<std::string> details;
+  for (const Base_LogRecord& r : log.Records()) {
+    (r.level == 3 ? warnings : details).push_back(r.message.ToUTF8());
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{"PRC exact geometry: part.prc: 2 of 3 faces could not be built; 2 "
+                                               "items fell back to their own tessellation (1 of them empty bodies); "
+                                               "1 item without a tessellation shows nothing"});
+  const std::string reference = "PRC exact geometry: part.prc: B-rep model \"Broken\" (compressed B-rep body): face 0 "
+                                "(iso plane) not built, reference: a vertex or curve number names nothing";
+  EXPECT_NE(std::find(details.begin(), details.end(), reference), details.end());
+  EXPECT_EQ(details.size(), 4u) << "two faces, two items that fell back";
+}
+
+ModelData_ModelSummary ReadSummary(const std::string& path, bool exact, bool prefer)
+{
+  PRC_Reader reader;
+  reader.Parameters().SetReadExactGeometry(exact);
+  reader.Parameters().SetPreferExactGeometry(prefer);
+  reader.Parameters().SetThreads(0);
+  ModelData_Model model;
+  EXPECT_TRUE(reader.ReadFile(Base_UTF16String(path.c_str()))) << path;
+  EXPECT_TRUE(reader.Transfer(model)) << path;
+  return ModelData_ModelSummary::Of(model);
+}
+
+// Meshes of exact geometry follow the reader's deflection and angle; the defaults are finer than a
+// tenth of the body's size in chord and than 30 degrees.
+TEST(Shapes, DeflectionAndAngleSetTheMeshOfExactGeometry)
+{
+  const auto triangles = [](double deflection, double angle) {
+    PRC_Reader reader;
+    reader.Parameters().SetMeshDeflection(deflection);
+    reader.Parameters().SetMeshAngle(angle);
+    ModelData_Model model;
+    EXPECT_TRUE(reader.ReadFile(Base_UTF16String(DataPath("nurbs_sphere.prc").c_str())));
+    EXPECT_TRUE(reader.Transfer(model));
+    return ModelData_ModelSummary::Of(model).triangles;
+  };
+  const std::size_t defaults = triangles(0, 0);
+  EXPECT_GT(defaults, triangles(3, 30)); // chord 3 on a sphere of radius about 15.5
+  EXPECT_GT(triangles(0.01, 0), defaults);
+  EXPECT_GT(triangles(0, 5), defaults);
+}
+
+// Every corpus file that shows geometry in auto mode shows some in exact mode; files whose bodies are all
+// empty show their own tessellations whole.
+TEST(Shapes, ExactModeShowsGeometryWhereAutoModeDoes)
+{
+  const std::filesystem::path corpus = SharedPath("corpus");
+  if (!std::filesystem::is_directory(corpus)) {
+    GTEST_SKIP() << "no corpus";
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    if (entry.path().extension() == ".prc") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    const std::string name = path.filename().string();
+    const bool named = name == "2368559.stream-146.prc" || name == "3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (!named) {
+      continue; // building every file's bodies twice takes minutes under the sanitizers
+    }
+#endif
+    const ModelData_ModelSummary automatic = ReadSummary(path.string(), true, false);
+    if (automatic.triangles == 0) {
+      continue;
+    }
+    const ModelData_ModelSummary exact = ReadSummary(path.string(), true, true);
+    EXPECT_GT(exact.triangles, 0u);
+    EXPECT_EQ(exact.parts, automatic.parts);
+    if (named) {
+      EXPECT_EQ(exact.triangles, ReadSummary(path.string(), false, false).triangles);
+    }
+  }
 }
 
 } // namespace

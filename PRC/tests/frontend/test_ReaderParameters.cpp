@@ -146,7 +146,7 @@ TEST(ReaderParameters, ReadersShareParametersAssignedToThem)
 TEST(ReaderParameters, BinaryArchiveRoundTrip)
 {
   // A copy: the constant has no definition to bind a reference to (unoptimised builds fail to link).
-  EXPECT_EQ(static_cast<int>(boost::serialization::version<PRC_ReaderParametersImpl>::value), 3);
+  EXPECT_EQ(static_cast<int>(boost::serialization::version<PRC_ReaderParametersImpl>::value), 4);
   EXPECT_EQ(boost::serialization::guid<PRC_ReaderParametersImpl>(), nullptr) << "identified by type, no key";
 
   PRC_ReaderParameters defaults;
@@ -160,6 +160,7 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
   changed.SetReadHiddenElements(false);
   changed.SetReadCompressedTessellations(false);
   changed.SetMeshDeflection(0.25);
+  changed.SetMeshAngle(12.5);
   changed.SetPreferExactGeometry(true);
   changed.SetReadExactGeometry(false);
   changed.SetKeepLineAndPointParts(true);
@@ -171,6 +172,7 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
   EXPECT_EQ(loaded.Threads(), 3u);
   EXPECT_EQ(loaded.UnitScale(), 0.001);
   EXPECT_EQ(loaded.MeshDeflection(), 0.25);
+  EXPECT_EQ(loaded.MeshAngle(), 12.5);
 }
 
 TEST(ReaderParameters, VersionZeroArchivesLoadWithThePRCSettingsAtTheirDefaults)
@@ -250,6 +252,8 @@ TEST(ReaderParameters, SettingsAreSetByTheirNames)
                                     {"threads", "2.5"},
                                     {"threads", "257"},
                                     {"threads", "99999999999"},
+                                    {"mesh_angle", "91"},
+                                    {"mesh_angle", "-1"},
                                     {"no_such_setting", "true"}}) {
     EXPECT_FALSE(impl.ApplySetting(name, value)) << name << " = " << value;
   }
@@ -261,7 +265,8 @@ TEST(ReaderParameters, RefusedPRCSettingsLeaveTheObjectUnchanged)
   PRC_ReaderParameters bad;
   bad.SetUnitScale(4);
   std::string bytes = Save(ImplOf(bad));
-  bytes[bytes.size() - 4 - sizeof(double)] = 7; // the compressed-tessellation flag, neither 0 nor 1
+  // The compressed-tessellation flag, neither 0 nor 1: before the deflection, three flags and the angle.
+  bytes[bytes.size() - 4 - 2 * sizeof(double)] = 7;
   PRC_ReaderParameters target;
   EXPECT_THROW(Load(bytes, ImplOf(target)), boost::archive::archive_exception);
   EXPECT_EQ(target, PRC_ReaderParameters());

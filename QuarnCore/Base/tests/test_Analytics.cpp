@@ -40,7 +40,7 @@ TEST(Analytics, ReaderParametersAreRecordedSettingBySetting)
   parameters.SetReadHiddenElements(false);
   Base_AnalyticsCollector::GlobalInstance().AddReaderParameters(token, parameters);
   const auto params = Base_AnalyticsCollector::GlobalInstance().Params(token);
-  ASSERT_EQ(params.size(), 8u) << "the host's three settings, then the PRC reader's five";
+  ASSERT_EQ(params.size(), 9u) << "the host's three settings, then the PRC reader's six";
   EXPECT_EQ(params[0].first.ToUTF8(), "parameters.unit_scale");
   EXPECT_EQ(params[0].second.ToUTF8(), "0.001");
   EXPECT_EQ(params[1].first.ToUTF8(), "parameters.read_hidden_elements");
@@ -55,6 +55,7 @@ TEST(Analytics, ReaderParametersAreRecordedSettingBySetting)
   EXPECT_EQ(params[6].second.ToUTF8(), "true");
   EXPECT_EQ(params[7].first.ToUTF8(), "parameters.keep_line_and_point_parts");
   EXPECT_EQ(params[7].second.ToUTF8(), "false");
+  EXPECT_EQ(params[8].first.ToUTF8(), "parameters.mesh_angle");
 }
 
 TEST(Analytics, ForgetsTheOldestEventsBeyondItsBound)
