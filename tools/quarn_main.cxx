@@ -6,6 +6,7 @@
 #include <QuarnTool_FormatWords.hxx>
 #include <QuarnTool_Formats.hxx>
 #include <QuarnTool_Json.hxx>
+#include <QuarnTool_Output.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
 #include <QuarnTool_Version.hxx>
@@ -716,6 +717,26 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
   return failed == 0 ? ExitOk : ExitRefused;
 }
 
+// The refusal of an output (or a file written with it) that is one of the inputs, through links too;
+// none when each output is another file. Asked before anything is read or written.
+std::optional<std::string> OutputIsAnInput(const Arguments& arguments)
+{
+  if (arguments.output_dir.empty()) {
+    const std::string& out = arguments.operands[1];
+    return QuarnTool_OutputIsAnInput({arguments.operands[0]},
+                                     QuarnTool_FilesOfOutput(out, OutputFormat(arguments, out)->extensions[0]));
+  }
+  const QuarnTool_FormatInfo& format = QuarnTool_FormatInfoOf(*arguments.format);
+  std::vector<std::string> outputs;
+  for (const std::string& in : arguments.operands) {
+    for (const std::string& file :
+         QuarnTool_FilesOfOutput(BatchOutput(arguments.output_dir, in, format), format.extensions[0])) {
+      outputs.push_back(file);
+    }
+  }
+  return QuarnTool_OutputIsAnInput(arguments.operands, outputs);
+}
+
 int Check(QuarnTool_Session& session, const QuarnTool_Input& input)
 {
   std::size_t errors = 0;
@@ -825,6 +846,10 @@ int Run(int argc, char** argv)
   if (convert) {
     if (const std::optional<int> status = CheckConvert(arguments)) {
       return *status;
+    }
+    if (const std::optional<std::string> refusal = OutputIsAnInput(arguments)) {
+      std::fprintf(stderr, "quarn: %s\n", refusal->c_str());
+      return ExitUsage;
     }
   } else if (arguments.operands.size() != command->operands) {
     return Usage(arguments.command + " takes one file", command->help);

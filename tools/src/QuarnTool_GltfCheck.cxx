@@ -23,6 +23,22 @@ struct Fault {
   std::string text;
 };
 
+// A relative URI as the file name it stands for: %XX decoded.
+std::string Decoded(const std::string& uri)
+{
+  std::string name;
+  for (std::size_t i = 0; i < uri.size(); ++i) {
+    if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
+      name += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      name += uri[i];
+    }
+  }
+  return name;
+}
+
 [[noreturn]] void Raise(const std::string& where, const std::string& what)
 {
   throw Fault{where + ": " + what};
@@ -76,23 +92,6 @@ std::size_t ComponentCount(const std::string& type)
                                                             {"MAT2", 4},   {"MAT3", 9}, {"MAT4", 16}};
   const auto found = counts.find(type);
   return found == counts.end() ? 0 : found->second;
-}
-
-// A relative URI's file name: its percent escapes decoded (the writer escapes what is not a URI
-// character as it stands, such as '#' or a space); a bad escape is kept as it stands, naming no file.
-std::string FileOfUri(const std::string& uri)
-{
-  std::string name;
-  for (std::size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
-      name += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      name += uri[i];
-    }
-  }
-  return name;
 }
 
 class Checker
@@ -288,7 +287,7 @@ private:
           Raise(where + ".byteLength", "shorter than the GLB's buffer by more than its padding");
         }
       } else {
-        const auto file = uri->is_string() ? myFiles.find(FileOfUri(uri->get<std::string>())) : myFiles.end();
+        const auto file = uri->is_string() ? myFiles.find(Decoded(uri->get<std::string>())) : myFiles.end();
         if (file == myFiles.end()) {
           Raise(where + ".uri", "names no file written with it");
         }
@@ -478,7 +477,7 @@ private:
         bytes = myBuffers[v["buffer"].get<std::size_t>()].substr(v.value("byteOffset", std::size_t(0)),
                                                                  v["byteLength"].get<std::size_t>());
       } else if (image["uri"].is_string()) {
-        const auto file = myFiles.find(FileOfUri(image["uri"].get<std::string>()));
+        const auto file = myFiles.find(Decoded(image["uri"].get<std::string>()));
         if (file != myFiles.end()) {
           bytes = file->second;
         }

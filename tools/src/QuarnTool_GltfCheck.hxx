@@ -26,8 +26,8 @@ public:
   using QuarnTool_Error::QuarnTool_Error;
 };
 
-// The first fault of a glTF JSON document, its buffers named by their URIs in `files` (a GLB's own
-// buffer is `glbBuffer`, when given), as "accessors[3].max: ..."; none when it is sound.
+// The first fault of a glTF JSON document, the files it names by URI given by their names in `files`
+// (a GLB's own buffer is `glbBuffer`, when given), as "accessors[3].max: ..."; none when it is sound.
 std::optional<std::string> QuarnTool_GltfFault(std::string_view json,
                                                const std::map<std::string, std::string_view>& files,
                                                std::optional<std::string_view> glbBuffer = std::nullopt);

@@ -1448,6 +1448,14 @@ const cases = {
       {name: 'nothing to write', setup: () => older('lines.stl'),
        argv: ['--geometry', 'tessellation', 'convert', data('wire.prc'), path.join(dir, 'lines.stl')], status: 1,
        stderr: /nothing to write/, after: () => isOlder('lines.stl')},
+      // The OBJ writer writes what single precision makes of 2.5e39 mm; its check refuses the file.
+      {name: 'an OBJ that would not be valid', setup: () => [older('far.obj'), older('far.mtl')],
+       argv: ['convert', fixture('far-cube'), path.join(dir, 'far.obj'), '--unit', 'mm'], status: 1,
+       stderr: /^quarn: cannot write .*far\.obj: it would not be a valid OBJ file \(line 6: v: inf is not a finite number\); nothing was written\n$/,
+       after: () => ['far.obj', 'far.mtl'].forEach(isOlder)},
+      // A .gltf whose .bin has a name its URI must encode: the check finds the file it names.
+      {argv: ['convert', cube, path.join(dir, 'two words #1.gltf')], status: 0, stderr: /^$/,
+       after: () => validate(path.join(dir, 'two words #1.gltf'))},
       {argv: ['convert', cube, path.join(dir, 'missing', 'cube.glb')], status: 1,
        stderr: /cannot write .*missing\/cube\.glb: No such file or directory/,
        after: () => assert.ok(!fs.existsSync(path.join(dir, 'missing')))},
@@ -1459,6 +1467,34 @@ const cases = {
          assert.ok(fs.lstatSync(path.join(dir, 'link.glb')).isSymbolicLink());
          validate(path.join(dir, 'target.glb'));
        }},
+      // An output that is an input, by its own name, a symbolic link or a hard link, alone or in a batch:
+      // refused before anything is read or written.
+      ...[['self.prc', '--format', 'glb'], ['self-link.glb'], ['self-hard.stl'], ['self-mtl.obj']].map(([out, ...rest]) => ({
+        name: `an output that is the input: ${out}`,
+        setup: () => {
+          if (!fs.existsSync(path.join(dir, 'self.prc'))) {
+            fs.copyFileSync(cube, path.join(dir, 'self.prc'));
+            fs.symlinkSync('self.prc', path.join(dir, 'self-link.glb'));
+            fs.linkSync(path.join(dir, 'self.prc'), path.join(dir, 'self-hard.stl'));
+            fs.linkSync(path.join(dir, 'self.prc'), path.join(dir, 'self-mtl.mtl'));
+          }
+        },
+        argv: ['convert', path.join(dir, 'self.prc'), path.join(dir, out), ...rest], status: 2,
+        stderr: new RegExp(`^quarn: cannot write .*/self${out === 'self-mtl.obj' ? '-mtl\\.mtl' : escape(out.slice(4))}: ` +
+                           'it is the input .*/self\\.prc\n$'),
+        after: () => {
+          assert.ok(fs.readFileSync(path.join(dir, 'self.prc')).equals(fs.readFileSync(cube)));
+          assert.ok(!fs.existsSync(path.join(dir, 'self-mtl.obj')));
+        },
+      })),
+      {name: 'a batch with an output that is an input', setup: () => {
+         fs.mkdirSync(path.join(dir, 'batch'));
+         fs.copyFileSync(cube, path.join(dir, 'batch', 'cube.glb')); // a PRC file, known by its first bytes
+       },
+       argv: ['convert', data('groups.prc'), path.join(dir, 'batch', 'cube.glb'), '-o', path.join(dir, 'batch'),
+              '--format', 'glb'],
+       status: 2, stderr: /^quarn: cannot write .*batch\/cube\.glb: it is the input .*batch\/cube\.glb\n$/,
+       after: () => assert.deepEqual(fs.readdirSync(path.join(dir, 'batch')), ['cube.glb'])},
     ];
     for (const row of rows) {
       const what = row.name || row.argv.join(' ');
