@@ -22,6 +22,11 @@ std::string StandardOutputFormats(const char* last)
 
 } // namespace
 
+std::string QuarnTool_Counted(std::size_t count, const char* singular, const char* plural)
+{
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
 QuarnTool_ExportFigures QuarnTool_Export(const std::vector<QuarnTool_NamedModel>& models, const std::string& path,
                                          const QuarnTool_ExportOptions& options)
 {

@@ -138,6 +138,16 @@ struct ObjBases {
   std::size_t uv = 1;
 };
 
+// The records written: every placed part's sets count once per placement.
+struct ObjWritten {
+  std::size_t objects = 0;
+  std::size_t triangle_sets = 0;
+  std::size_t textured_sets = 0;
+  std::size_t triangles = 0;
+  std::size_t polylines = 0;
+  std::size_t points = 0; // of point sets
+};
+
 void WriteTriangles(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_SceneSet& sceneSet,
                     const QuarnTool_Affine& world, const std::array<double, 9>& normalMatrix, bool normals,
                     ObjBases& bases)
@@ -247,8 +257,9 @@ void WritePoints(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_Sce
   vertexBase += count;
 }
 
-void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtlName, QuarnTool_Output& file)
+ObjWritten WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtlName, QuarnTool_Output& file)
 {
+  ObjWritten written;
   TextOut out(file);
   out << "# written by quarn\nmtllib " << mtlName << "\n";
   ObjBases bases;
@@ -279,6 +290,7 @@ void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtl
       name += "_" + std::to_string(repeat);
     }
     out << "\no " << name << "\n";
+    ++written.objects;
     const std::array<double, 9> normalMatrix = QuarnTool_NormalMatrix(occurrence.world);
     const QuarnTool_ScenePart& part = scene.parts[occurrence.part];
     for (std::size_t k = 0; k < part.pieces.size(); ++k) {
@@ -286,16 +298,23 @@ void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtl
       out << "g " << (part.pieces[k].name.empty() ? name : ObjName(part.pieces[k].name)) << "\n";
       for (const Entry& entry : byPiece[occurrence.part][k]) {
         if (entry.kind == 0) {
-          WriteTriangles(out, scene, part.sets[entry.index], occurrence.world, normalMatrix, normals, bases);
+          const QuarnTool_SceneSet& set = part.sets[entry.index];
+          WriteTriangles(out, scene, set, occurrence.world, normalMatrix, normals, bases);
+          ++written.triangle_sets;
+          written.textured_sets += set.IsTextured() ? 1 : 0;
+          written.triangles += set.set.NumberOfTriangles();
         } else if (entry.kind == 1) {
           WriteLines(out, scene, part.lines[entry.index], occurrence.world, bases.vertex);
+          written.polylines += part.lines[entry.index].set.NumberOfPolylines();
         } else {
           WritePoints(out, scene, part.points[entry.index], occurrence.world, bases.vertex);
+          written.points += part.points[entry.index].set.NumberOfPoints();
         }
       }
     }
   }
   out.Flush(true);
+  return written;
 }
 
 } // namespace
@@ -320,13 +339,40 @@ QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
   WriteMtl(scene, imageStem, mtl);
   mtl.Close(false);
   QuarnTool_Output out(job.path);
-  WriteObj(scene, job.options.normals, mtlName, out);
+  const ObjWritten written = WriteObj(scene, job.options.normals, mtlName, out);
   out.Close();
   mtl.Keep();
   for (const auto& image : images) {
     image->Keep();
   }
-  return scene.Figures();
+  // The scene's figures count a part's sets once; the file holds them once per placement.
+  QuarnTool_ExportFigures figures = scene.Figures();
+  figures.nodes = 0;
+  figures.parts = written.objects;
+  figures.meshes = written.triangle_sets;
+  figures.triangles = written.triangles;
+  figures.polylines = written.polylines;
+  figures.points = written.points;
+  figures.textured_meshes = written.textured_sets;
+  figures.summary = QuarnTool_Counted(written.objects, "object", "objects") + ", " +
+                    QuarnTool_Counted(figures.materials, "material", "materials") + ", " +
+                    QuarnTool_Counted(written.triangles, "triangle", "triangles");
+  if (written.textured_sets > 0) {
+    figures.summary += ", " + QuarnTool_Counted(written.textured_sets, "textured mesh", "textured meshes") + " (" +
+                       QuarnTool_Counted(figures.pictures, "picture", "pictures") + ")";
+  }
+  if (written.polylines > 0) {
+    figures.summary += ", " + QuarnTool_Counted(written.polylines, "polyline", "polylines");
+  }
+  if (written.points > 0) {
+    figures.summary += ", " + QuarnTool_Counted(written.points, "point", "points");
+  }
+  if (scene.skipped_construction_sets > 0) {
+    figures.summary += " (" +
+                       QuarnTool_Counted(scene.skipped_construction_sets, "construction set", "construction sets") +
+                       " left out)";
+  }
+  return figures;
 }
 
 } // namespace quarn::tool
