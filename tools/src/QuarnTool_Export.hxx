@@ -41,7 +41,8 @@ std::optional<QuarnTool_Format> QuarnTool_FormatOfPath(const std::string& path);
 const char* QuarnTool_FormatExtension(QuarnTool_Format format);
 // The name of the path's format ("glb", ...), or "" when the tool cannot write it.
 std::string QuarnTool_ExportFormatOf(const std::string& path);
-// Whether the format can be written to standard output (path "-"): GLB and STL.
+// Whether the format can be written to standard output (path "-"): all but STEP (a .gltf there holds its
+// buffer and pictures as data URIs; an OBJ comes without its materials and pictures).
 bool QuarnTool_CanWriteToStandardOutput(QuarnTool_Format format);
 
 // Millimetres per unit of "mm", "cm", "m", "in", "ft"; none for another name.

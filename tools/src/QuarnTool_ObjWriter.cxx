@@ -257,11 +257,15 @@ void WritePoints(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_Sce
   vertexBase += count;
 }
 
+// `mtlName` empty: no material library (standard output, where nothing stands beside the file).
 ObjWritten WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtlName, QuarnTool_Output& file)
 {
   ObjWritten written;
   TextOut out(file);
-  out << "# written by quarn\nmtllib " << mtlName << "\n";
+  out << "# written by quarn\n";
+  if (!mtlName.empty()) {
+    out << "mtllib " << mtlName << "\n";
+  }
   ObjBases bases;
   std::map<std::string, std::size_t> seen;
   // Per part, its sets by piece: triangle sets, then polyline sets, then point sets of each.
@@ -317,11 +321,57 @@ ObjWritten WriteObj(const QuarnTool_Scene& scene, bool normals, const std::strin
   return written;
 }
 
+// What was written, as quarn reports it. `materials`: whether the .mtl and the pictures were written too.
+QuarnTool_ExportFigures Figures(const QuarnTool_Scene& scene, const ObjWritten& written, bool materials)
+{
+  // The scene's figures count a part's sets once; the file holds them once per placement.
+  QuarnTool_ExportFigures figures = scene.Figures();
+  figures.nodes = 0;
+  figures.parts = written.objects;
+  figures.meshes = written.triangle_sets;
+  figures.triangles = written.triangles;
+  figures.polylines = written.polylines;
+  figures.points = written.points;
+  figures.textured_meshes = materials ? written.textured_sets : 0;
+  if (!materials) {
+    figures.materials = 0;
+    figures.pictures = 0;
+    figures.warnings.push_back("is an OBJ alone: its materials and pictures (the .mtl file and the pictures beside "
+                               "it) are left out on standard output");
+  }
+  figures.summary = QuarnTool_Counted(written.objects, "object", "objects") + ", " +
+                    QuarnTool_Counted(figures.materials, "material", "materials") + ", " +
+                    QuarnTool_Counted(written.triangles, "triangle", "triangles");
+  if (figures.textured_meshes > 0) {
+    figures.summary += ", " + QuarnTool_Counted(figures.textured_meshes, "textured mesh", "textured meshes") + " (" +
+                       QuarnTool_Counted(figures.pictures, "picture", "pictures") + ")";
+  }
+  if (written.polylines > 0) {
+    figures.summary += ", " + QuarnTool_Counted(written.polylines, "polyline", "polylines");
+  }
+  if (written.points > 0) {
+    figures.summary += ", " + QuarnTool_Counted(written.points, "point", "points");
+  }
+  if (scene.skipped_construction_sets > 0) {
+    figures.summary += " (" +
+                       QuarnTool_Counted(scene.skipped_construction_sets, "construction set", "construction sets") +
+                       " left out)";
+  }
+  return figures;
+}
+
 } // namespace
 
 QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
 {
   const QuarnTool_Scene scene(job.models, job.format, job.options);
+  if (job.path == "-") {
+    // The OBJ alone: its materials and pictures would be files beside it.
+    QuarnTool_Output out(job.path);
+    const ObjWritten written = WriteObj(scene, job.options.normals, std::string(), out);
+    out.Close();
+    return Figures(scene, written, false);
+  }
   const std::filesystem::path objPath(job.path);
   const std::string stem = objPath.stem().string();
   const std::string mtlName = stem + ".mtl";
@@ -345,34 +395,7 @@ QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
   for (const auto& image : images) {
     image->Keep();
   }
-  // The scene's figures count a part's sets once; the file holds them once per placement.
-  QuarnTool_ExportFigures figures = scene.Figures();
-  figures.nodes = 0;
-  figures.parts = written.objects;
-  figures.meshes = written.triangle_sets;
-  figures.triangles = written.triangles;
-  figures.polylines = written.polylines;
-  figures.points = written.points;
-  figures.textured_meshes = written.textured_sets;
-  figures.summary = QuarnTool_Counted(written.objects, "object", "objects") + ", " +
-                    QuarnTool_Counted(figures.materials, "material", "materials") + ", " +
-                    QuarnTool_Counted(written.triangles, "triangle", "triangles");
-  if (written.textured_sets > 0) {
-    figures.summary += ", " + QuarnTool_Counted(written.textured_sets, "textured mesh", "textured meshes") + " (" +
-                       QuarnTool_Counted(figures.pictures, "picture", "pictures") + ")";
-  }
-  if (written.polylines > 0) {
-    figures.summary += ", " + QuarnTool_Counted(written.polylines, "polyline", "polylines");
-  }
-  if (written.points > 0) {
-    figures.summary += ", " + QuarnTool_Counted(written.points, "point", "points");
-  }
-  if (scene.skipped_construction_sets > 0) {
-    figures.summary += " (" +
-                       QuarnTool_Counted(scene.skipped_construction_sets, "construction set", "construction sets") +
-                       " left out)";
-  }
-  return figures;
+  return Figures(scene, written, true);
 }
 
 } // namespace quarn::tool

@@ -627,9 +627,27 @@ const cases = {
     const stl = spawnSync(args.quarn, ['convert', data('groups.prc'), '-', '--format', 'stl'], { maxBuffer: 1 << 26 });
     assert.equal(stl.status, 0);
     assert.equal(stl.stdout.length, 84 + 50 * 24);
+    // The formats of several files go to standard output as one: glTF with its buffer inside, OBJ
+    // without its materials (and says so), the page as it is.
+    const toFile = (format) => {
+      assert.equal(quarn(['convert', data('groups.prc'), work(`file.${format}`)]).status, 0);
+      return fs.readFileSync(work(`file.${format}`), 'utf8');
+    };
     const obj = quarn(['convert', data('groups.prc'), '-', '--format', 'obj']);
-    assert.equal(obj.status, 2);
-    assert.match(obj.stderr, /cannot write obj to standard output/);
+    assert.equal(obj.status, 0, obj.stderr);
+    assert.equal(obj.stdout, toFile('obj').replace(/^mtllib .*\n/m, ''));
+    assert.match(obj.stderr, /^quarn: .*groups\.prc: warning: the output is an OBJ alone: its materials and pictures .* are left out on standard output\n$/);
+    const html = quarn(['convert', data('groups.prc'), '-', '--format', 'html']);
+    assert.equal(html.status, 0, html.stderr);
+    assert.equal(html.stdout, toFile('html'));
+    const gltf = quarn(['convert', data('groups.prc'), '-', '--format', 'gltf']);
+    assert.equal(gltf.status, 0, gltf.stderr);
+    toFile('gltf');
+    const buffer = JSON.parse(gltf.stdout).buffers[0];
+    assert.match(buffer.uri, /^data:application\/octet-stream;base64,/);
+    assert.deepEqual(Buffer.from(buffer.uri.split(',')[1], 'base64'), fs.readFileSync(work('file.bin')));
+    fs.writeFileSync(work('piped.gltf'), gltf.stdout);
+    validate(work('piped.gltf'));
     const empty = spawnSync(args.quarn, ['info', '-'], { input: '', encoding: 'utf8' });
     assert.equal(empty.status, 1);
     assert.match(empty.stderr, /standard input is empty/);
