@@ -16,6 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int QuarnFuzzUserPathOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int QuarnFuzzWritersOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -71,6 +72,7 @@ const Target Targets[] = {
     {"parser", LLVMFuzzerTestOneInput},
     {"section", QuarnFuzzSectionOneInput},
     {"userpath", QuarnFuzzUserPathOneInput},
+    {"writers", QuarnFuzzWritersOneInput},
 };
 
 int Usage()
@@ -78,7 +80,8 @@ int Usage()
   std::fprintf(stderr, "usage: QuarnFuzzReplay seeds FILE...          every target over the files, their sections\n"
                        "                                              and mutated copies of both\n"
                        "       QuarnFuzzReplay TARGET FILE...         one target over each file as it stands\n"
-                       "                                              (TARGET: parser, section, userpath)\n"
+                       "                                              (TARGET: parser, section, userpath,\n"
+                       "                                              writers)\n"
                        "       QuarnFuzzReplay sections DIR FILE...   writes the section target's inputs of the\n"
                        "                                              files into DIR, as seeds\n");
   return 2;
@@ -99,6 +102,7 @@ int ReplaySeeds(int argc, char** argv)
     const bool small = file.size() <= 16 * 1024;
     Replay(LLVMFuzzerTestOneInput, file, 0, small ? 200 : 2, random);
     Replay(QuarnFuzzUserPathOneInput, file, 0, small ? 20 : 0, random);
+    Replay(QuarnFuzzWritersOneInput, file, 0, small ? 20 : 0, random);
     const std::vector<Bytes> sections = SectionInputs(file);
     if (sections.empty()) {
       std::fprintf(stderr, "no sections in %s\n", argv[i]);

@@ -12,6 +12,7 @@
 
 #define QUARN_STEP_MODULE_FILE "libQuarnToolStep.so"
 #define QUARN_STEP_MODULE_ENTRY "QuarnToolStep_Write"
+#define QUARN_STEP_MODULE_CHECK_ENTRY "QuarnToolStep_Check"
 
 namespace quarn::tool {
 
@@ -25,5 +26,8 @@ struct QuarnTool_StepRequest {
 
 // Returns 1 when the file is written, 0 with `error` set otherwise; throws nothing.
 using QuarnTool_StepEntry = int (*)(const QuarnTool_StepRequest* request);
+// Reads the STEP file `path` back; returns 1 when it reads with nothing to transfer failing, 0 with
+// `fault` set otherwise; throws nothing.
+using QuarnTool_StepCheckEntry = int (*)(const char* path, std::string* fault);
 
 } // namespace quarn::tool

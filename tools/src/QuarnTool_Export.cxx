@@ -1,6 +1,7 @@
 #include <QuarnTool_Export.hxx>
 
 #include <QuarnTool_Formats.hxx>
+#include <QuarnTool_GltfCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
 #include <QuarnTool_Writers.hxx>
@@ -38,6 +39,7 @@ QuarnTool_ExportFigures WriteSelfContainedGltf(const QuarnTool_ExportJob& job)
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   std::size_t nodes = 0;
   const std::string glb = QuarnTool_GlbOf(scene, &nodes);
+  QuarnTool_CheckGlb(glb, job.path);
   // 12 bytes of header, then the JSON chunk and the binary chunk, each after its length and type.
   const auto word = [&](std::size_t at) {
     std::uint32_t value = 0;
@@ -122,6 +124,7 @@ QuarnTool_ExportFigures QuarnTool_ExportToMemory(const std::vector<QuarnTool_Nam
   const QuarnTool_Scene scene(models, QuarnTool_FormatInfoOf(*format), options);
   std::size_t nodes = 0;
   const std::string glb = QuarnTool_GlbOf(scene, &nodes);
+  QuarnTool_CheckGlb(glb, "memory" + extension);
   bytes.assign(glb.begin(), glb.end());
   return scene.Figures(nodes);
 }

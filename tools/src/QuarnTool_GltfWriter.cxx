@@ -1,5 +1,6 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_GltfCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
 #include <QuarnTool_Version.hxx>
@@ -600,6 +601,7 @@ QuarnTool_ExportFigures QuarnTool_ExportGlb(const QuarnTool_ExportJob& job)
   tinygltf::Model& model = builder.Build();
   QuarnTool_Output out(job.path);
   WriteGlb(model, out.Stream());
+  QuarnTool_CheckGlb(out);
   out.Close();
   return scene.Figures(model.nodes.size());
 }
@@ -640,6 +642,7 @@ QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
   const std::string output = document.dump(2) + "\n";
   QuarnTool_Output out(job.path);
   out.Write(output.data(), output.size());
+  QuarnTool_CheckGltf(out, bin);
   out.Close();
   bin.Keep();
   for (const auto& file : beside) {

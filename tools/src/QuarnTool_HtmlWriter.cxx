@@ -1,6 +1,7 @@
 #include <QuarnTool_Writers.hxx>
 
 #include <QuarnTool_Figures.hxx>
+#include <QuarnTool_GltfCheck.hxx>
 #include <QuarnTool_Html.hxx>
 #include <QuarnTool_Scene.hxx>
 
@@ -331,6 +332,7 @@ QuarnTool_ExportFigures QuarnTool_ExportHtml(const QuarnTool_ExportJob& job)
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   std::size_t nodes = 0;
   const std::string glb = QuarnTool_GlbOf(scene, &nodes);
+  QuarnTool_CheckGlb(glb, job.path);
   const ElementsOfNodes elements(job.models, scene, job.options.limits);
   nlohmann::json data = {{"title", job.options.title.empty() ? scene.nodes[0].name : job.options.title},
                          {"tree", TreeJson(scene, elements.elements, 0)}};

@@ -1,5 +1,6 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_MeshCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace quarn::tool {
 
@@ -57,6 +59,13 @@ public:
     myBuffer.append(digits, result.ptr);
     return Flush(false);
   }
+  // A usemtl record, unless the file goes without its materials.
+  void UseMaterial(const std::string& name)
+  {
+    if (materials) {
+      *this << "usemtl " << name << "\n";
+    }
+  }
   TextOut& Flush(bool always)
   {
     if (always || myBuffer.size() >= (1 << 16) - 256) {
@@ -65,6 +74,8 @@ public:
     }
     return *this;
   }
+
+  bool materials = true;
 
 private:
   QuarnTool_Output& myOut;
@@ -197,7 +208,7 @@ void WriteTriangles(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_
   for (std::size_t k = 0; k < uvCount; ++k) {
     out << "vt " << sceneSet.uv[2 * k] << " " << sceneSet.uv[2 * k + 1] << "\n";
   }
-  out << "usemtl " << MaterialName(scene, sceneSet.material) << "\n";
+  out.UseMaterial(MaterialName(scene, sceneSet.material));
   const auto& indices = set.Indices();
   const auto& normalIndices = set.NormalIndices();
   const auto& uvIndices = set.TextureCoordinateIndices();
@@ -227,7 +238,7 @@ void WriteLines(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_Scen
   const ModelData_PolylineSet& set = lines.set;
   WriteVertices(out, set.Coordinates(), set.NumberOfPoints(), world, lines.per_point_colors, set.Colors(),
                 scene.materials[lines.material]);
-  out << "usemtl " << MaterialName(scene, lines.material) << "\n";
+  out.UseMaterial(MaterialName(scene, lines.material));
   const auto& indices = set.Indices();
   for (std::size_t k = 0; k < set.NumberOfPolylines(); ++k) {
     std::size_t first = 0;
@@ -250,20 +261,21 @@ void WritePoints(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_Sce
   const std::size_t count = set.NumberOfPoints();
   WriteVertices(out, set.Coordinates(), count, world, points.per_point_colors, set.Colors(),
                 scene.materials[points.material]);
-  out << "usemtl " << MaterialName(scene, points.material) << "\n";
+  out.UseMaterial(MaterialName(scene, points.material));
   for (std::size_t p = 0; p < count; ++p) {
     out << (p % 16 == 0 ? "p " : " ") << (vertexBase + p) << (p % 16 == 15 || p + 1 == count ? "\n" : "");
   }
   vertexBase += count;
 }
 
-// `mtlName` empty: no material library (standard output, where nothing stands beside the file).
+// `mtlName` empty: no materials (standard output, where no .mtl can stand beside the file).
 ObjWritten WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtlName, QuarnTool_Output& file)
 {
   ObjWritten written;
   TextOut out(file);
+  out.materials = !mtlName.empty();
   out << "# written by quarn\n";
-  if (!mtlName.empty()) {
+  if (out.materials) {
     out << "mtllib " << mtlName << "\n";
   }
   ObjBases bases;
@@ -369,6 +381,10 @@ QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
     // The OBJ alone: its materials and pictures would be files beside it.
     QuarnTool_Output out(job.path);
     const ObjWritten written = WriteObj(scene, job.options.normals, std::string(), out);
+    if (const std::optional<std::string> fault = QuarnTool_ObjFault(out.Bytes(), std::string(), {})) {
+      throw QuarnTool_InvalidOutput("cannot write to standard output: it would not be a valid OBJ file (" + *fault +
+                                    "); nothing was written");
+    }
     out.Close();
     return Figures(scene, written, false);
   }
@@ -390,6 +406,7 @@ QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
   mtl.Close(false);
   QuarnTool_Output out(job.path);
   const ObjWritten written = WriteObj(scene, job.options.normals, mtlName, out);
+  QuarnTool_CheckObj(out, mtl);
   out.Close();
   mtl.Keep();
   for (const auto& image : images) {

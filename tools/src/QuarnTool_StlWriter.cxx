@@ -1,5 +1,6 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_MeshCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
 
@@ -92,6 +93,7 @@ QuarnTool_ExportFigures QuarnTool_ExportStl(const QuarnTool_ExportJob& job)
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   QuarnTool_Output out(job.path);
   const StlWritten written = WriteStl(scene, job.options.normals, out);
+  QuarnTool_CheckStl(out);
   out.Close();
   // The scene's figures count a part's triangles once; the file holds them once per placement.
   QuarnTool_ExportFigures figures = scene.Figures();

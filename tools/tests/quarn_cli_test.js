@@ -635,7 +635,7 @@ const cases = {
     };
     const obj = quarn(['convert', data('groups.prc'), '-', '--format', 'obj']);
     assert.equal(obj.status, 0, obj.stderr);
-    assert.equal(obj.stdout, toFile('obj').replace(/^mtllib .*\n/m, ''));
+    assert.equal(obj.stdout, toFile('obj').replace(/^(mtllib|usemtl) .*\n/gm, ''));
     assert.match(obj.stderr, /^quarn: .*groups\.prc: warning: the output is an OBJ alone: its materials and pictures .* are left out on standard output\n$/);
     const html = quarn(['convert', data('groups.prc'), '-', '--format', 'html']);
     assert.equal(html.status, 0, html.stderr);
@@ -1369,6 +1369,83 @@ const cases = {
     assert.equal(broken.status, 0, broken.stderr);
     assert.equal(reports(broken.stderr, /the modeling module .*QuarnPRCExact\.so cannot be loaded: /), 1, broken.stderr);
     assert.deepEqual(JSON.parse(broken.stdout), JSON.parse(sphere.stdout));
+  },
+
+  // Hostile command lines: what each leaves on disk. An output that fails is never half written and
+  // never removes what was there (a device, an older file); a signal removes only the temporary file.
+  writes() {
+    const dir = work('writes');
+    fs.mkdirSync(dir);
+    const cube = data('tess_cube.prc');
+    const older = (name) => {
+      fs.writeFileSync(path.join(dir, name), `older ${name}`);
+      return path.join(dir, name);
+    };
+    const isOlder = (name) => assert.equal(fs.readFileSync(path.join(dir, name), 'utf8'), `older ${name}`, name);
+    // Nothing left beside the outputs: no temporary file.
+    const onlyOutputs = () => {
+      const stray = fs.readdirSync(dir).filter((name) => name.endsWith('.tmp'));
+      assert.deepEqual(stray, [], 'temporary files left behind');
+    };
+    const isDevice = (file) => assert.ok(fs.statSync(file).isCharacterDevice(), `${file} is gone`);
+    // The shell runs quarn with a file size limit (and SIGXFSZ ignored, so that a write fails instead).
+    const limited = (blocks, argv) => run('/bin/bash', ['-c', `trap '' XFSZ; ulimit -f ${blocks}; exec "$@"`, 'bash',
+                                                          args.quarn, ...argv]);
+    const rows = [
+      {argv: ['convert', cube, '/dev/full', '--format', 'glb'], status: 1,
+       stderr: /^quarn: cannot write \/dev\/full: No space left on device\n$/, after: () => isDevice('/dev/full')},
+      {argv: ['convert', cube, '/dev/full', '--format', 'stl'], status: 1, stderr: /No space left on device/,
+       after: () => isDevice('/dev/full')},
+      {argv: ['convert', cube, '/dev/null', '--format', 'obj'], status: 0, stderr: /^$/,
+       after: () => isDevice('/dev/null')},
+      {name: 'a write that fails half-way', setup: () => older('page.html'),
+       run: () => limited(64, ['convert', cube, path.join(dir, 'page.html')]), status: 1,
+       stderr: /^quarn: cannot write .*page\.html: File too large\n$/, after: () => isOlder('page.html')},
+      {name: 'a .gltf whose .bin fails', setup: () => [older('cube.gltf'), older('cube.bin')],
+       run: () => limited(0, ['convert', cube, path.join(dir, 'cube.gltf')]), status: 1,
+       stderr: /cannot write .*cube\.bin: File too large/, after: () => ['cube.gltf', 'cube.bin'].forEach(isOlder)},
+      {name: 'nothing to write', setup: () => older('lines.stl'),
+       argv: ['--geometry', 'tessellation', 'convert', data('wire.prc'), path.join(dir, 'lines.stl')], status: 1,
+       stderr: /nothing to write/, after: () => isOlder('lines.stl')},
+      {argv: ['convert', cube, path.join(dir, 'missing', 'cube.glb')], status: 1,
+       stderr: /cannot write .*missing\/cube\.glb: No such file or directory/,
+       after: () => assert.ok(!fs.existsSync(path.join(dir, 'missing')))},
+      {name: 'a link to an older output', setup: () => {
+         older('target.glb');
+         fs.symlinkSync('target.glb', path.join(dir, 'link.glb'));
+       },
+       argv: ['convert', cube, path.join(dir, 'link.glb')], status: 0, stderr: /^$/, after: () => {
+         assert.ok(fs.lstatSync(path.join(dir, 'link.glb')).isSymbolicLink());
+         validate(path.join(dir, 'target.glb'));
+       }},
+    ];
+    for (const row of rows) {
+      const what = row.name || row.argv.join(' ');
+      if (row.setup) {
+        row.setup();
+      }
+      const result = row.run ? row.run() : quarn(row.argv);
+      assert.equal(result.status, row.status, `${what}: ${result.stderr}`);
+      assert.match(result.stderr, row.stderr, what);
+      row.after();
+      onlyOutputs();
+    }
+
+    // SIGTERM while a large output is being written (the 8 MB OBJ of a school building, from the file's own
+    // meshes): the tool ends with 143, the older output and its .mtl stay as they were.
+    const big = corpus('3D-PDF-Sample-School.stream-48.prc');
+    if (fs.existsSync(big)) {
+      older('school.obj');
+      older('school.mtl');
+      const script = `shopt -s nullglob; "$1" --quiet --geometry tessellation convert "$2" "$3/school.obj" & pid=$!
+        while kill -0 $pid 2>/dev/null; do t=("$3"/.school.*.tmp); [ \${#t[@]} -gt 0 ] && break; done
+        kill -TERM $pid; wait $pid; echo "status $?"`;
+      const result = run('/bin/bash', ['-c', script, 'bash', args.quarn, big, dir]);
+      assert.equal(result.stdout, 'status 143\n', result.stderr);
+      isOlder('school.obj');
+      isOlder('school.mtl');
+      onlyOutputs();
+    }
   },
 };
 

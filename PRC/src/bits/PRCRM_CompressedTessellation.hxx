@@ -11,6 +11,7 @@
 #include <PRCRM_BitView.hxx>
 
 #include <cstdint>
+#include <string>
 
 namespace quarn::internal {
 
@@ -40,6 +41,13 @@ struct QUARN_EXPORT PRCRM_CompressedTessellationFields {
   Base_Vector<std::uint8_t> is_multiple_line_attribute_on_face;
   Base_Vector<std::uint16_t> line_attribute_array; // style numbers, 1-based, 0 for none
   bool no_texture = true;
+  // The texture block: one bit a corner of the textured triangles (bit i is bit i mod 8 of byte i / 8),
+  // then the coordinates those bits draw on.
+  Base_Vector<std::uint8_t> texture_data;   // 4 bytes a word
+  std::uint32_t texture_data_last_bits = 0; // bits used in the last word
+  Base_Vector<std::uint32_t> texture_reference_array;
+  double texture_parameter_tolerance = 0;
+  Base_Vector<float> texture_parameters; // u, v of each coordinate
   bool all_faces_have_texture = false;
   Base_Vector<std::uint8_t> face_has_texture;
   bool has_behaviours = false;
@@ -56,6 +64,13 @@ struct QUARN_EXPORT PRCRM_CompressedMesh {
   Base_Vector<std::int32_t> triangles;      // three point indices a triangle, counter-clockwise about its normal
   Base_Vector<double> normals;              // x, y, z of each normal, unit length
   Base_Vector<std::int32_t> corner_normals; // one per entry of `triangles`, into `normals`
+  // Texture coordinates: u, v of each one in creation order (a point at a seam holds several), and one
+  // index a corner of `triangles` into them, -1 for a corner of an untextured triangle. Both empty when
+  // the tessellation has no texture block or its block cannot be used; `texture_problem` then says why
+  // (empty without a block).
+  Base_Vector<double> texture_coordinates;
+  Base_Vector<std::int32_t> corner_texture_coordinates;
+  std::string texture_problem;
 
   // What the traversal left unused; non-zero counts mean the data and the decoding disagree.
   std::uint64_t unused_points = 0;
@@ -77,7 +92,8 @@ public:
   // or code length above 32, an undecodable Huffman block or data past the view's end.
   static void Read(PRCRM_BitView& view, PRCRM_CompressedTessellationFields& fields);
 
-  // Rebuilds points, triangles and normals from the fields. Throws PRCBase_Exception when the
+  // Rebuilds points, triangles, normals and texture coordinates from the fields. A texture block that
+  // disagrees with the triangles leaves the mesh without coordinates, saying why. Throws PRCBase_Exception when the
   // traversal runs out of encoded points, references, flags, normal bits or angles, meets a
   // reference to a point not decoded yet, or an edge whose two ends coincide.
   static void Rebuild(const PRCRM_CompressedTessellationFields& fields, PRCRM_CompressedMesh& mesh);

@@ -153,19 +153,26 @@ void PRCRM_CompressedTessellationDecoder::Read(PRCRM_BitView& view, PRCRM_Compre
   ReadShortArray(view, 16, f.line_attribute_array, "line_attribute_array");
   f.no_texture = view.ReadBits(1) != 0;
   if (!f.no_texture) {
-    // Texture coordinates are not rebuilt: the block is read through to keep in step.
+    // Which triangles the block covers is only known after it (the two fields below): the rebuild
+    // decodes it.
     const std::uint32_t words = ReadCount(view, 32, "texture data");
-    view.SkipBits(static_cast<std::uint64_t>(words) * 32);
-    ReadUnsigned(view);
-    const std::uint32_t textureReferences = ReadCount(view, 5, "texture reference array");
-    for (std::uint32_t i = 0; i < textureReferences; ++i) {
-      const int width = static_cast<int>(view.ReadBits(5));
-      view.ReadBits(width);
+    f.texture_data.resize(static_cast<std::size_t>(words) * 4);
+    for (std::uint8_t& byte : f.texture_data) {
+      byte = static_cast<std::uint8_t>(view.ReadBits(8));
     }
-    double parameterTolerance = 0;
-    PRCRM_AtomicDecompressor::ReadValue(view, parameterTolerance);
+    f.texture_data_last_bits = ReadUnsigned(view);
+    const std::uint32_t textureReferences = ReadCount(view, 5, "texture reference array");
+    f.texture_reference_array.resize(textureReferences);
+    for (std::uint32_t& reference : f.texture_reference_array) {
+      const int width = static_cast<int>(view.ReadBits(5));
+      reference = static_cast<std::uint32_t>(view.ReadBits(width));
+    }
+    PRCRM_AtomicDecompressor::ReadValue(view, f.texture_parameter_tolerance);
     const std::uint32_t parameters = ReadCount(view, 32, "texture parameters");
-    view.SkipBits(static_cast<std::uint64_t>(parameters) * 32);
+    f.texture_parameters.resize(parameters);
+    for (float& parameter : f.texture_parameters) {
+      parameter = ReadFloat32(view);
+    }
     f.all_faces_have_texture = view.ReadBits(1) != 0;
     if (!f.all_faces_have_texture) {
       ReadBitArray(view, faces, f.face_has_texture, "face_has_texture");

@@ -104,6 +104,109 @@ private:
   std::size_t mySize = 0;
 };
 
+// The texture block over the rebuilt triangles. Its bits take the textured triangles in traversal
+// order and each one's corners in treatment order (before the keep flag turns it over): a 0 bit creates
+// the next coordinate (the next two parameters, times the tolerance when it is not 0) at the corner's
+// point, a 1 bit takes the coordinate the next reference names among those created at that point
+// before, the first one for 0. The counts must agree exactly: every bit, reference and parameter is
+// used. `keeps` holds each triangle's keep flag. Returns why the block cannot be used, empty when it can.
+std::string DecodeTexture(const PRCRM_CompressedTessellationFields& f, const Base_Vector<std::uint8_t>& keeps,
+                          PRCRM_CompressedMesh& mesh)
+{
+  const std::size_t triangles = mesh.triangles.size() / 3;
+  const auto textured = [&](std::size_t k) {
+    if (f.all_faces_have_texture) {
+      return true;
+    }
+    const auto face = static_cast<std::size_t>(f.triangle_face_array[k]);
+    return face < f.face_has_texture.size() && f.face_has_texture[face] != 0;
+  };
+  std::uint64_t corners = 0;
+  for (std::size_t k = 0; k < triangles; ++k) {
+    corners += textured(k) ? 3 : 0;
+  }
+  const std::uint64_t bits = static_cast<std::uint64_t>(f.texture_data.size()) * 8;
+  if (bits < corners || f.texture_data_last_bits != corners % 32) {
+    return "its texture block holds " + std::to_string(f.texture_data.size() / 4) + " words, " +
+           std::to_string(f.texture_data_last_bits) + " bits used in the last, for " + std::to_string(corners) +
+           " textured corners";
+  }
+  const std::size_t points = mesh.points.size() / 3;
+  // Coordinates created at each point: the first, and the list of all when there are several.
+  Base_Vector<std::int32_t> first(points, -1);
+  Base_Vector<std::int32_t> several(points, -1);
+  Base_Vector<Base_Vector<std::int32_t>> lists;
+  const double tolerance = f.texture_parameter_tolerance;
+  std::size_t parameter = 0;
+  std::size_t reference = 0;
+  std::uint64_t bit = 0;
+  mesh.texture_coordinates.reserve(std::min<std::size_t>(f.texture_parameters.size(), std::size_t(1) << 23));
+  mesh.corner_texture_coordinates.assign(triangles * 3, -1);
+  for (std::size_t k = 0; k < triangles; ++k) {
+    if (!textured(k)) {
+      continue;
+    }
+    // Treatment order from the emitted one: a triangle not kept had its last two corners traded.
+    std::int32_t* const emitted = mesh.corner_texture_coordinates.data() + 3 * k;
+    const std::int32_t* const point = mesh.triangles.data() + 3 * k;
+    const int order[3] = {0, keeps[k] ? 1 : 2, keeps[k] ? 2 : 1};
+    for (const int c : order) {
+      const auto p = static_cast<std::size_t>(point[c]);
+      const bool referenced = ((f.texture_data[bit >> 3] >> (bit & 7)) & 1) != 0;
+      ++bit;
+      if (referenced) {
+        if (reference == f.texture_reference_array.size()) {
+          return "its texture block has fewer references than corners that take one";
+        }
+        const std::uint32_t r = f.texture_reference_array[reference++];
+        const std::size_t made = first[p] < 0     ? 0
+                                 : several[p] < 0 ? 1
+                                                  : lists[static_cast<std::size_t>(several[p])].size();
+        if (r >= made) {
+          return "a texture reference names coordinate " + std::to_string(r) + " of a point that holds " +
+                 std::to_string(made);
+        }
+        emitted[c] = r == 0 ? first[p] : lists[static_cast<std::size_t>(several[p])][r];
+        continue;
+      }
+      if (f.texture_parameters.size() - parameter < 2) {
+        return "its texture block has fewer parameters than corners that take a pair";
+      }
+      double u = f.texture_parameters[parameter];
+      double v = f.texture_parameters[parameter + 1];
+      parameter += 2;
+      if (tolerance != 0) {
+        u = u * tolerance;
+        v = v * tolerance;
+      }
+      if (!std::isfinite(u) || !std::isfinite(v)) {
+        return "a texture coordinate is not a finite number";
+      }
+      const auto index = static_cast<std::int32_t>(mesh.texture_coordinates.size() / 2);
+      mesh.texture_coordinates.push_back(u);
+      mesh.texture_coordinates.push_back(v);
+      if (first[p] < 0) {
+        first[p] = index;
+      } else {
+        if (several[p] < 0) {
+          several[p] = static_cast<std::int32_t>(lists.size());
+          lists.emplace_back(1, first[p]);
+        }
+        lists[static_cast<std::size_t>(several[p])].push_back(index);
+      }
+      emitted[c] = index;
+    }
+  }
+  if (parameter != f.texture_parameters.size() || reference != f.texture_reference_array.size()) {
+    return "its texture block leaves " + std::to_string(f.texture_parameters.size() - parameter) + " parameters and " +
+           std::to_string(f.texture_reference_array.size() - reference) + " references unused";
+  }
+  if (mesh.texture_coordinates.empty()) {
+    Base_Vector<std::int32_t>().swap(mesh.corner_texture_coordinates); // no textured triangle
+  }
+  return std::string();
+}
+
 class Rebuilder
 {
 public:
@@ -205,7 +308,9 @@ private:
   std::size_t myNb = 0;
   std::size_t myNa = 0;
   double myAngleDivisor = 1;
-  std::uint32_t myK = 0; // index of the current triangle
+  std::uint32_t myK = 0;     // index of the current triangle
+  bool myRecordKeep = false; // the texture block needs each triangle's treatment order
+  Base_Vector<std::uint8_t> myKeeps;
   std::uint32_t myCur[3] = {0, 0, 0};
   bool myKeep = false;
   Base_Vector<Gate> myStack;
@@ -247,6 +352,10 @@ void Rebuilder::Run()
   myMesh.corner_normals.reserve(std::min<std::size_t>(static_cast<std::size_t>(myT) * 3, ReserveLimit));
   if (!myF.must_recalculate_normals) {
     myPointNormal.assign(myP, -1);
+  }
+  myRecordKeep = !myF.no_texture;
+  if (myRecordKeep) {
+    myKeeps.reserve(std::min<std::size_t>(myT, ReserveLimit));
   }
 
   StartTriangle();
@@ -310,6 +419,13 @@ void Rebuilder::Run()
   if (!myF.must_recalculate_normals) {
     myMesh.unused_normal_bits = myF.normal_binary_data.size() - myNb;
     myMesh.unused_normal_angles = myF.normal_angle_array.size() - myNa;
+  }
+  if (myRecordKeep) {
+    myMesh.texture_problem = DecodeTexture(myF, myKeeps, myMesh);
+    if (!myMesh.texture_problem.empty()) {
+      Base_Vector<double>().swap(myMesh.texture_coordinates);
+      Base_Vector<std::int32_t>().swap(myMesh.corner_texture_coordinates);
+    }
   }
 }
 
@@ -399,6 +515,9 @@ void Rebuilder::Emit()
     myKeep = myF.normal_is_reversed[myK] != 0;
   } else {
     myKeep = KeepFromNormals(normals);
+  }
+  if (myRecordKeep) {
+    myKeeps.push_back(myKeep ? 1 : 0);
   }
   const std::uint32_t t0 = myCur[0];
   const std::uint32_t t1 = myKeep ? myCur[1] : myCur[2];

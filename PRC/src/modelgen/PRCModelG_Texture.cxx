@@ -355,10 +355,21 @@ ModelData_Picture PRCModelG_Textures::PictureOf(const PRCSchema_GRAPH_TextureDef
   return result;
 }
 
-bool PRCModelG_CompressedTextureCoordinates(const PRCSchema_TESS_3D_Compressed&, PRCModelG_CornerTextureCoordinates&)
+bool PRCModelG_CompressedTextureCoordinates(const PRCSchema_TESS_3D_Compressed& tessellation,
+                                            PRCModelG_CornerTextureCoordinates& coordinates)
 {
-  // The decoder reads the texture block and sets it aside: nothing is decoded yet.
-  return false;
+  const PRCRM_CompressedMesh& mesh = tessellation.mesh;
+  if (mesh.corner_texture_coordinates.empty()) {
+    if (!mesh.texture_problem.empty()) {
+      Warn("PRC compressed tessellation of " + std::to_string(mesh.triangles.size() / 3) +
+           " triangles: " + mesh.texture_problem + "; the mesh is left untextured");
+    }
+    return false;
+  }
+  // The mesh stays with the entity, which other items may share: copied.
+  coordinates.pairs.assign(mesh.texture_coordinates.begin(), mesh.texture_coordinates.end());
+  coordinates.corners.assign(mesh.corner_texture_coordinates.begin(), mesh.corner_texture_coordinates.end());
+  return true;
 }
 
 } // namespace quarn::internal

@@ -84,8 +84,9 @@ struct QUARN_EXPORT PRCModelG_CornerTextureCoordinates {
 // block, decoded per corner of the decoder's emitted triangles (after the keep flip, so that corner c
 // of `mesh.triangles` takes `corners[c]`), the pairs being every coordinate created, in creation order,
 // so that a point met at a seam holds several. False when the tessellation carries none that can be
-// used: no texture block, a block whose counts disagree, or (today) always, since the decoder skips
-// the block. The caller then leaves the mesh untextured, as with a bad plain tessellation.
+// used: no texture block, no textured triangle, or a block whose counts disagree with the triangles,
+// which is warned about (log level 3). The caller then leaves the mesh untextured, as with a bad plain
+// tessellation.
 QUARN_EXPORT bool PRCModelG_CompressedTextureCoordinates(const PRCSchema_TESS_3D_Compressed& tessellation,
                                                          PRCModelG_CornerTextureCoordinates& coordinates);
 

@@ -45,12 +45,14 @@ void PRCSchema_TESS_3D_Compressed::Rebuild(std::uint64_t fieldsEnd, std::uint32_
   }
   // The mesh holds what these said; the face and style arrays stay.
   for (auto* bits : {&fields.edge_status_array, &fields.points_is_reference_array, &fields.normal_is_reversed,
-                     &fields.normal_binary_data}) {
+                     &fields.normal_binary_data, &fields.texture_data}) {
     Base_Vector<std::uint8_t>().swap(*bits);
   }
   Base_Vector<std::int32_t>().swap(fields.point_array);
   Base_Vector<std::int32_t>().swap(fields.point_reference_array);
   Base_Vector<std::uint16_t>().swap(fields.normal_angle_array);
+  Base_Vector<std::uint32_t>().swap(fields.texture_reference_array);
+  Base_Vector<float>().swap(fields.texture_parameters);
 }
 
 void PRCSchema_TESS_3D_Compressed::Accept(PRCBase_EntityVisitor& visitor) const

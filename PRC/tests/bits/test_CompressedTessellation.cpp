@@ -62,6 +62,16 @@ struct Entity {
   std::vector<std::uint8_t> planar;
   std::vector<std::uint16_t> styles;
   int point_width = 16;
+  // The texture block, written when `texture` is set: one bit a textured corner, packed low bit first;
+  // the word count and the bits used in the last word follow the bits unless given.
+  bool texture = false;
+  std::vector<std::uint8_t> texture_bits;
+  int texture_words = -1;
+  int texture_last_bits = -1;
+  std::vector<std::uint32_t> texture_references;
+  double texture_tolerance = 0;
+  std::vector<float> texture_parameters;
+  std::vector<std::uint8_t> face_has_texture; // empty: all faces
 
   BitWriter Write() const
   {
@@ -112,9 +122,43 @@ struct Entity {
     for (std::uint16_t s : styles) {
       w.Character(static_cast<std::uint8_t>(s)).Character(static_cast<std::uint8_t>(s >> 8));
     }
-    w.Boolean(true);  // no texture
+    w.Boolean(!texture);
+    if (texture) {
+      WriteTexture(w);
+    }
     w.Boolean(false); // no behaviours
     return w;
+  }
+
+  void WriteTexture(BitWriter& w) const
+  {
+    const std::size_t n = texture_bits.size();
+    const auto words = static_cast<std::uint32_t>(texture_words >= 0 ? texture_words : (n + 31) / 32);
+    w.Unsigned(words);
+    for (std::size_t byte = 0; byte < 4 * std::size_t(words); ++byte) {
+      std::uint8_t c = 0;
+      for (std::size_t i = 0; i < 8 && 8 * byte + i < n; ++i) {
+        c = static_cast<std::uint8_t>(c | (texture_bits[8 * byte + i] << i));
+      }
+      w.Character(c);
+    }
+    w.Unsigned(static_cast<std::uint32_t>(texture_last_bits >= 0 ? texture_last_bits : n % 32));
+    w.Unsigned(static_cast<std::uint32_t>(texture_references.size()));
+    for (std::uint32_t r : texture_references) {
+      int width = 0;
+      while (width < 31 && (r >> width) != 0) {
+        ++width;
+      }
+      w.Bits(static_cast<std::uint64_t>(width), 5).Bits(r, width);
+    }
+    w.Double(texture_tolerance).Unsigned(static_cast<std::uint32_t>(texture_parameters.size()));
+    for (float p : texture_parameters) {
+      Float32(w, p);
+    }
+    w.Boolean(face_has_texture.empty());
+    for (std::uint8_t f : face_has_texture) {
+      w.Boolean(f != 0);
+    }
   }
 
   // A compressed index array in plain form: widths of 12 bits, values as differences.
@@ -362,6 +406,116 @@ TEST(CompressedTessellation, HostileEntitiesEndInAnExceptionNamingWhatFailed)
   }
 }
 
+// Three triangles over four points with a seam at point 1. Triangle 0 is (0, 1, 2), kept; triangle 1
+// grows on its edge 1-2 to the new point 3, treatment order (1, 2, 3), not kept: emitted (1, 3, 2);
+// triangle 2 restarts on points 3, 1 and 0 by reference, swapped to (1, 3, 0), not kept: emitted
+// (1, 0, 3). In treatment order its corners' bits are
+//   triangle 0: 0 0 0    new coordinates 0, 1, 2 at points 0, 1, 2
+//   triangle 1: 0 1 0    a new coordinate 3 at point 1 (its second: the seam), point 2's first, new 4
+//   triangle 2: 1 1 1    point 1's second (reference 1), point 3's first, point 0's first
+Entity TexturedSeam()
+{
+  Entity e = TwoTriangles();
+  e.faces = {0, 0, 1};
+  e.reversed = {1, 0, 0};
+  e.reference_flags = {0, 0, 0, 0, 1, 1, 1};
+  e.references = {3, 1, 0};
+  e.texture = true;
+  e.texture_bits = {0, 0, 0, 0, 1, 0, 1, 1, 1};
+  e.texture_references = {0, 1, 0, 0};
+  e.texture_parameters = {0.125f, 0.25f, 0.5f, 0.75f, 1.5f, -2, 0.875f, 0.0625f, 4, 8};
+  return e;
+}
+
+// The coordinate of each emitted corner, or nothing for an untextured one.
+std::vector<std::vector<double>> CornerCoordinates(const PRCRM_CompressedMesh& mesh)
+{
+  std::vector<std::vector<double>> corners;
+  for (const std::int32_t c : mesh.corner_texture_coordinates) {
+    corners.push_back(c < 0
+                          ? std::vector<double>{}
+                          : std::vector<double>{mesh.texture_coordinates[2 * c], mesh.texture_coordinates[2 * c + 1]});
+  }
+  return corners;
+}
+
+TEST(CompressedTessellation, TextureBlockGivesEachCornerItsCoordinateAcrossSeams)
+{
+  using C = std::vector<double>;
+  const C c0{0.125, 0.25}, c1{0.5, 0.75}, c2{1.5, -2}, c3{0.875, 0.0625}, c4{4, 8};
+  {
+    const Read173 read(TexturedSeam().Write());
+    const PRCRM_CompressedMesh& mesh = read.Tess().mesh;
+    EXPECT_EQ(mesh.triangles, (Base_Vector<std::int32_t>{0, 1, 2, 1, 3, 2, 1, 0, 3}));
+    EXPECT_EQ(mesh.texture_problem, "");
+    EXPECT_EQ(mesh.texture_coordinates.size(), 10u) << "every coordinate created, in creation order";
+    EXPECT_EQ(CornerCoordinates(mesh), (std::vector<C>{c0, c1, c2, c3, c4, c2, c3, c0, c4}));
+    EXPECT_LT(read.reader.view.BitsLeft(), 8u) << "the entity ends after its behaviours flag";
+  }
+  {
+    // Face 1 (triangle 2) untextured: six bits, one reference, and no coordinate on its corners.
+    Entity e = TexturedSeam();
+    e.face_has_texture = {1, 0};
+    e.texture_bits.resize(6);
+    e.texture_references = {0};
+    const Read173 read(e.Write());
+    EXPECT_EQ(CornerCoordinates(read.Tess().mesh), (std::vector<C>{c0, c1, c2, c3, c4, c2, {}, {}, {}}));
+  }
+  {
+    // A tolerance other than 0 scales the parameters, as it scales the points' integers.
+    Entity e = TexturedSeam();
+    e.texture_tolerance = 0.5;
+    const Read173 read(e.Write());
+    const std::vector<C> corners = CornerCoordinates(read.Tess().mesh);
+    ASSERT_EQ(corners.size(), 9u);
+    EXPECT_EQ(corners[4], (C{2, 4}));
+  }
+}
+
+// A block that disagrees with the triangles leaves the mesh untextured, saying why; its geometry and
+// everything read after the block stay.
+TEST(CompressedTessellation, BadTextureBlocksLeaveTheGeometry)
+{
+  struct Case {
+    const char* name;
+    std::function<void(Entity&)> spoil;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"too few parameters", [](Entity& e) { e.texture_parameters.resize(8); }, "fewer parameters"},
+      {"parameters left over", [](Entity& e) { e.texture_parameters.resize(12, 0.5f); },
+       "2 parameters and 0 references unused"},
+      {"too few references", [](Entity& e) { e.texture_references.pop_back(); }, "fewer references"},
+      {"references left over", [](Entity& e) { e.texture_references.push_back(0); },
+       "0 parameters and 1 references unused"},
+      {"a reference past the point's coordinates", [](Entity& e) { e.texture_references[1] = 2; },
+       "names coordinate 2 of a point that holds 2"},
+      {"a reference at a point without one",
+       [](Entity& e) {
+         e.texture_bits[1] = 1;
+         e.texture_references.insert(e.texture_references.begin(), 0);
+       },
+       "names coordinate 0 of a point that holds 0"},
+      {"too few words for the corners", [](Entity& e) { e.texture_words = 0; }, "holds 0 words"},
+      {"bits of the last word disagree", [](Entity& e) { e.texture_last_bits = 8; }, "8 bits used in the last"},
+      {"a parameter not a number", [](Entity& e) { e.texture_parameters[3] = std::nanf(""); }, "not a finite number"},
+  };
+  const Read173 good(TexturedSeam().Write());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity e = TexturedSeam();
+    c.spoil(e);
+    const Read173 read(e.Write());
+    const PRCRM_CompressedMesh& mesh = read.Tess().mesh;
+    EXPECT_NE(mesh.texture_problem.find(c.problem), std::string::npos) << mesh.texture_problem;
+    EXPECT_TRUE(mesh.texture_coordinates.empty());
+    EXPECT_TRUE(mesh.corner_texture_coordinates.empty());
+    EXPECT_EQ(mesh.points, good.Tess().mesh.points);
+    EXPECT_EQ(mesh.triangles, good.Tess().mesh.triangles);
+    EXPECT_LT(read.reader.view.BitsLeft(), 8u);
+  }
+}
+
 // A tessellation that asks for its normals to be recalculated gets them from its triangles, smooth
 // within its crease angle (30 degrees here): the two coplanar triangles share one normal at each of
 // their common points. Normals it encodes follow their own corners.
@@ -514,7 +668,8 @@ TEST(CompressedTessellation, FailuresOnThePoolAreTheOnesOfOneThread)
 // decoder gives (built without contraction or fast-math) over the 823 entities whose triangle and point
 // counts agree with the independent decoder's summaries. A build that reorders the arithmetic changes it.
 // The normals and their corner indices have a digest of their own (the one the decoder gave before its
-// angle tests took acos only where the dot products are too close to tell), on one thread and on eight.
+// angle tests took acos only where the dot products are too close to tell), on one thread and on eight;
+// so have the texture coordinates and their corner indices.
 TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuild)
 {
   namespace fs = std::filesystem;
@@ -534,6 +689,7 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
     SCOPED_TRACE(threads);
     std::uint64_t digest = 1469598103934665603ull;
     std::uint64_t normalDigest = 1469598103934665603ull;
+    std::uint64_t textureDigest = 1469598103934665603ull;
     const auto mixInto = [](std::uint64_t& into, const void* data, std::size_t size) {
       const auto* b = static_cast<const std::uint8_t*>(data);
       for (std::size_t i = 0; i < size; ++i) {
@@ -543,6 +699,7 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
     const auto mix = [&](const void* data, std::size_t size) { mixInto(digest, data, size); };
     std::size_t entities = 0;
     std::size_t triangles = 0;
+    std::size_t textured = 0;
     for (const fs::path& path : files) {
       SCOPED_TRACE(path.filename().string());
       const std::vector<std::uint8_t> file = ReadFileBytes(path.string());
@@ -560,6 +717,12 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
             mixInto(normalDigest, tess->mesh.normals.data(), tess->mesh.normals.size() * sizeof(double));
             mixInto(normalDigest, tess->mesh.corner_normals.data(),
                     tess->mesh.corner_normals.size() * sizeof(std::int32_t));
+            EXPECT_EQ(tess->mesh.texture_problem, "") << "entity " << entities;
+            mixInto(textureDigest, tess->mesh.texture_coordinates.data(),
+                    tess->mesh.texture_coordinates.size() * sizeof(double));
+            mixInto(textureDigest, tess->mesh.corner_texture_coordinates.data(),
+                    tess->mesh.corner_texture_coordinates.size() * sizeof(std::int32_t));
+            textured += tess->mesh.corner_texture_coordinates.empty() ? 0 : 1;
             ++entities;
             triangles += tess->mesh.triangles.size() / 3;
           }
@@ -570,7 +733,67 @@ TEST(CompressedTessellation, CorpusMeshesRebuildExactlyAndIdenticallyOnEveryBuil
     EXPECT_EQ(triangles, 264629u);
     EXPECT_EQ(digest, 7219184021693389325ull) << std::hex << digest;
     EXPECT_EQ(normalDigest, 203950486661204607ull) << normalDigest;
+    EXPECT_EQ(textured, 10u);
+    EXPECT_EQ(textureDigest, 198050255633650882ull) << textureDigest;
   }
+}
+
+// The flange's ten meshes are an FEA result drawn with a 1024 x 1 colour map: v is the map's middle row,
+// u spreads over the whole map, and since the coordinates follow the result, neighbouring corners lie
+// far closer on the map than corners taken at random. No point carries two coordinates (no seams).
+TEST(CompressedTessellation, FlangeCoordinatesSpreadOverItsColourMapSmoothly)
+{
+  const std::string path = SharedPath("corpus/3D-PDF-Example_FEA_Flange.stream-14.prc");
+  if (!std::filesystem::exists(path)) {
+    GTEST_SKIP() << "no corpus at " << path;
+  }
+  const std::vector<std::uint8_t> file = ReadFileBytes(path);
+  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+  const auto model = parser.Parse();
+  ASSERT_TRUE(model);
+  std::size_t meshes = 0;
+  std::size_t corners = 0;
+  double lowest = 1, highest = 0;
+  for (const PRCBase_FileStructureRecord& record : model->file_structures) {
+    const auto* section = PRCSchema_As<PRCSchema_ASM_FileStructureTessellation>(record.tessellation_section);
+    for (const PRCSchema_Handle& handle : section ? section->tessellations : PRCSchema_HandleList()) {
+      const auto* tess = PRCSchema_As<PRCSchema_TESS_3D_Compressed>(handle);
+      if (!tess) {
+        continue;
+      }
+      SCOPED_TRACE(meshes);
+      const PRCRM_CompressedMesh& mesh = tess->mesh;
+      ASSERT_EQ(mesh.corner_texture_coordinates.size(), mesh.triangles.size());
+      EXPECT_EQ(mesh.texture_coordinates.size() / 2, mesh.points.size() / 3) << "one coordinate a point";
+      const auto u = [&](std::size_t corner) {
+        return mesh.texture_coordinates[2 * mesh.corner_texture_coordinates[corner]];
+      };
+      double along = 0, across = 0;
+      Base_Vector<std::int32_t> ofPoint(mesh.points.size() / 3, -1);
+      const std::size_t n = mesh.triangles.size();
+      for (std::size_t c = 0; c < n; ++c) {
+        const std::int32_t t = mesh.corner_texture_coordinates[c];
+        ASSERT_GE(t, 0);
+        EXPECT_EQ(mesh.texture_coordinates[2 * t + 1], 0.5);
+        std::int32_t& first = ofPoint[mesh.triangles[c]];
+        EXPECT_TRUE(first < 0 || first == t) << "corner " << c;
+        first = t;
+        lowest = std::min(lowest, u(c));
+        highest = std::max(highest, u(c));
+        along += std::fabs(u(c) - u(c - c % 3 + (c + 1) % 3));
+        across += std::fabs(u(c) - u((c * 7919 + 4049) % n));
+      }
+      EXPECT_LT(along, across / 2) << "neighbours close on the map";
+      ++meshes;
+      corners += n;
+    }
+  }
+  EXPECT_EQ(meshes, 10u);
+  EXPECT_EQ(corners, 70656u);
+  EXPECT_GE(lowest, 0.0);
+  EXPECT_LT(lowest, 0.01);
+  EXPECT_GT(highest, 0.99);
+  EXPECT_LE(highest, 1.0);
 }
 
 } // namespace

@@ -179,11 +179,12 @@ TEST(Plugin, ProbeReadsTheDynamicSymbolTable)
       {"cut before the section headers", cutTo(static_cast<std::size_t>(header.e_shoff) + 10), false},
   };
   TempDirectory directory;
-  int n = 0;
+  // One file, rewritten for each probe: a copy a probe would hold the plug-in's size (80 MB in the
+  // sanitizer build) times the 300-odd probes on disk at once.
+  const fs::path path = directory.Path() / "libProbe.so";
   auto probe = [&](const std::vector<std::uint8_t>& bytes) {
-    const fs::path path = directory.Path() / ("lib" + std::to_string(n++) + ".so");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return Base_Plugin::ExportsFactory(path.string());
   };
   for (const Case& c : cases) {
@@ -212,8 +213,8 @@ TEST(Plugin, ProbeReadsTheDynamicSymbolTable)
   for (int round = 0; round < 300; ++round) {
     std::vector<std::uint8_t> bytes = plugin;
     for (int flip = 0; flip < 8; ++flip) {
-      const std::size_t at = random() % 4 == 0 ? static_cast<std::size_t>(header.e_shoff) + random() % 2048
-                                               : random() % tables;
+      const std::size_t at =
+          random() % 4 == 0 ? static_cast<std::size_t>(header.e_shoff) + random() % 2048 : random() % tables;
       if (at < bytes.size()) {
         bytes[at] = static_cast<std::uint8_t>(random());
       }

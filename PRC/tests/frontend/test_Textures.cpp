@@ -292,8 +292,8 @@ TEST(ReaderTextures, CorpusFilesWithPictures)
         {"image/jpeg 1276x567", 1},
         {"image/jpeg 567x1276", 2}}},
       {"welding_robot_kinematics_animation.stream-45.prc", 3, {{"image/jpeg 1024x1024", 2}, {"image/jpeg 163x109", 1}}},
-      // Its meshes are compressed tessellations, whose coordinates are not decoded yet.
-      {"3D-PDF-Example_FEA_Flange.stream-14.prc", 0, {}},
+      // Compressed tessellations, all over a 1024 x 1 colour map.
+      {"3D-PDF-Example_FEA_Flange.stream-14.prc", 10, {{"image/png 1024x1", 10}}},
   };
   for (const Expected& e : files) {
     SCOPED_TRACE(e.file);

@@ -603,19 +603,59 @@ TEST(ModelGenProvider, WithoutAUsableTextureTheGeometryStaysAndTheCoordinatesGo)
     EXPECT_EQ(warnings.substr(0, std::strlen(c.warning)), c.warning);
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), c.warning[0] ? 1 : 0) << warnings;
   }
+}
 
-  // Compressed tessellations hand over no coordinates yet: the material alone.
-  const PRCSchema_Handle compressed = PRCSchema_New<PRCSchema_TESS_3D_Compressed>();
-  auto& mesh = Mut<PRCSchema_TESS_3D_Compressed>(compressed).mesh;
-  mesh.points.assign({0, 0, 0, 1, 0, 0, 0, 1, 0});
-  mesh.triangles.assign({0, 1, 2});
-  auto provider = TexturedProvider(nullptr, good);
-  provider->compressed_tessellation = compressed;
-  const ModelData_IndexedTriangleSet set = Fed(provider);
-  EXPECT_EQ(set.NumberOfTriangles(), 1u);
-  EXPECT_FALSE(set.HasTextureCoordinates());
-  EXPECT_FALSE(set.Appearance().HasTexture());
-  EXPECT_TRUE(set.Appearance().HasMaterial());
+// A compressed tessellation hands its decoder's per-corner coordinates to the set; a block the decoder
+// could not use gives one warning and a mesh with the material alone.
+TEST(ModelGenProvider, CompressedTessellationsHandTheirCornersCoordinatesOver)
+{
+  const PRCSchema_Handle good =
+      TexturedStyle(Definition(PictureEntity(Picture_::FormatPNG, PngOf(1, 1, {1, 2, 3, 4}))));
+  const auto compressed = [](const std::string& problem) {
+    const PRCSchema_Handle tess = PRCSchema_New<PRCSchema_TESS_3D_Compressed>();
+    auto& mesh = Mut<PRCSchema_TESS_3D_Compressed>(tess).mesh;
+    mesh.points.assign({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
+    mesh.triangles.assign({0, 1, 2, 1, 3, 2});
+    if (problem.empty()) {
+      // Point 1 holds two coordinates (a seam); the second triangle is untextured.
+      mesh.texture_coordinates.assign({0.25, 0.5, 0.75, 0.5, 1, 1, 0.5, 0});
+      mesh.corner_texture_coordinates.assign({0, 3, 2, -1, -1, -1});
+    }
+    mesh.texture_problem = problem;
+    return tess;
+  };
+  {
+    LogCapture log(3);
+    auto provider = TexturedProvider(nullptr, good);
+    provider->compressed_tessellation = compressed("");
+    const ModelData_IndexedTriangleSet set = Fed(provider);
+    ASSERT_EQ(set.NumberOfTriangles(), 2u);
+    ASSERT_TRUE(set.HasTextureCoordinates());
+    const double expected[3][2] = {{0.25, 0.5}, {0.5, 0}, {1, 1}};
+    for (std::size_t corner = 0; corner < 6; ++corner) {
+      double u = -1, v = -1;
+      ASSERT_EQ(set.CornerTextureCoordinate(corner, u, v), corner < 3) << corner;
+      if (corner < 3) {
+        EXPECT_EQ(u, expected[corner][0]);
+        EXPECT_EQ(v, expected[corner][1]);
+      }
+    }
+    EXPECT_TRUE(set.Appearance().HasTexture());
+    EXPECT_EQ(Warnings(log), "");
+  }
+  {
+    LogCapture log(3);
+    auto provider = TexturedProvider(nullptr, good);
+    provider->compressed_tessellation = compressed("its texture block has fewer references than corners that take one");
+    const ModelData_IndexedTriangleSet set = Fed(provider);
+    EXPECT_EQ(set.NumberOfTriangles(), 2u);
+    EXPECT_FALSE(set.HasTextureCoordinates());
+    EXPECT_FALSE(set.Appearance().HasTexture());
+    EXPECT_TRUE(set.Appearance().HasMaterial());
+    EXPECT_EQ(Warnings(log),
+              "3 PRC compressed tessellation of 2 triangles: its texture block has fewer references than "
+              "corners that take one; the mesh is left untextured\n");
+  }
 }
 
 } // namespace
