@@ -41,7 +41,8 @@ std::optional<QuarnTool_Format> QuarnTool_FormatOfPath(const std::string& path);
 const char* QuarnTool_FormatExtension(QuarnTool_Format format);
 // The name of the path's format ("glb", ...), or "" when the tool cannot write it.
 std::string QuarnTool_ExportFormatOf(const std::string& path);
-// Whether the format can be written to standard output (path "-"): GLB and STL.
+// Whether the format can be written to standard output (path "-"): all but STEP (a .gltf there holds its
+// buffer and pictures as data URIs; an OBJ comes without its materials and pictures).
 bool QuarnTool_CanWriteToStandardOutput(QuarnTool_Format format);
 
 // Millimetres per unit of "mm", "cm", "m", "in", "ft"; none for another name.
@@ -68,11 +69,13 @@ struct QuarnTool_ExportOptions {
   bool textures = true;
 };
 
-// What was written: the scene's figures (zero for STEP, which writes no scene), and in words for every
-// format, as quarn reports it ("6 nodes, 2 meshes, 2 materials, 24 triangles"; STEP's counts parts,
-// instances and faces).
+// What was written, as the files hold it, and in words for every format, as quarn reports it: glTF and
+// HTML store a part's sets once for all its instances ("6 nodes, 2 meshes, 2 materials, 24 triangles");
+// STL and OBJ write every placed part's sets in world space, so their figures count each placement
+// ("48 triangles of 4 placed parts"); STEP's count parts, instances and faces.
 struct QuarnTool_ExportFigures {
-  std::size_t nodes = 0;
+  std::size_t nodes = 0;  // glTF and HTML
+  std::size_t parts = 0;  // STL and OBJ: the placed parts written (OBJ's objects)
   std::size_t meshes = 0; // triangle sets written
   std::size_t materials = 0;
   std::size_t triangles = 0;
@@ -86,6 +89,9 @@ struct QuarnTool_ExportFigures {
   // are left out).
   std::vector<std::string> warnings;
 };
+
+// "1 triangle", "24 triangles".
+std::string QuarnTool_Counted(std::size_t count, const char* singular, const char* plural);
 
 // Writes the models to `path` ("-": standard output) in `format`: one model as it stands, several under a
 // root node each. Raises QuarnTool_Error when the models hold nothing the format can draw, when they cannot be written

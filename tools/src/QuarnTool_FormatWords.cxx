@@ -61,14 +61,9 @@ QuarnTool_FormatWords Make()
   // Standard output takes the first format that can go there, or another one --format names.
   if (!words.piped.empty()) {
     const std::vector<std::string> others(words.piped.begin() + 1, words.piped.end());
-    std::vector<std::string> upper;
-    for (const std::string& name : others) {
-      upper.push_back(Upper(name));
-    }
     words.piped_help = Upper(words.piped.front());
     if (!others.empty()) {
-      words.piped_help += " (or, with --format " + QuarnTool_Listed(others, ", ", " or ") + ", " +
-                          QuarnTool_Listed(upper, ", ", " or ") + ")";
+      words.piped_help += " (or with --format " + QuarnTool_Listed(others, ", ", " or ") + " that format)";
     }
   }
   return words;

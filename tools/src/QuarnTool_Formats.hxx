@@ -49,8 +49,10 @@ struct QuarnTool_FormatInfo {
   const char* title; // in the general help's list: "glTF 2.0"
   const char* help;  // in convert's help: what the files hold, in one paragraph
   bool binary;
-  bool to_standard_output; // one file written front to back, so it can go to a pipe (path "-")
-  bool by_format_option;   // offered by --format, and so by the batch; otherwise chosen by extension alone
+  // One file written front to back, so it can go to a pipe (path "-"); there a .gltf holds its buffer
+  // and pictures as data URIs and an OBJ comes without its .mtl and pictures.
+  bool to_standard_output;
+  bool by_format_option; // offered by --format, and so by the batch; otherwise chosen by extension alone
   QuarnTool_DefaultFrame frame;
   unsigned parts; // QuarnTool_ModelParts
   // Whether this build can write the format (null: always), and why not when it cannot.

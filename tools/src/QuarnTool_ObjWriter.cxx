@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace quarn::tool {
 
@@ -58,6 +59,13 @@ public:
     myBuffer.append(digits, result.ptr);
     return Flush(false);
   }
+  // A usemtl record, unless the file goes without its materials.
+  void UseMaterial(const std::string& name)
+  {
+    if (materials) {
+      *this << "usemtl " << name << "\n";
+    }
+  }
   TextOut& Flush(bool always)
   {
     if (always || myBuffer.size() >= (1 << 16) - 256) {
@@ -66,6 +74,8 @@ public:
     }
     return *this;
   }
+
+  bool materials = true;
 
 private:
   QuarnTool_Output& myOut;
@@ -139,6 +149,16 @@ struct ObjBases {
   std::size_t uv = 1;
 };
 
+// The records written: every placed part's sets count once per placement.
+struct ObjWritten {
+  std::size_t objects = 0;
+  std::size_t triangle_sets = 0;
+  std::size_t textured_sets = 0;
+  std::size_t triangles = 0;
+  std::size_t polylines = 0;
+  std::size_t points = 0; // of point sets
+};
+
 void WriteTriangles(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_SceneSet& sceneSet,
                     const QuarnTool_Affine& world, const std::array<double, 9>& normalMatrix, bool normals,
                     ObjBases& bases)
@@ -188,7 +208,7 @@ void WriteTriangles(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_
   for (std::size_t k = 0; k < uvCount; ++k) {
     out << "vt " << sceneSet.uv[2 * k] << " " << sceneSet.uv[2 * k + 1] << "\n";
   }
-  out << "usemtl " << MaterialName(scene, sceneSet.material) << "\n";
+  out.UseMaterial(MaterialName(scene, sceneSet.material));
   const auto& indices = set.Indices();
   const auto& normalIndices = set.NormalIndices();
   const auto& uvIndices = set.TextureCoordinateIndices();
@@ -218,7 +238,7 @@ void WriteLines(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_Scen
   const ModelData_PolylineSet& set = lines.set;
   WriteVertices(out, set.Coordinates(), set.NumberOfPoints(), world, lines.per_point_colors, set.Colors(),
                 scene.materials[lines.material]);
-  out << "usemtl " << MaterialName(scene, lines.material) << "\n";
+  out.UseMaterial(MaterialName(scene, lines.material));
   const auto& indices = set.Indices();
   for (std::size_t k = 0; k < set.NumberOfPolylines(); ++k) {
     std::size_t first = 0;
@@ -241,17 +261,23 @@ void WritePoints(TextOut& out, const QuarnTool_Scene& scene, const QuarnTool_Sce
   const std::size_t count = set.NumberOfPoints();
   WriteVertices(out, set.Coordinates(), count, world, points.per_point_colors, set.Colors(),
                 scene.materials[points.material]);
-  out << "usemtl " << MaterialName(scene, points.material) << "\n";
+  out.UseMaterial(MaterialName(scene, points.material));
   for (std::size_t p = 0; p < count; ++p) {
     out << (p % 16 == 0 ? "p " : " ") << (vertexBase + p) << (p % 16 == 15 || p + 1 == count ? "\n" : "");
   }
   vertexBase += count;
 }
 
-void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtlName, QuarnTool_Output& file)
+// `mtlName` empty: no materials (standard output, where no .mtl can stand beside the file).
+ObjWritten WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtlName, QuarnTool_Output& file)
 {
+  ObjWritten written;
   TextOut out(file);
-  out << "# written by quarn\nmtllib " << mtlName << "\n";
+  out.materials = !mtlName.empty();
+  out << "# written by quarn\n";
+  if (out.materials) {
+    out << "mtllib " << mtlName << "\n";
+  }
   ObjBases bases;
   std::map<std::string, std::size_t> seen;
   // Per part, its sets by piece: triangle sets, then polyline sets, then point sets of each.
@@ -280,6 +306,7 @@ void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtl
       name += "_" + std::to_string(repeat);
     }
     out << "\no " << name << "\n";
+    ++written.objects;
     const std::array<double, 9> normalMatrix = QuarnTool_NormalMatrix(occurrence.world);
     const QuarnTool_ScenePart& part = scene.parts[occurrence.part];
     for (std::size_t k = 0; k < part.pieces.size(); ++k) {
@@ -287,16 +314,62 @@ void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtl
       out << "g " << (part.pieces[k].name.empty() ? name : ObjName(part.pieces[k].name)) << "\n";
       for (const Entry& entry : byPiece[occurrence.part][k]) {
         if (entry.kind == 0) {
-          WriteTriangles(out, scene, part.sets[entry.index], occurrence.world, normalMatrix, normals, bases);
+          const QuarnTool_SceneSet& set = part.sets[entry.index];
+          WriteTriangles(out, scene, set, occurrence.world, normalMatrix, normals, bases);
+          ++written.triangle_sets;
+          written.textured_sets += set.IsTextured() ? 1 : 0;
+          written.triangles += set.set.NumberOfTriangles();
         } else if (entry.kind == 1) {
           WriteLines(out, scene, part.lines[entry.index], occurrence.world, bases.vertex);
+          written.polylines += part.lines[entry.index].set.NumberOfPolylines();
         } else {
           WritePoints(out, scene, part.points[entry.index], occurrence.world, bases.vertex);
+          written.points += part.points[entry.index].set.NumberOfPoints();
         }
       }
     }
   }
   out.Flush(true);
+  return written;
+}
+
+// What was written, as quarn reports it. `materials`: whether the .mtl and the pictures were written too.
+QuarnTool_ExportFigures Figures(const QuarnTool_Scene& scene, const ObjWritten& written, bool materials)
+{
+  // The scene's figures count a part's sets once; the file holds them once per placement.
+  QuarnTool_ExportFigures figures = scene.Figures();
+  figures.nodes = 0;
+  figures.parts = written.objects;
+  figures.meshes = written.triangle_sets;
+  figures.triangles = written.triangles;
+  figures.polylines = written.polylines;
+  figures.points = written.points;
+  figures.textured_meshes = materials ? written.textured_sets : 0;
+  if (!materials) {
+    figures.materials = 0;
+    figures.pictures = 0;
+    figures.warnings.push_back("is an OBJ alone: its materials and pictures (the .mtl file and the pictures beside "
+                               "it) are left out on standard output");
+  }
+  figures.summary = QuarnTool_Counted(written.objects, "object", "objects") + ", " +
+                    QuarnTool_Counted(figures.materials, "material", "materials") + ", " +
+                    QuarnTool_Counted(written.triangles, "triangle", "triangles");
+  if (figures.textured_meshes > 0) {
+    figures.summary += ", " + QuarnTool_Counted(figures.textured_meshes, "textured mesh", "textured meshes") + " (" +
+                       QuarnTool_Counted(figures.pictures, "picture", "pictures") + ")";
+  }
+  if (written.polylines > 0) {
+    figures.summary += ", " + QuarnTool_Counted(written.polylines, "polyline", "polylines");
+  }
+  if (written.points > 0) {
+    figures.summary += ", " + QuarnTool_Counted(written.points, "point", "points");
+  }
+  if (scene.skipped_construction_sets > 0) {
+    figures.summary += " (" +
+                       QuarnTool_Counted(scene.skipped_construction_sets, "construction set", "construction sets") +
+                       " left out)";
+  }
+  return figures;
 }
 
 } // namespace
@@ -304,6 +377,17 @@ void WriteObj(const QuarnTool_Scene& scene, bool normals, const std::string& mtl
 QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
 {
   const QuarnTool_Scene scene(job.models, job.format, job.options);
+  if (job.path == "-") {
+    // The OBJ alone: its materials and pictures would be files beside it.
+    QuarnTool_Output out(job.path);
+    const ObjWritten written = WriteObj(scene, job.options.normals, std::string(), out);
+    if (const std::optional<std::string> fault = QuarnTool_ObjFault(out.Bytes(), std::string(), {})) {
+      throw QuarnTool_InvalidOutput("cannot write to standard output: it would not be a valid OBJ file (" + *fault +
+                                    "); nothing was written");
+    }
+    out.Close();
+    return Figures(scene, written, false);
+  }
   const std::filesystem::path objPath(job.path);
   const std::string stem = objPath.stem().string();
   const std::string mtlName = stem + ".mtl";
@@ -321,14 +405,14 @@ QuarnTool_ExportFigures QuarnTool_ExportObj(const QuarnTool_ExportJob& job)
   WriteMtl(scene, imageStem, mtl);
   mtl.Close(false);
   QuarnTool_Output out(job.path);
-  WriteObj(scene, job.options.normals, mtlName, out);
+  const ObjWritten written = WriteObj(scene, job.options.normals, mtlName, out);
   QuarnTool_CheckObj(out, mtl);
   out.Close();
   mtl.Keep();
   for (const auto& image : images) {
     image->Keep();
   }
-  return scene.Figures();
+  return Figures(scene, written, true);
 }
 
 } // namespace quarn::tool

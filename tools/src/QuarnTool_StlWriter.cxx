@@ -13,17 +13,28 @@ namespace quarn::tool {
 
 namespace {
 
+struct StlWritten {
+  std::uint64_t triangles = 0;
+  std::size_t sets = 0;  // triangle sets, once per placement
+  std::size_t parts = 0; // placed parts with a triangle
+};
+
 // Every placed triangle in world space, a 50-byte record each: the facet normal (zero when not asked
 // for), the three corners, two bytes of attributes.
-void WriteStl(const QuarnTool_Scene& scene, bool normals, QuarnTool_Output& out)
+StlWritten WriteStl(const QuarnTool_Scene& scene, bool normals, QuarnTool_Output& out)
 {
   const std::vector<QuarnTool_Occurrence> occurrences = QuarnTool_Occurrences(scene);
-  std::uint64_t count = 0;
+  StlWritten written;
   for (const QuarnTool_Occurrence& occurrence : occurrences) {
+    std::uint64_t triangles = 0;
     for (const QuarnTool_SceneSet& set : scene.parts[occurrence.part].sets) {
-      count += set.set.NumberOfTriangles();
+      triangles += set.set.NumberOfTriangles();
+      written.sets += set.set.NumberOfTriangles() > 0 ? 1 : 0;
     }
+    written.triangles += triangles;
+    written.parts += triangles > 0 ? 1 : 0;
   }
+  const std::uint64_t count = written.triangles;
   if (count > 0xFFFFFFFFu) {
     throw QuarnTool_Error("the model places " + std::to_string(count) +
                           " triangles; binary STL holds at most 4294967295");
@@ -72,6 +83,7 @@ void WriteStl(const QuarnTool_Scene& scene, bool normals, QuarnTool_Output& out)
       out.Write(block.data(), block.size());
     }
   }
+  return written;
 }
 
 } // namespace
@@ -80,10 +92,28 @@ QuarnTool_ExportFigures QuarnTool_ExportStl(const QuarnTool_ExportJob& job)
 {
   const QuarnTool_Scene scene(job.models, job.format, job.options);
   QuarnTool_Output out(job.path);
-  WriteStl(scene, job.options.normals, out);
+  const StlWritten written = WriteStl(scene, job.options.normals, out);
   QuarnTool_CheckStl(out);
   out.Close();
-  return scene.Figures();
+  // The scene's figures count a part's triangles once; the file holds them once per placement.
+  QuarnTool_ExportFigures figures = scene.Figures();
+  figures.nodes = 0;
+  figures.materials = 0;
+  figures.parts = written.parts;
+  figures.meshes = written.sets;
+  figures.triangles = static_cast<std::size_t>(written.triangles);
+  figures.polylines = 0;
+  figures.points = 0;
+  figures.textured_meshes = 0;
+  figures.pictures = 0;
+  figures.summary = QuarnTool_Counted(figures.triangles, "triangle", "triangles") + " of " +
+                    QuarnTool_Counted(written.parts, "placed part", "placed parts");
+  if (scene.skipped_construction_sets > 0) {
+    figures.summary += " (" +
+                       QuarnTool_Counted(scene.skipped_construction_sets, "construction set", "construction sets") +
+                       " left out)";
+  }
+  return figures;
 }
 
 } // namespace quarn::tool

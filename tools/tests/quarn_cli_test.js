@@ -627,9 +627,27 @@ const cases = {
     const stl = spawnSync(args.quarn, ['convert', data('groups.prc'), '-', '--format', 'stl'], { maxBuffer: 1 << 26 });
     assert.equal(stl.status, 0);
     assert.equal(stl.stdout.length, 84 + 50 * 24);
+    // The formats of several files go to standard output as one: glTF with its buffer inside, OBJ
+    // without its materials (and says so), the page as it is.
+    const toFile = (format) => {
+      assert.equal(quarn(['convert', data('groups.prc'), work(`file.${format}`)]).status, 0);
+      return fs.readFileSync(work(`file.${format}`), 'utf8');
+    };
     const obj = quarn(['convert', data('groups.prc'), '-', '--format', 'obj']);
-    assert.equal(obj.status, 2);
-    assert.match(obj.stderr, /cannot write obj to standard output/);
+    assert.equal(obj.status, 0, obj.stderr);
+    assert.equal(obj.stdout, toFile('obj').replace(/^(mtllib|usemtl) .*\n/gm, ''));
+    assert.match(obj.stderr, /^quarn: .*groups\.prc: warning: the output is an OBJ alone: its materials and pictures .* are left out on standard output\n$/);
+    const html = quarn(['convert', data('groups.prc'), '-', '--format', 'html']);
+    assert.equal(html.status, 0, html.stderr);
+    assert.equal(html.stdout, toFile('html'));
+    const gltf = quarn(['convert', data('groups.prc'), '-', '--format', 'gltf']);
+    assert.equal(gltf.status, 0, gltf.stderr);
+    toFile('gltf');
+    const buffer = JSON.parse(gltf.stdout).buffers[0];
+    assert.match(buffer.uri, /^data:application\/octet-stream;base64,/);
+    assert.deepEqual(Buffer.from(buffer.uri.split(',')[1], 'base64'), fs.readFileSync(work('file.bin')));
+    fs.writeFileSync(work('piped.gltf'), gltf.stdout);
+    validate(work('piped.gltf'));
     const empty = spawnSync(args.quarn, ['info', '-'], { input: '', encoding: 'utf8' });
     assert.equal(empty.status, 1);
     assert.match(empty.stderr, /standard input is empty/);
@@ -991,6 +1009,94 @@ const cases = {
     // glTF names the program that wrote it.
     assert.equal(quarn(['convert', data('groups.prc'), work('groups.gltf')]).status, 0);
     assert.match(JSON.parse(fs.readFileSync(work('groups.gltf'), 'utf8')).asset.generator, /^QuarnPRC \d+\.\d+\.\d+$/);
+  },
+
+  // Every figure convert prints is what the files hold: for each input and format, the figures of the
+  // result line against those counted in the written files. glTF and the page store a part's sets once
+  // for all its instances; STL and OBJ once per placement ("placed-twice" places one cube twice; the
+  // NIST assembly, where there is a corpus, places 47,636 triangles 136,938 times).
+  written_figures() {
+    const inputs = [['groups', data('groups.prc')], ['wire', fixture('wire')], ['tiles', fixture('textured')],
+                    ['twice', fixture('placed-twice')]];
+    const nist = corpus('nist_ftc_assembly_7-8-9-10.stream-1158.prc');
+    if (fs.existsSync(nist)) {
+      inputs.push(['nist', nist]);
+    }
+    const lines = (text, record) => text.split('\n').filter((l) => l.startsWith(record + ' '));
+    const ofGltf = (gltf, polylines) => {
+      const figures = { nodes: gltf.nodes.length, meshes: 0, materials: (gltf.materials || []).length, triangles: 0,
+                        'textured meshes': 0, pictures: (gltf.images || []).length, polylines, points: 0 };
+      for (const primitive of gltf.meshes.flatMap((mesh) => mesh.primitives)) {
+        if ((primitive.mode ?? 4) === 4) {
+          figures.meshes += 1;
+          figures.triangles += gltf.accessors[primitive.indices].count / 3;
+          figures['textured meshes'] += 'TEXCOORD_0' in primitive.attributes ? 1 : 0;
+        } else if (primitive.mode === 0) {
+          figures.points += gltf.accessors[primitive.attributes.POSITION].count;
+        }
+      }
+      return figures;
+    };
+    const ofObj = (out) => {
+      const text = fs.readFileSync(out, 'utf8');
+      const mtl = fs.readFileSync(out.replace(/\.obj$/, '.mtl'), 'utf8');
+      const textured = new Set(mtl.split('\nnewmtl ').slice(1).filter((m) => /\nmap_Kd /.test(m)).map((m) => m.split('\n')[0]));
+      return { objects: lines(text, 'o').length, materials: lines(mtl, 'newmtl').length,
+               triangles: lines(text, 'f').length, polylines: lines(text, 'l').length,
+               points: lines(text, 'p').reduce((n, l) => n + l.split(' ').length - 1, 0),
+               'textured meshes': lines(text, 'usemtl').filter((l) => textured.has(l.slice(7))).length,
+               pictures: new Set(lines(mtl, 'map_Kd').map((l) => l.split(' ').pop())).size };
+    };
+    // The objects of the OBJ with a triangle: the placed parts an STL's triangles come from.
+    const trianglesObjects = (out) => fs.readFileSync(out, 'utf8').split('\no ').slice(1)
+      .filter((object) => /\nf /.test(object)).length;
+    const singular = { node: 'nodes', mesh: 'meshes', material: 'materials', triangle: 'triangles', polyline: 'polylines',
+                       point: 'points', object: 'objects', picture: 'pictures', 'textured mesh': 'textured meshes',
+                       'placed part': 'placed parts' };
+    const printedFigures = (line) => {
+      const figures = {};
+      for (const [, count, noun] of line.matchAll(/(\d+) (textured meshes|textured mesh|placed parts|placed part|[a-z]+)/g)) {
+        figures[singular[noun] || noun] = Number(count);
+      }
+      return figures;
+    };
+    for (const [name, file] of inputs) {
+      const totals = infoJson(file).totals;
+      for (const format of ['glb', 'gltf', 'html', 'obj', 'stl']) {
+        const out = work(`${name}.${format}`);
+        const result = quarn(['convert', file, out]);
+        const shown = `quarn convert ${file} ${out}\nstdout: ${result.stdout}\nstderr: ${result.stderr}`;
+        if (format === 'stl' && totals.triangles === 0) {
+          assert.equal(result.status, 1, shown); // lines alone: nothing STL holds
+          continue;
+        }
+        assert.equal(result.status, 0, shown);
+        const line = result.stdout.split('\n')[0];
+        assert.ok(line.startsWith(`wrote ${out}: `), shown);
+        let counted;
+        if (format === 'glb') {
+          counted = ofGltf(glbJson(out), totals.polylines);
+        } else if (format === 'gltf') {
+          counted = ofGltf(JSON.parse(fs.readFileSync(out, 'utf8')), totals.polylines);
+        } else if (format === 'html') {
+          const page = fs.readFileSync(out, 'utf8');
+          const glb = Buffer.from(/<script type="application\/octet-stream" id="model">\n([^<]*)\n<\/script>/.exec(page)[1], 'base64');
+          counted = ofGltf(JSON.parse(glb.subarray(20, 20 + glb.readUInt32LE(12)).toString('utf8')), totals.polylines);
+        } else if (format === 'obj') {
+          counted = ofObj(out);
+        } else {
+          const bytes = fs.readFileSync(out);
+          assert.equal(bytes.length, 84 + 50 * bytes.readUInt32LE(80));
+          counted = { triangles: bytes.readUInt32LE(80), 'placed parts': trianglesObjects(work(`${name}.obj`)) };
+        }
+        const printed = printedFigures(line.slice(`wrote ${out}: `.length));
+        for (const key of new Set([...Object.keys(counted), ...Object.keys(printed)])) {
+          assert.equal(printed[key] || 0, counted[key] || 0, `${key}: ${shown}`);
+        }
+      }
+    }
+    // The fault the table would miss if every input placed each part once.
+    assert.match(quarn(['convert', inputs[3][1], work('twice.stl')]).stdout, /: 24 triangles of 2 placed parts\n$/);
   },
 
   // A file of lines alone: counted by info, written as glTF LINES, OBJ l records and STEP curves; STL

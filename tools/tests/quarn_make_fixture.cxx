@@ -12,6 +12,8 @@
 //                 from 2 to 3 in the model's inches
 //   far-cube      nested-units with the cube placed 1e38 inches along x: a number single precision holds,
 //                 but not in millimetres
+//   placed-twice  an assembly "pair" placing one part, the grey unit cube (12 triangles), through two
+//                 occurrences "left" (at the origin) and "right" (1.5 along x)
 //   tree LIST     an assembly read from the file LIST, one occurrence a line: its depth (the root, 0, on
 //                 the first line), a tab and its name, and for a leaf a tab and the name of the part it
 //                 places (its own part definition: a grey unit cube, item "body"). Leaves stand 1.5 apart
@@ -578,6 +580,11 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
                                         "12 <b>",
                                         {-0.4, 1.05, 1}, 1.8, 0.4);
                       });
+  } else if (kind == "placed-twice") {
+    layout.globals = Globals({{0.6, 0.6, 0.6}});
+    layout.tree = Tree("cube", {{ItemPolyBrep, "body", 1, 1}},
+                       {{"pair", 0, {1, 2}}, {"left", 1, {}}, {"right", 1, {}, 0, {1.5, 0, 0}}});
+    layout.tessellation = Tessellations([](BitWriter& w) { WriteTriangles(w, CubePoints, CubeOutward); });
   } else if (kind == "tree" && !list.empty()) {
     layout.globals = Globals({{0.6, 0.6, 0.6}});
     layout.tree = TreeOfList(list);
@@ -615,8 +622,10 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
 int main(int argc, char** argv)
 {
   if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "tree")) {
-    std::fprintf(stderr, "usage: quarn_make_fixture wire|plane|inward-cube|nested-units|far-cube|textured|pmi OUT.prc\n"
-                         "       quarn_make_fixture tree OUT.prc LIST\n");
+    std::fprintf(stderr,
+                 "usage: quarn_make_fixture wire|plane|inward-cube|nested-units|far-cube|placed-twice|textured|pmi "
+                 "OUT.prc\n"
+                 "       quarn_make_fixture tree OUT.prc LIST\n");
     return 2;
   }
   try {

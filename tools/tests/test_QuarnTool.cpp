@@ -12,6 +12,7 @@
 #include <QuarnTool_Pdf.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
+#include <QuarnTool_Usage.hxx>
 
 #include <ModelData_Annotation.hxx>
 #include <ModelData_Appearance.hxx>
@@ -858,9 +859,9 @@ TEST(QuarnToolFormats, EachRowIsFoundByNameAndExtension)
     const char* name; // "" when no format has the extension
     bool piped;
   } cases[] = {
-      {"a.glb", "glb", true},    {"a.GLTF", "gltf", false}, {"dir/a.stl", "stl", true}, {"a.b.obj", "obj", false},
-      {"a.html", "html", false}, {"a.step", "step", false}, {"a.STP", "step", false},   {"a.ply", "", false},
-      {".glb", "", false},       {"dir.glb/x", "", false},  {"a.glb.", "", false},
+      {"a.glb", "glb", true},   {"a.GLTF", "gltf", true},  {"dir/a.stl", "stl", true}, {"a.b.obj", "obj", true},
+      {"a.html", "html", true}, {"a.step", "step", false}, {"a.STP", "step", false},   {"a.ply", "", false},
+      {".glb", "", false},      {"dir.glb/x", "", false},  {"a.glb.", "", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(QuarnTool_ExportFormatOf(c.path), c.name) << c.path;
@@ -889,7 +890,7 @@ TEST(QuarnToolFormats, HelpWordsComeFromTheTable)
   EXPECT_EQ(QuarnTool_Listed(words.extensions, ", ", " or "), ".glb, .gltf, .stl, .obj, .html or .step");
   EXPECT_EQ(QuarnTool_Listed(words.titled, ", ", " or "),
             "glTF 2.0 (.glb, .gltf), STL (.stl), OBJ (.obj), a web page (.html) or STEP (.step)");
-  EXPECT_EQ(words.piped_help, "GLB (or, with --format stl, STL)");
+  EXPECT_EQ(words.piped_help, "GLB (or with --format gltf, stl, obj or html that format)");
   EXPECT_EQ(QuarnTool_Listed(words.metres, ", ", " and "), "glTF and HTML");
   EXPECT_EQ(QuarnTool_Listed(words.model, ", ", " and "), "STL and OBJ");
   ASSERT_EQ(words.described.size(), 5u);
@@ -923,7 +924,7 @@ TEST(QuarnToolFormats, HelpWordsComeFromTheTable)
   }
 }
 
-// QuarnTool_Export through the rows: the line a writer reports, and standard output for the formats that
+// QuarnTool_Export through the rows: the line a writer reports, and standard output for the format that
 // cannot go there. (STEP is written through its row by quarn_cli.convert_others: writing it here would
 // need the leak suppressions of Open CASCADE's registrations in this whole program.)
 TEST(QuarnToolFormats, ExportGoesThroughTheRows)
@@ -931,7 +932,7 @@ TEST(QuarnToolFormats, ExportGoesThroughTheRows)
   const fs::path work = WorkDirectory("rows");
   const QuarnTool_ExportFigures glb = QuarnTool_Export({{"cubes", TwoCubes()}}, (work / "cubes.glb").string());
   EXPECT_EQ(glb.summary, "5 nodes, 3 meshes, 3 materials, 26 triangles");
-  for (const QuarnTool_Format format : {QuarnTool_Format::Obj, QuarnTool_Format::Step}) {
+  for (const QuarnTool_Format format : {QuarnTool_Format::Step}) {
     try {
       QuarnTool_Export({{"cubes", TwoCubes()}}, "-", format);
       FAIL() << QuarnTool_FormatName(format) << " written to standard output";
@@ -940,7 +941,7 @@ TEST(QuarnToolFormats, ExportGoesThroughTheRows)
       EXPECT_EQ(message.rfind(std::string("cannot write ") + QuarnTool_FormatName(format) + " to standard output", 0),
                 0u)
           << message;
-      EXPECT_NE(message.find("(use glb or stl)"), std::string::npos) << message;
+      EXPECT_NE(message.find("(use glb, gltf, stl, obj or html)"), std::string::npos) << message;
     }
   }
 }
@@ -1113,6 +1114,48 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
 
   EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
   EXPECT_THROW(streamsOf(DataFile("groups.prc")), QuarnTool_Error);
+}
+
+// The format of a single conversion: the extension's, or --format's where the output has no extension
+// or is standard output; a disagreement is refused with one line and no format.
+TEST(QuarnToolUsage, OutputFormatOfExtensionAndOption)
+{
+  using F = QuarnTool_Format;
+  struct Case {
+    std::optional<F> option;
+    std::string out;
+    std::optional<F> expected; // none: refused (or no format at all, when `why` is empty)
+    std::string why;
+  };
+  const Case cases[] = {
+      {std::nullopt, "a.glb", F::Glb, ""},
+      {std::nullopt, "dir.v2/A.STL", F::Stl, ""},
+      {std::nullopt, "a.step", F::Step, ""},
+      {std::nullopt, "-", F::Glb, ""},
+      {std::nullopt, "a", std::nullopt, ""},
+      {std::nullopt, "a.dat", std::nullopt, ""},
+      {F::Stl, "a.stl", F::Stl, ""},
+      {F::Stl, "a", F::Stl, ""},
+      {F::Obj, "-", F::Obj, ""},
+      {F::Stl, "out.glb", std::nullopt,
+       "--format stl and the output out.glb disagree: its extension .glb is glb's; name it out.stl or leave out "
+       "--format"},
+      {F::Glb, "dir/a.gltf", std::nullopt,
+       "--format glb and the output dir/a.gltf disagree: its extension .gltf is gltf's; name it dir/a.glb or leave "
+       "out --format"},
+      {F::Glb, "a.step", std::nullopt,
+       "--format glb and the output a.step disagree: its extension .step is step's; name it a.glb or leave out "
+       "--format"},
+      {F::Glb, "a.dat", std::nullopt,
+       "--format glb and the output a.dat disagree: its extension .dat is no format's; name it a.glb or leave out "
+       "--format"},
+  };
+  for (const Case& c : cases) {
+    std::string why = "stale";
+    const QuarnTool_FormatInfo* format = QuarnTool_OutputFormatOf(c.option, c.out, why);
+    EXPECT_EQ(format ? std::optional<F>(format->format) : std::nullopt, c.expected) << c.out;
+    EXPECT_EQ(why, c.why) << c.out;
+  }
 }
 
 } // namespace
