@@ -1026,7 +1026,31 @@ const cases = {
     const ofGltf = (gltf, polylines) => {
       const figures = { nodes: gltf.nodes.length, meshes: 0, materials: (gltf.materials || []).length, triangles: 0,
                         'textured meshes': 0, pictures: (gltf.images || []).length, polylines, points: 0 };
-      for (const primitive of gltf.meshes.flatMap((mesh) => mesh.primitives)) {
+      // The markups' meshes, under each "Annotations" node, are counted as annotations, not as meshes.
+      const markupMeshes = new Set();
+      const underAnnotations = (n) => {
+        const node = gltf.nodes[n];
+        if (node.mesh !== undefined) {
+          markupMeshes.add(node.mesh);
+        }
+        (node.children || []).forEach(underAnnotations);
+      };
+      gltf.nodes.forEach((node, n) => node.name === 'Annotations' && underAnnotations(n));
+      // And so are the materials that only their meshes use.
+      const used = (keep) => new Set(gltf.meshes.filter((mesh, m) => keep(markupMeshes.has(m)))
+        .flatMap((mesh) => mesh.primitives.map((p) => p.material)));
+      const partMaterials = used((markup) => !markup);
+      // Each holder's markups once, whatever its placements (one "Annotations" node a placement).
+      const markups = new Map();
+      gltf.nodes.filter((node) => node.name === 'Annotations').flatMap((node) => node.children || [])
+        .forEach((n) => markups.set(JSON.stringify([gltf.nodes[n].name, gltf.nodes[n].mesh]), gltf.nodes[n]));
+      if (markups.size > 0) {
+        figures.annotations = markups.size;
+        figures.texts = [...markups.values()].reduce((t, node) => t + (node.extras?.annotation?.texts || []).length, 0);
+      }
+      figures.cameras = (gltf.cameras || []).length;
+      figures.materials -= [...used((markup) => markup)].filter((m) => m !== undefined && !partMaterials.has(m)).length;
+      for (const primitive of gltf.meshes.filter((mesh, m) => !markupMeshes.has(m)).flatMap((mesh) => mesh.primitives)) {
         if ((primitive.mode ?? 4) === 4) {
           figures.meshes += 1;
           figures.triangles += gltf.accessors[primitive.indices].count / 3;
@@ -1052,7 +1076,7 @@ const cases = {
       .filter((object) => /\nf /.test(object)).length;
     const singular = { node: 'nodes', mesh: 'meshes', material: 'materials', triangle: 'triangles', polyline: 'polylines',
                        point: 'points', object: 'objects', picture: 'pictures', 'textured mesh': 'textured meshes',
-                       'placed part': 'placed parts' };
+                       'placed part': 'placed parts', annotation: 'annotations', text: 'texts', camera: 'cameras' };
     const printedFigures = (line) => {
       const figures = {};
       for (const [, count, noun] of line.matchAll(/(\d+) (textured meshes|textured mesh|placed parts|placed part|[a-z]+)/g)) {
