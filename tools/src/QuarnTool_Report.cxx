@@ -2,12 +2,15 @@
 
 #include <QuarnTool_Export.hxx>
 
+#include <ModelData_AnnotationSummary.hxx>
+#include <ModelData_Attributes.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_ModelVisitor.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace quarn::tool {
@@ -171,6 +174,22 @@ std::string ItemText(const ModelData_PolyVertexSet& set)
 std::string Counted(std::size_t count, const char* one, const char* many)
 {
   return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Each entry's value as text under its name; a repeated name is "Name (2)", as in glTF's extras.
+void AttributesJson(QuarnTool_JsonWriter& json, const ModelData_Attributes& attributes)
+{
+  json.BeginObject();
+  std::set<std::string> seen;
+  for (const ModelData_Attribute& attribute : attributes.Entries()) {
+    const std::string base = QuarnTool_Name(attribute.name);
+    std::string name = base;
+    for (int n = 2; !seen.insert(name).second; ++n) {
+      name = base + " (" + std::to_string(n) + ")";
+    }
+    json.Key(name).String(QuarnTool_Name(attribute.value.ToText()));
+  }
+  json.EndObject();
 }
 
 void ColorJson(QuarnTool_JsonWriter& json, const ModelData_Color& color)
@@ -442,6 +461,13 @@ void QuarnTool_PrintSummary(std::ostream& out, const QuarnTool_Outcome& outcome,
         << (png > 0 ? std::to_string(png) + " PNG" : std::string()) << (png > 0 && jpeg > 0 ? ", " : "")
         << (jpeg > 0 ? std::to_string(jpeg) + " JPEG" : std::string()) << ")\n";
   }
+  const ModelData_AnnotationSummary annotations = ModelData_AnnotationSummary::Of(outcome.model);
+  if (annotations.annotations > 0 || annotations.views > 0) {
+    out << "Annotations: " << Counted(annotations.annotations, "markup", "markups") << " ("
+        << Counted(annotations.leaders, "leader", "leaders") << ", " << Counted(annotations.texts, "text", "texts")
+        << "), " << Counted(annotations.views, "saved view", "saved views") << " (" << annotations.views_with_camera
+        << " with a camera)\n";
+  }
   if (figures->construction_sets > 0) {
     out << "Construction geometry: " << Counted(figures->construction_sets, "set", "sets")
         << " (coordinate systems, datum planes)\n";
@@ -511,6 +537,15 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
   json.Key("construction_sets").Unsigned(figures->construction_sets);
   json.Key("textured_meshes").Unsigned(figures->textured_meshes);
   json.Key("pictures").Unsigned(figures->pictures.size());
+  const ModelData_AnnotationSummary annotations = ModelData_AnnotationSummary::Of(outcome.model);
+  json.Key("annotations").BeginObject();
+  json.Key("markups").Unsigned(annotations.annotations);
+  json.Key("leaders").Unsigned(annotations.leaders);
+  json.Key("texts").Unsigned(annotations.texts);
+  json.Key("views").Unsigned(annotations.views);
+  json.Key("cameras").Unsigned(annotations.views_with_camera);
+  json.Key("attributes").Unsigned(annotations.attributes);
+  json.EndObject();
   json.EndObject();
 
   json.Key("pictures").BeginArray();
@@ -528,6 +563,8 @@ void QuarnTool_WriteSummaryJson(QuarnTool_JsonWriter& json, const QuarnTool_Outc
   for (const QuarnTool_PartFigures& part : figures->distinct_parts) {
     json.BeginObject();
     json.Key("name").String(QuarnTool_Name(part.part->Name()));
+    json.Key("attributes");
+    AttributesJson(json, part.part->Attributes());
     json.Key("meshes").BeginArray();
     for (const QuarnTool_MeshFigures& mesh : part.meshes) {
       json.BeginObject();

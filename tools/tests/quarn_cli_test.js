@@ -110,7 +110,8 @@ const IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0];
 const NO_LINES = { polyline_sets: 0, polylines: 0, polyline_points: 0, point_sets: 0, point_set_points: 0,
                    construction_sets: 0 };
 // The totals of a model without textured meshes.
-const NO_TEXTURES = { textured_meshes: 0, pictures: 0 };
+const NO_TEXTURES = { textured_meshes: 0, pictures: 0,
+                      annotations: { markups: 0, leaders: 0, texts: 0, views: 0, cameras: 0, attributes: 0 } };
 
 // The diffuse colour of a material appearance, or the colour of a colour appearance.
 function appearanceColor(appearance) {

@@ -38,12 +38,15 @@ const std::map<std::string, std::string> NotLandedYet = {};
 // geometry, the parts' polyline and point sets, and each set's item name and construction mark (the
 // summaries were made before the tool showed lines, points and items; the triangle sets they list, and
 // their totals and box, are those of the tool all the same).
-const char* const IgnoredKeys[] = {"strict", "format",          "unit_mm",    "polyline_sets",    "polylines",
-                                   "polyline_points", "point_sets", "point_set_points", "construction_sets",
-                                   "line_sets",       "item",       "construction"};
+const char* const IgnoredKeys[] = {
+    "strict",     "format",           "unit_mm",           "polyline_sets", "polylines", "polyline_points",
+    "point_sets", "point_set_points", "construction_sets", "line_sets",     "item",      "construction"};
 // And the textures, which came after them too: the counts of textured meshes and pictures, the list of
 // pictures and each mesh's texture.
 const char* const IgnoredTextureKeys[] = {"textured_meshes", "pictures", "texture"};
+// And the annotations and attributes: the totals' counts of markups, views and attribute entries, and
+// each part's attributes.
+const char* const IgnoredAnnotationKeys[] = {"annotations", "attributes"};
 
 // Files with parts that hold only polylines and points. The expected summaries leave such parts out
 // (their decoder keeps parts with triangles only); the tool keeps them, because it draws lines and
@@ -152,7 +155,9 @@ LineOnlyParts TakeOutPartsOfLinesAlone(Json& summary)
 bool Ignored(const std::string& key)
 {
   return std::find(std::begin(IgnoredKeys), std::end(IgnoredKeys), key) != std::end(IgnoredKeys) ||
-         std::find(std::begin(IgnoredTextureKeys), std::end(IgnoredTextureKeys), key) != std::end(IgnoredTextureKeys);
+         std::find(std::begin(IgnoredTextureKeys), std::end(IgnoredTextureKeys), key) != std::end(IgnoredTextureKeys) ||
+         std::find(std::begin(IgnoredAnnotationKeys), std::end(IgnoredAnnotationKeys), key) !=
+             std::end(IgnoredAnnotationKeys);
 }
 
 // The differences of `actual` from `expected`, with their paths; at most `limit`.

@@ -122,6 +122,10 @@ ModelData_Model TwoCubes()
   rightShapes.Add(yellow);
   Handle(ModelData_Part) right = new ModelData_Part("right cube");
   right->AddRepresentation(rightShapes);
+  // Names repeat in a source's list; the summary's object keeps each entry.
+  right->ChangeAttributes().Add("Material", ModelData_AttributeValue::Text("Steel"));
+  right->ChangeAttributes().Add("Material", ModelData_AttributeValue::Integer(7));
+  right->ChangeAttributes().Add("Revision", ModelData_AttributeValue());
 
   Handle(ModelData_Assembly) top = new ModelData_Assembly("top");
   const Handle(ModelData_Instance) leftInstance = Place("left", left, -2);
@@ -165,7 +169,9 @@ TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
   EXPECT_EQ(summary["totals"], json::parse(R"({"instances": 3, "assemblies": 1, "parts": 2, "meshes": 3,
                                               "triangles": 26, "points": 20, "polyline_sets": 0, "polylines": 0,
                                               "polyline_points": 0, "point_sets": 0, "point_set_points": 0,
-                                              "construction_sets": 0, "textured_meshes": 0, "pictures": 0})"));
+                                              "construction_sets": 0, "textured_meshes": 0, "pictures": 0,
+                                              "annotations": {"markups": 0, "leaders": 0, "texts": 0, "views": 0,
+                                                              "cameras": 0, "attributes": 3}})"));
   EXPECT_EQ(summary["pictures"], json::array());
   ASSERT_EQ(summary["parts"].size(), 2u);
   const json& left = summary["parts"][0];
@@ -175,6 +181,9 @@ TEST(QuarnToolSummary, JsonFollowsTheModelFieldByField)
                                               "appearance": {"color": [0, 0, 1, 1]}, "texture": null,
                                               "item": "", "construction": false})"));
   EXPECT_EQ(left["line_sets"], json::array());
+  EXPECT_EQ(left["attributes"], json::object());
+  EXPECT_EQ(summary["parts"][1]["attributes"],
+            json::parse(R"js({"Material": "Steel", "Material (2)": "7", "Revision": ""})js"));
   EXPECT_EQ(left["meshes"][1]["color"], json::parse("[1, 0, 0, 1]"));
   EXPECT_TRUE(left["meshes"][1]["appearance"].is_null());
   const json& material = summary["parts"][1]["meshes"][0]["appearance"]["material"];
@@ -321,7 +330,9 @@ TEST(QuarnToolHtml, ElementsReachTheirNodes)
   for (const std::size_t l : nodes["left"]) {
     EXPECT_EQ(attributes[l], json::parse(R"([["", "Part number", "A-1"]])"));
   }
-  EXPECT_EQ(attributes[r], json::parse(R"([["Physical", "Mass", "2.5"]])"));
+  // The right cube's own entries (see TwoCubes), then those this test gives its instance.
+  EXPECT_EQ(attributes[r], json::parse(R"([["", "Material", "Steel"], ["", "Material", "7"], ["", "Revision", ""],
+                                           ["Physical", "Mass", "2.5"]])"));
   ASSERT_EQ(data["annotations"].size(), 1u);
   EXPECT_EQ(data["annotations"][0]["nodes"], json::array({r}));
   EXPECT_EQ(data["annotations"][0]["lines"][0][1], json::array({0, 0, 1, 1, 0, 1}));
