@@ -16,6 +16,7 @@
 #include <PRCSchema_TESS_3D_Compressed.hxx>
 #include <PRCSchema_UserData.hxx>
 
+#include "fuzz_Recording.hxx"
 #include "fuzz_Refusal.hxx"
 
 #include <cstddef>
@@ -53,39 +54,6 @@ extern "C" int QuarnFuzzCompressedOneInput(const std::uint8_t* data, std::size_t
   return 0;
 }
 
-namespace {
-
-// Copies the bits of every compressed tessellation it pastes.
-class RecordingDriver final : public PRCRM_BaseDriver
-{
-public:
-  RecordingDriver(PRCRM_DriverTable::DriverPtr inner, std::vector<std::vector<std::uint8_t>>& seeds)
-      : myInner(std::move(inner)), mySeeds(seeds)
-  {
-  }
-  void Paste(PRCRM_BitView& view, PRCSchema_Handle& entity, PRCRM_ParserContext& context) const override
-  {
-    PRCRM_BitView start = view;
-    myInner->Paste(view, entity, context);
-    std::uint64_t bits = view.BitOffset() - start.BitOffset();
-    std::vector<std::uint8_t>& seed = mySeeds.emplace_back();
-    seed.reserve(static_cast<std::size_t>(bits / 8 + 1));
-    for (; bits >= 8; bits -= 8) {
-      seed.push_back(static_cast<std::uint8_t>(start.ReadBits(8)));
-    }
-    if (bits > 0) {
-      seed.push_back(static_cast<std::uint8_t>(start.ReadBits(static_cast<int>(bits)) << (8 - bits)));
-    }
-  }
-  void Create(PRCSchema_Handle& entity) const override { myInner->Create(entity); }
-
-private:
-  PRCRM_DriverTable::DriverPtr myInner;
-  std::vector<std::vector<std::uint8_t>>& mySeeds;
-};
-
-} // namespace
-
 // The compressed tessellations of one inflated tessellation section (without its padding), as inputs
 // of the target above; a section that does not read gives those read before the failure.
 std::vector<std::vector<std::uint8_t>> QuarnFuzzCompressedSeeds(const std::vector<std::uint8_t>& section)
@@ -98,9 +66,7 @@ std::vector<std::vector<std::uint8_t>> QuarnFuzzCompressedSeeds(const std::vecto
     context.minimal_version_for_read = 8137;
     context.authoring_version = 8137;
     context.driver_table.RegisterDrivers();
-    auto inner = context.driver_table.TakeDriver(PRCSchema_TESS_3D_Compressed::TypeCode);
-    context.driver_table.InsertDriver(PRCSchema_TESS_3D_Compressed::TypeCode,
-                                      Base_MakeUnique<RecordingDriver>(std::move(inner), seeds));
+    quarn::fuzz::Record(context, PRCSchema_TESS_3D_Compressed::TypeCode, seeds);
     PRCRM_BitView view(Base_ByteView(bytes.data(), bytes.size()), false, 4);
     PRCRM_ReadTyped(view, context);
   } catch (const std::exception&) {

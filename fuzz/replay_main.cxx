@@ -1,7 +1,10 @@
 // Runs the fuzz targets for ctest, with no fuzzing engine: over seed files and mutated copies of them
-// (the file and user-path targets over each whole file, the section target over each section the file
-// holds, inflated here as the parser inflates it), or one target over saved findings as they stand.
+// (the file and user-path targets over each whole file and a PDF around it, the section, bit-value
+// and compressed-array targets over each section the file holds, inflated here as the parser inflates
+// it, the compressed B-rep target over each compressed body of its geometry sections), or one target
+// over saved findings as they stand.
 
+#include "fuzz_PdfSeeds.hxx"
 #include "fuzz_Sections.hxx"
 
 #include <cstdint>
@@ -17,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" int QuarnFuzzSectionOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int QuarnFuzzUserPathOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int QuarnFuzzWritersOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int QuarnFuzzBitValuesOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int QuarnFuzzCompressedArraysOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int QuarnFuzzCompressedBrepOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int QuarnFuzzPdfOneInput(const std::uint8_t* data, std::size_t size);
+std::vector<std::vector<std::uint8_t>> QuarnFuzzBrepSeeds(const std::vector<std::uint8_t>& section);
 
 namespace {
 
@@ -69,11 +77,25 @@ struct Target {
   int (*run)(const std::uint8_t*, std::size_t);
 };
 const Target Targets[] = {
-    {"parser", LLVMFuzzerTestOneInput},
-    {"section", QuarnFuzzSectionOneInput},
-    {"userpath", QuarnFuzzUserPathOneInput},
-    {"writers", QuarnFuzzWritersOneInput},
+    {"parser", LLVMFuzzerTestOneInput},        {"section", QuarnFuzzSectionOneInput},
+    {"userpath", QuarnFuzzUserPathOneInput},   {"writers", QuarnFuzzWritersOneInput},
+    {"bits", QuarnFuzzBitValuesOneInput},      {"arrays", QuarnFuzzCompressedArraysOneInput},
+    {"brep", QuarnFuzzCompressedBrepOneInput}, {"pdf", QuarnFuzzPdfOneInput},
 };
+
+// The compressed B-rep target's inputs: every compressed body of the file's geometry sections.
+std::vector<Bytes> BrepInputs(const Bytes& file)
+{
+  std::vector<Bytes> inputs;
+  for (const quarn::fuzz::InflatedSection& section : quarn::fuzz::InflatedSections(file)) {
+    if (section.kind == 3) {
+      for (Bytes& body : QuarnFuzzBrepSeeds(section.bytes)) {
+        inputs.push_back(std::move(body));
+      }
+    }
+  }
+  return inputs;
+}
 
 int Usage()
 {
@@ -81,9 +103,11 @@ int Usage()
                        "                                              and mutated copies of both\n"
                        "       QuarnFuzzReplay TARGET FILE...         one target over each file as it stands\n"
                        "                                              (TARGET: parser, section, userpath,\n"
-                       "                                              writers)\n"
+                       "                                              writers, bits, arrays, brep, pdf)\n"
                        "       QuarnFuzzReplay sections DIR FILE...   writes the section target's inputs of the\n"
-                       "                                              files into DIR, as seeds\n");
+                       "                                              files into DIR, as seeds\n"
+                       "       QuarnFuzzReplay brep-seeds DIR FILE... the compressed B-rep target's inputs\n"
+                       "       QuarnFuzzReplay pdf-seeds DIR FILE...  a PDF around each file\n");
   return 2;
 }
 
@@ -110,13 +134,26 @@ int ReplaySeeds(int argc, char** argv)
     }
     for (const Bytes& section : sections) {
       Replay(QuarnFuzzSectionOneInput, section, 1, small ? 200 : 2, random);
+      // The same bits through each value decoder and each compressed-array decoder.
+      Bytes bits = section;
+      for (int control = 0; control < 8; ++control) {
+        bits[0] = static_cast<std::uint8_t>(control | (random() & 0xF8));
+        Replay(QuarnFuzzBitValuesOneInput, bits, 1, small ? 4 : 0, random);
+        Replay(QuarnFuzzCompressedArraysOneInput, bits, 1, small ? 4 : 0, random);
+      }
     }
-    std::printf("replayed %s and its %zu sections\n", argv[i], sections.size());
+    const std::vector<Bytes> bodies = BrepInputs(file);
+    for (const Bytes& body : bodies) {
+      Replay(QuarnFuzzCompressedBrepOneInput, body, 1, small ? 20 : 0, random);
+    }
+    Replay(QuarnFuzzPdfOneInput, quarn::fuzz::PdfAround(file), 0, small ? 10 : 0, random);
+    std::printf("replayed %s, its %zu sections and %zu compressed bodies\n", argv[i], sections.size(), bodies.size());
   }
   return 0;
 }
 
-int WriteSections(int argc, char** argv)
+// Writes the inputs that `make` gives for each file into DIR, as seeds.
+int WriteSeeds(int argc, char** argv, std::vector<Bytes> (*make)(const Bytes&))
 {
   if (argc < 4) {
     return Usage();
@@ -131,14 +168,14 @@ int WriteSections(int argc, char** argv)
     }
     std::string base = argv[i];
     base = base.substr(base.find_last_of('/') + 1);
-    const std::vector<Bytes> sections = SectionInputs(file);
+    const std::vector<Bytes> sections = make(file);
     for (std::size_t k = 0; k < sections.size(); ++k) {
       std::ofstream out(dir + "/" + base + "." + std::to_string(k), std::ios::binary);
       out.write(reinterpret_cast<const char*>(sections[k].data()), static_cast<std::streamsize>(sections[k].size()));
       written += out ? 1 : 0;
     }
   }
-  std::printf("%zu section inputs written to %s\n", written, dir.c_str());
+  std::printf("%zu inputs written to %s\n", written, dir.c_str());
   return 0;
 }
 
@@ -154,7 +191,13 @@ int main(int argc, char** argv)
     return ReplaySeeds(argc, argv);
   }
   if (mode == "sections") {
-    return WriteSections(argc, argv);
+    return WriteSeeds(argc, argv, SectionInputs);
+  }
+  if (mode == "brep-seeds") {
+    return WriteSeeds(argc, argv, BrepInputs);
+  }
+  if (mode == "pdf-seeds") {
+    return WriteSeeds(argc, argv, [](const Bytes& file) { return std::vector<Bytes>{quarn::fuzz::PdfAround(file)}; });
   }
   for (const Target& target : Targets) {
     if (mode != target.name) {

@@ -1,18 +1,22 @@
 // quarn: reads, inspects, checks and converts 3D files through the host's reader plug-ins.
 
+#include <QuarnTool_Budget.hxx>
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_FormatWords.hxx>
 #include <QuarnTool_Formats.hxx>
 #include <QuarnTool_Json.hxx>
+#include <QuarnTool_Output.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
 #include <QuarnTool_Version.hxx>
 
+#include <Base_Memory.hxx>
 #include <Base_TaskPool.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +76,8 @@ const std::string GeneralHelp =
     "                       could not be built, with where and why\n"
     "  --skip-hidden        leave out the elements the file marks hidden or removed\n"
     "  --threads N          read each file on at most N threads (default: every core; 1: everything on\n"
-    "                       the program's own thread); the output is the same for every N\n"
+    "                       the program's own thread); the output is the same for every N\n" +
+    QuarnTool_MaxMemoryHelp +
     "  -h, --help           this help; 'quarn help COMMAND' for a command\n"
     "  --version            the program's version\n"
     "\n"
@@ -155,6 +160,7 @@ struct Arguments {
   std::size_t stream = 0; // --stream, 1-based; 0: every stream
   unsigned threads = 0;   // --threads; 0: every core
   unsigned jobs = 0;      // --jobs; 0: the cores divided by the threads a file uses
+  std::uint64_t max_memory = quarn::Base_MemoryBudget::DefaultLimit(); // --max-memory
 };
 
 // A count from 1 to Base_TaskPool::MaxThreads for --threads and --jobs; none when `text` is not one.
@@ -313,6 +319,17 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
                      GeneralHelp);
       }
       arguments.threads = *threads;
+    } else if (const auto size =
+                   options ? OptionValue(argc, argv, i, argument, "--max-memory", status) : std::nullopt) {
+      if (status) {
+        return status;
+      }
+      const std::optional<std::uint64_t> bytes = QuarnTool_SizeOfText(*size);
+      if (!bytes) {
+        return Usage("--max-memory takes a size such as 512M or 2G, not " + *size, GeneralHelp);
+      }
+      arguments.max_memory = *bytes;
+      arguments.settings.reader_settings.emplace_back("max_memory", std::to_string(*bytes));
     } else if (options && ConvertOption(argc, argv, i, argument, arguments, status)) {
       if (status) {
         return status;
@@ -700,6 +717,26 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
   return failed == 0 ? ExitOk : ExitRefused;
 }
 
+// The refusal of an output (or a file written with it) that is one of the inputs, through links too;
+// none when each output is another file. Asked before anything is read or written.
+std::optional<std::string> OutputIsAnInput(const Arguments& arguments)
+{
+  if (arguments.output_dir.empty()) {
+    const std::string& out = arguments.operands[1];
+    return QuarnTool_OutputIsAnInput({arguments.operands[0]},
+                                     QuarnTool_FilesOfOutput(out, OutputFormat(arguments, out)->extensions[0]));
+  }
+  const QuarnTool_FormatInfo& format = QuarnTool_FormatInfoOf(*arguments.format);
+  std::vector<std::string> outputs;
+  for (const std::string& in : arguments.operands) {
+    for (const std::string& file :
+         QuarnTool_FilesOfOutput(BatchOutput(arguments.output_dir, in, format), format.extensions[0])) {
+      outputs.push_back(file);
+    }
+  }
+  return QuarnTool_OutputIsAnInput(arguments.operands, outputs);
+}
+
 int Check(QuarnTool_Session& session, const QuarnTool_Input& input)
 {
   std::size_t errors = 0;
@@ -810,6 +847,10 @@ int Run(int argc, char** argv)
     if (const std::optional<int> status = CheckConvert(arguments)) {
       return *status;
     }
+    if (const std::optional<std::string> refusal = OutputIsAnInput(arguments)) {
+      std::fprintf(stderr, "quarn: %s\n", refusal->c_str());
+      return ExitUsage;
+    }
   } else if (arguments.operands.size() != command->operands) {
     return Usage(arguments.command + " takes one file", command->help);
   } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict || arguments.export_options.unit ||
@@ -830,6 +871,9 @@ int Run(int argc, char** argv)
     arguments.jobs = std::max(1u, cores / (arguments.threads == 0 ? cores : arguments.threads));
   }
   arguments.settings.reader_settings.emplace_back("threads", std::to_string(arguments.threads));
+  // What the whole run holds, the reader's own allocations and the tool's (standard input, the PDF's
+  // streams) alike; each read applies the same limit.
+  const quarn::Base_MemoryBudget::Scope budget(arguments.max_memory);
   // The session holds the plug-ins: it outlives every model read through them.
   QuarnTool_Session session(arguments.settings);
   try {
@@ -861,6 +905,8 @@ int main(int argc, char** argv)
 {
   try {
     return Run(argc, argv);
+  } catch (const quarn::Base_MemoryBudgetExceeded& error) {
+    std::fprintf(stderr, "quarn: %s\n", QuarnTool_BudgetSentence(error.what()).c_str());
   } catch (const std::bad_alloc&) {
     std::fputs("quarn: out of memory\n", stderr);
   } catch (const std::exception& error) {

@@ -1,13 +1,20 @@
 #include <Base_FileSystemHelper.hxx>
 
+#include <Base_Memory.hxx>
+
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <ios>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace quarn {
 
@@ -17,6 +24,65 @@ BaseError_FileAccess::BaseError_FileAccess(const std::string& fileName, const st
 }
 
 BaseError_FileAccess::~BaseError_FileAccess() = default;
+
+namespace {
+
+// Closes a descriptor when it goes, unless released.
+class Descriptor
+{
+public:
+  explicit Descriptor(int fd) noexcept : myFd(fd) {}
+  ~Descriptor()
+  {
+    if (myFd >= 0) {
+      ::close(myFd);
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const noexcept { return myFd; }
+  int Release() noexcept { return std::exchange(myFd, -1); }
+
+private:
+  int myFd;
+};
+
+} // namespace
+
+int Base_FileSystemHelper::CopyToMemoryFile(int descriptor, const std::string& name)
+{
+  Descriptor memory(::memfd_create("quarn-input", MFD_CLOEXEC));
+  if (memory.Get() < 0) {
+    throw BaseError_FileAccess(name, std::string("cannot make a memory file: ") + std::strerror(errno));
+  }
+  std::uint64_t total = 0;
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, block, sizeof block);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw BaseError_FileAccess(name, std::strerror(errno));
+    }
+    if (got == 0) {
+      break;
+    }
+    total += static_cast<std::uint64_t>(got);
+    Base_MemoryBudget::Require(total);
+    for (ssize_t written = 0; written < got;) {
+      const ssize_t n = ::write(memory.Get(), block + written, static_cast<std::size_t>(got - written));
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n <= 0) {
+        throw BaseError_FileAccess(name, std::string("cannot keep its bytes in memory: ") + std::strerror(errno));
+      }
+      written += n;
+    }
+  }
+  return memory.Release();
+}
 
 boost::iostreams::mapped_file_source Base_FileSystemHelper::MapFileForRead(const Base_UTF16String& fileName)
 {
@@ -33,9 +99,24 @@ boost::iostreams::mapped_file_source Base_FileSystemHelper::MapFileForRead(const
   if (error) {
     throw BaseError_FileAccess(name, error.message());
   }
+  if (std::filesystem::is_directory(status)) {
+    throw BaseError_FileAccess(name, "it is a directory");
+  }
   if (!std::filesystem::is_regular_file(status)) {
-    throw BaseError_FileAccess(name, std::filesystem::is_directory(status) ? "it is a directory"
-                                                                           : "it is not a regular file");
+    // Read once, then mapped as a file of its own: the mapping outlives the descriptors.
+    const Descriptor input(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (input.Get() < 0) {
+      throw BaseError_FileAccess(name, std::strerror(errno));
+    }
+    const Descriptor memory(CopyToMemoryFile(input.Get(), name));
+    if (::lseek(memory.Get(), 0, SEEK_END) == 0) {
+      return boost::iostreams::mapped_file_source();
+    }
+    try {
+      return boost::iostreams::mapped_file_source("/proc/self/fd/" + std::to_string(memory.Get()));
+    } catch (const std::ios_base::failure& failure) {
+      throw BaseError_FileAccess(name, failure.what());
+    }
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {

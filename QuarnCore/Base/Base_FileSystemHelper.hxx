@@ -29,10 +29,19 @@ private:
 class QUARN_EXPORT Base_FileSystemHelper
 {
 public:
-  // A read-only mapping of the whole file; an empty regular file gives a closed source, whose data()
-  // is null and size() 0. Raises BaseError_FileAccess when the file is missing, is not a regular
-  // file, or cannot be mapped. The mapping assumes that nobody truncates the file while it is mapped.
+  // A read-only mapping of the whole file; an empty file gives a closed source, whose data() is null
+  // and size() 0. A file that cannot be mapped or read twice (a named pipe, a character device, a
+  // socket) is read once, to its end, into memory (CopyToMemoryFile) and that is mapped. Raises
+  // BaseError_FileAccess when the file is missing, is a directory or cannot be read or mapped, and
+  // Base_MemoryBudgetExceeded when the bytes of such a file pass the memory budget. The mapping
+  // assumes that nobody truncates the file while it is mapped.
   static boost::iostreams::mapped_file_source MapFileForRead(const Base_UTF16String& fileName);
+
+  // Reads `descriptor` to its end into an anonymous memory file, each block first counted against
+  // the memory budget (Base_MemoryBudget::Require, with what was read before it); returns the memory
+  // file's descriptor (close-on-exec), which the caller closes. `name` is for messages. Raises
+  // BaseError_FileAccess when reading fails, Base_MemoryBudgetExceeded past the budget.
+  static int CopyToMemoryFile(int descriptor, const std::string& name);
 
   // Lets this process drop the pages of `file` that lie wholly inside [begin, begin + size), for a
   // range that a reading has consumed: the page cache keeps them, so a later read of the range

@@ -4,6 +4,7 @@
 #include "Base_Macros.hxx"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,7 +14,8 @@
 
 namespace quarn {
 
-// Returns null when no memory can be had; callers raise std::bad_alloc.
+// Returns null when no memory can be had, or when the block would take the process past its memory
+// budget (Base_MemoryBudget); callers raise std::bad_alloc (Base_AllocateOrThrow says which).
 QUARN_EXPORT void* quarn_malloc(std::size_t size);
 QUARN_EXPORT void quarn_free(void* pointer);
 
@@ -21,12 +23,69 @@ QUARN_EXPORT void quarn_free(void* pointer);
 // the hook is reset with a negative value (the default).
 QUARN_EXPORT void quarn_SetAllocationFailureAfter(long successes);
 
-// quarn_malloc that raises std::bad_alloc instead of returning null.
+// The memory budget of the process. quarn_malloc counts the bytes of every live block (as the system
+// allocator sized it); while a Scope lives, a block that would take the count past the smallest limit
+// of the live scopes is refused. The count is the process's, not a read's: a free cannot tell which
+// read made its block, blocks outlive the read that made them (the model), and a read's tasks allocate
+// on the pool's threads; and what a host has to bound is what its process holds. A limit therefore
+// covers what the process holds already (models read before) as well as what the read adds.
+class QUARN_EXPORT Base_MemoryBudget
+{
+public:
+  static constexpr std::uint64_t Unlimited = ~std::uint64_t(0);
+
+  // 4 GiB or half the machine's physical memory, whichever is less.
+  static std::uint64_t DefaultLimit() noexcept;
+  // Bytes held in live quarn_malloc blocks.
+  static std::uint64_t Used() noexcept;
+  // The limit in force: the smallest of the live scopes' limits, Unlimited without one.
+  static std::uint64_t Limit() noexcept;
+  // What may still be allocated under the limit (0 when the count is past it).
+  static std::uint64_t Available() noexcept;
+  // For memory that does not come from quarn_malloc but that a read holds for the same purpose (file
+  // bytes read from a pipe, a decoded stream): raises Base_MemoryBudgetExceeded when `bytes` more would
+  // not fit under the limit. Nothing is counted.
+  static void Require(std::uint64_t bytes);
+
+  // A limit for as long as the object lives, on every thread; scopes nest, and the smallest limit
+  // of the live ones holds.
+  class QUARN_EXPORT Scope
+  {
+  public:
+    explicit Scope(std::uint64_t limit);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+  private:
+    std::uint64_t myLimit;
+  };
+};
+
+// A block or a requirement that the memory budget refused. A std::bad_alloc, so that every handler of
+// a failed allocation handles it, with a sentence that says what was refused and under which limit.
+class QUARN_EXPORT Base_MemoryBudgetExceeded : public std::bad_alloc
+{
+public:
+  Base_MemoryBudgetExceeded(std::uint64_t limit, std::uint64_t used, std::uint64_t requested) noexcept;
+  const char* what() const noexcept override;
+  std::uint64_t Limit() const noexcept { return myLimit; }
+
+private:
+  std::uint64_t myLimit;
+  char myText[192];
+};
+
+// After quarn_malloc returned null: raises Base_MemoryBudgetExceeded when the budget refused this
+// thread's last block, else std::bad_alloc.
+[[noreturn]] QUARN_EXPORT void Base_ThrowAllocationFailure(std::size_t size);
+
+// quarn_malloc that raises instead of returning null.
 inline void* Base_AllocateOrThrow(std::size_t size)
 {
   void* p = quarn_malloc(size);
   if (!p) {
-    throw std::bad_alloc();
+    Base_ThrowAllocationFailure(size);
   }
   return p;
 }

@@ -57,6 +57,16 @@ void Base_ReaderParameters::SetThreads(unsigned threads)
   myImpl->SetThreads(threads);
 }
 
+std::uint64_t Base_ReaderParameters::MaxMemory() const
+{
+  return myImpl->MaxMemory();
+}
+
+void Base_ReaderParameters::SetMaxMemory(std::uint64_t bytes)
+{
+  myImpl->SetMaxMemory(bytes);
+}
+
 bool operator==(const Base_ReaderParameters& a, const Base_ReaderParameters& b)
 {
   return a.SharesImplWith(b) || a.Impl() == b.Impl();

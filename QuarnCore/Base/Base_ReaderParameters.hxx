@@ -5,6 +5,7 @@
 #include "Base_Macros.hxx"
 #include "Base_Memory.hxx"
 
+#include <cstdint>
 #include <memory>
 
 namespace quarn {
@@ -26,6 +27,9 @@ public:
   // 0: every core; 1: the calling thread only (see Base_ReaderParametersImpl).
   unsigned Threads() const;
   void SetThreads(unsigned threads);
+  // Bytes the process may hold while a read runs (see Base_ReaderParametersImpl).
+  std::uint64_t MaxMemory() const;
+  void SetMaxMemory(std::uint64_t bytes);
 
   // Never null.
   Base_ReaderParametersImpl& Impl() const noexcept { return *myImpl; }

@@ -105,26 +105,57 @@ void Base_ReaderParametersImpl::SetThreads(unsigned threads)
   myThreads = threads;
 }
 
+std::uint64_t Base_ReaderParametersImpl::DefaultMaxMemory() noexcept
+{
+  return Base_MemoryBudget::DefaultLimit();
+}
+
+void Base_ReaderParametersImpl::SetMaxMemory(std::uint64_t bytes)
+{
+  if (bytes == 0) {
+    throw std::invalid_argument("reader parameters: a memory budget of 0 bytes leaves nothing to read with");
+  }
+  myMaxMemory = bytes;
+}
+
 Base_Vector<Base_ReaderParametersImpl::Setting> Base_ReaderParametersImpl::Settings() const
 {
   Base_Vector<Setting> settings;
   settings.emplace_back("unit_scale", DoubleText(myUnitScale));
   settings.emplace_back("read_hidden_elements", myReadHiddenElements ? "true" : "false");
   settings.emplace_back("threads", std::to_string(myThreads));
+  settings.emplace_back("max_memory", std::to_string(myMaxMemory));
   return settings;
 }
+
+namespace {
+
+// A decimal number and nothing else.
+template <class T> bool ParseWhole(const Base_UTF16String& value, T& number)
+{
+  const std::string text = value.ToUTF8();
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+} // namespace
 
 bool Base_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value)
 {
   if (name == Base_UTF16String("threads")) {
-    const std::string text = value.ToUTF8();
     unsigned threads = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), threads);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !IsValidThreads(threads)) {
+    if (!ParseWhole(value, threads) || !IsValidThreads(threads)) {
       return false;
     }
     myThreads = threads;
+    return true;
+  }
+  if (name == Base_UTF16String("max_memory")) {
+    std::uint64_t bytes = 0;
+    if (!ParseWhole(value, bytes) || bytes == 0) {
+      return false;
+    }
+    myMaxMemory = bytes;
     return true;
   }
   if (name != Base_UTF16String("read_hidden_elements") ||
@@ -138,7 +169,8 @@ bool Base_ReaderParametersImpl::ApplySetting(const Base_UTF16String& name, const
 bool Base_ReaderParametersImpl::IsEqual(const Base_ReaderParametersImpl& other) const
 {
   return typeid(*this) == typeid(other) && myUnitScale == other.myUnitScale &&
-         myReadHiddenElements == other.myReadHiddenElements && myThreads == other.myThreads;
+         myReadHiddenElements == other.myReadHiddenElements && myThreads == other.myThreads &&
+         myMaxMemory == other.myMaxMemory;
 }
 
 } // namespace quarn

@@ -69,11 +69,18 @@ public:
   unsigned Threads() const noexcept { return myThreads; }
   void SetThreads(unsigned threads);
 
+  // Bytes the process may hold in the host's allocations while a read and its transfer run
+  // (Base_MemoryBudget): past it the read ends in order with Base_MemoryBudgetExceeded. Default
+  // Base_MemoryBudget::DefaultLimit(); 0 raises std::invalid_argument.
+  std::uint64_t MaxMemory() const noexcept { return myMaxMemory; }
+  void SetMaxMemory(std::uint64_t bytes);
+
   // Every setting as name and text, for analytics and diagnostics; readers add their own.
   virtual Base_Vector<Setting> Settings() const;
   // Sets the setting that Settings() names `name` from its text; false, changing nothing, for a name
   // these parameters do not have or a text they refuse. The host's: read_hidden_elements ("true",
-  // "false"), threads (a count, 0 for every core). Readers add their own and pass other names on.
+  // "false"), threads (a count, 0 for every core), max_memory (bytes, from 1). Readers add their own
+  // and pass other names on.
   virtual bool ApplySetting(const Base_UTF16String& name, const Base_UTF16String& value);
 
   // Equal when of the same class and with the same settings (readers compare their own too).
@@ -87,33 +94,41 @@ public:
     return !a.IsEqual(b);
   }
 
-  // Class version 1; version-0 archives (saved before the thread count) load with threads at 0. The
-  // flag is stored as a byte 0 or 1, the thread count as 32 bits. Loading refuses values the setters
-  // would refuse with boost::archive::archive_exception, and then changes nothing.
+  // Class version 2; version-0 archives (saved before the thread count) load with threads at 0,
+  // archives before version 2 with the default memory budget. The flag is stored as a byte 0 or 1, the
+  // thread count as 32 bits, the budget as 64. Loading refuses values the setters would refuse with
+  // boost::archive::archive_exception, and then changes nothing.
   template <class Archive> void serialize(Archive& archive, unsigned int version)
   {
     if constexpr (Archive::is_saving::value) {
       unsigned char hidden = myReadHiddenElements ? 1 : 0;
       std::uint32_t threads = myThreads;
+      std::uint64_t maxMemory = myMaxMemory;
       archive& myUnitScale;
       archive& hidden;
       archive& threads;
+      archive& maxMemory;
     } else {
       double scale = 0;
       unsigned char hidden = 0;
       std::uint32_t threads = 0;
+      std::uint64_t maxMemory = DefaultMaxMemory();
       archive& scale;
       archive& hidden;
       if (version >= 1) {
         archive& threads;
       }
-      if (!IsValidUnitScale(scale) || hidden > 1 || !IsValidThreads(threads)) {
+      if (version >= 2) {
+        archive& maxMemory;
+      }
+      if (!IsValidUnitScale(scale) || hidden > 1 || !IsValidThreads(threads) || maxMemory == 0) {
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
                                                 "reader parameters hold an invalid value");
       }
       myUnitScale = scale;
       myReadHiddenElements = hidden != 0;
       myThreads = threads;
+      myMaxMemory = maxMemory;
     }
   }
 
@@ -121,12 +136,14 @@ private:
   friend class boost::serialization::access;
   static bool IsValidUnitScale(double scale) noexcept;
   static bool IsValidThreads(std::uint32_t threads) noexcept;
+  static std::uint64_t DefaultMaxMemory() noexcept;
 
   double myUnitScale = 1.0;
   bool myReadHiddenElements = true;
   unsigned myThreads = 0;
+  std::uint64_t myMaxMemory = DefaultMaxMemory();
 };
 
 } // namespace quarn
 
-BOOST_CLASS_VERSION(quarn::Base_ReaderParametersImpl, 1)
+BOOST_CLASS_VERSION(quarn::Base_ReaderParametersImpl, 2)

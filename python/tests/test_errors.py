@@ -71,7 +71,8 @@ def test_too_many_placements():
 
 
 def test_fuzz_findings_never_crash_the_interpreter(tool, tmp_path):
-    findings = sorted(path for path in FINDINGS.glob("*/*") if path.name != "README.md")
+    # Saved findings only: findings/open/ holds those not fixed yet, which nothing replays.
+    findings = sorted(path for path in FINDINGS.glob("*/*") if path.is_file() and path.name != "README.md")
     assert findings, f"no fuzz finding under {FINDINGS}"
     for finding in findings:
         data = finding.read_bytes()

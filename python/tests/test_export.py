@@ -57,7 +57,8 @@ def test_step_is_written_with_its_figures(tool, tmp_path):
         collections.Counter(re.findall(r"\b([A-Z][A-Z0-9_]+)\(", (tmp_path / name).read_text()))
         for name in ("out.step", "tool.step")
     )
-    assert ours == theirs and ours["ADVANCED_FACE"] == 24
+    # Each triangle is a face bounded by a poly loop.
+    assert ours == theirs and ours["FACE_SURFACE"] == 24 and ours["POLY_LOOP"] == 24
 
 
 def test_stl_round_trip_places_every_triangle(tmp_path):

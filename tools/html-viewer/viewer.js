@@ -475,7 +475,9 @@
     constructor(list, objects, root, draw) {
       this.draw = draw;
       this.groups = [];
-      this.shown = list.map((a) => a.shown !== false);
+      // What the file marks hidden is drawn only where a view shows it.
+      this.marked = list.map((a) => a.shown !== false);
+      this.shown = this.marked.slice();
       this.on = true;
       for (const annotation of list) {
         const places = [];
@@ -506,9 +508,9 @@
       this.update();
     }
 
-    // Draws exactly the annotations of `indexes` (null: every one).
+    // Draws exactly the annotations of `indexes` (null: those the file does not mark hidden).
     show(indexes) {
-      this.shown = this.groups.map((_, i) => (indexes ? indexes.includes(i) : true));
+      this.shown = indexes ? this.groups.map((_, i) => indexes.includes(i)) : this.marked.slice();
       this.update();
     }
 
@@ -595,14 +597,25 @@
   }
 
   // The saved views, listed above the tree (the default first); clicking one moves the camera to it
-  // and shows what it shows: its annotations, and the parts it shows or hides. The page opens in the
-  // default view.
+  // and shows what it shows: its annotations, the parts it shows or hides and where it moves them. The
+  // page opens in the default view.
   class Views {
     constructor(list, objects, root, view) {
       this.list = list.slice().sort((a, b) => (b.default ? 1 : 0) - (a.default ? 1 : 0));
       this.objects = objects;
       this.root = root;
       this.view = view;
+      // What the views change, as it was: each view starts from it.
+      this.original = new Map();
+      for (const saved of this.list) {
+        for (const node of [...(saved.show || []), ...(saved.hide || []), ...(saved.place || []).map((p) => p[0])]) {
+          const object = objects.get(node);
+          if (object && !this.original.has(node)) {
+            this.original.set(node, { visible: object.visible, position: object.position.clone(),
+                                      quaternion: object.quaternion.clone(), scale: object.scale.clone() });
+          }
+        }
+      }
       if (this.list.length === 0) {
         return;
       }
@@ -640,11 +653,25 @@
       camera.updateProjectionMatrix();
       controls.update();
       annotations.show(saved.annotations || null);
+      for (const [node, was] of this.original) {
+        const object = this.objects.get(node);
+        tree.setShown(node, was.visible);
+        object.position.copy(was.position);
+        object.quaternion.copy(was.quaternion);
+        object.scale.copy(was.scale);
+      }
       for (const node of saved.show || []) {
         tree.setShown(node, true);
       }
       for (const node of saved.hide || []) {
         tree.setShown(node, false);
+      }
+      // Moved (an exploded view): the placement in the parent's coordinates.
+      for (const [node, matrix] of saved.place || []) {
+        const object = this.objects.get(node);
+        if (object && matrix.every((v) => isFinite(v))) {
+          new THREE.Matrix4().fromArray(matrix).decompose(object.position, object.quaternion, object.scale);
+        }
       }
       for (const other of this.list) {
         other.button.classList.toggle('current', other === saved);

@@ -2,6 +2,8 @@
 
 #include <QuarnTool_Figures.hxx>
 
+#include <Base_Memory.hxx>
+
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
@@ -9,36 +11,192 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace quarn::tool {
 
 namespace {
 
-// Collects decoded bytes and stops a stream that inflates past the limit (an inflation bomb) before it
-// takes the memory.
-class LimitedBuffer : public Pipeline
+std::uint32_t Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+  return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16) |
+         (std::uint32_t(bytes[at + 3]) << 24);
+}
+
+// How many bytes of a PRC file the PRC reader can ever read, from the first bytes of the file: its
+// header names every section by offset and the model file by its start and end, and the reader
+// reads nothing past the furthest of them (nor past the end the header declares). None until the
+// header is whole. Offsets count from the first file structure's first offset, placed right after
+// the header, as the reader places them.
+std::optional<std::uint64_t> PrcExtent(const std::vector<std::uint8_t>& bytes)
+{
+  std::size_t at = 3 + 8 + 32; // signature, versions, file identifiers
+  if (bytes.size() < at + 4) {
+    return std::nullopt;
+  }
+  const std::uint32_t structures = Word(bytes, at);
+  at += 4;
+  std::vector<std::uint32_t> offsets;
+  for (std::uint32_t i = 0; i < structures; ++i) {
+    if (bytes.size() < at + 24) {
+      return std::nullopt;
+    }
+    const std::uint32_t count = Word(bytes, at + 20);
+    at += 24;
+    if ((bytes.size() - at) / 4 < count) {
+      return std::nullopt;
+    }
+    for (std::uint32_t k = 0; k < count; ++k, at += 4) {
+      offsets.push_back(Word(bytes, at));
+    }
+  }
+  if (bytes.size() < at + 12) {
+    return std::nullopt;
+  }
+  const std::uint32_t modelStart = Word(bytes, at);
+  const std::uint32_t modelEnd = Word(bytes, at + 4);
+  const std::uint64_t base = at + 12;
+  const std::uint32_t first = offsets.empty() ? 0 : offsets[0];
+  std::uint64_t extent = std::max<std::uint64_t>(base, modelEnd);
+  for (const std::uint32_t offset : offsets) {
+    extent = std::max<std::uint64_t>(extent, base + static_cast<std::uint32_t>(offset - first));
+  }
+  if (modelEnd > modelStart) {
+    extent = std::max<std::uint64_t>(extent,
+                                     base + static_cast<std::uint32_t>(modelStart - first) + (modelEnd - modelStart));
+  }
+  return extent;
+}
+
+// Thrown by the buffer to stop the decoding: qpdf catches it, ends the decoding and reports a
+// failure, so the buffer says why it stopped.
+struct Stopped : std::exception {
+};
+
+// Writes a PRC stream's decoded bytes to its file as they come, and stops the decoding before the
+// file holds bytes the PRC reader will not read, or more than the run may hold: after the first bytes
+// when they do not begin with the PRC signature (they are kept, and the reader refuses them by that
+// signature), at the end of what the PRC header names, past the limit (an inflation bomb), or past
+// what remains of the memory budget, counting the streams written before this one (all of them are
+// read, and mapped, in the same run).
+class StreamWriter : public Pipeline
 {
 public:
-  LimitedBuffer(std::vector<std::uint8_t>& out, std::size_t limit)
-      : Pipeline("quarn PRC stream", nullptr), myOut(out), myLimit(limit)
+  enum class Stop { None, NotPrc, Whole, TooLarge, Budget, WriteFailed };
+
+  StreamWriter(int fd, std::uint64_t limit, std::uint64_t held)
+      : Pipeline("quarn PRC stream", nullptr), myFd(fd), myLimit(limit), myHeld(held)
   {
   }
   void write(unsigned char const* data, size_t length) override
   {
-    if (length > myLimit - myOut.size()) {
-      throw QuarnTool_Error("a PRC stream of the PDF decodes to more than " + std::to_string(myLimit) +
-                            " bytes; refusing it");
+    if (myStop != Stop::None) {
+      throw Stopped();
     }
-    myOut.insert(myOut.end(), data, data + length);
+    static const unsigned char Signature[3] = {'P', 'R', 'C'};
+    for (std::uint64_t i = 0; myWritten + i < 3 && i < length; ++i) {
+      if (data[i] != Signature[myWritten + i]) {
+        Keep(data, static_cast<std::size_t>(i + 1));
+        Halt(Stop::NotPrc);
+      }
+    }
+    if (myExtent && length > *myExtent - myWritten) {
+      length = static_cast<std::size_t>(*myExtent - myWritten);
+      myStop = Stop::Whole;
+    }
+    if (length > myLimit - myWritten) {
+      Halt(Stop::TooLarge);
+    }
+    try {
+      Base_MemoryBudget::Require(myHeld + myWritten + length);
+    } catch (const Base_MemoryBudgetExceeded& error) {
+      myError = error.what();
+      Halt(Stop::Budget);
+    }
+    Keep(data, length);
+    if (!myExtent) {
+      FindExtent(data, length);
+    }
+    if (myStop == Stop::Whole) {
+      throw Stopped();
+    }
   }
   void finish() override {}
 
+  Stop Why() const { return myStop; }
+  std::uint64_t Written() const { return myWritten; }
+  // Why the budget refused the stream, or why writing failed.
+  const std::string& Error() const { return myError; }
+
 private:
-  std::vector<std::uint8_t>& myOut;
-  std::size_t myLimit;
+  // The header is walked again each time the bytes of it kept double, so that a header naming more
+  // than its stream holds is not walked again for every block; one that is not whole in its first
+  // 16 MiB leaves the stream to the limit and the budget.
+  void FindExtent(const unsigned char* data, std::size_t length)
+  {
+    constexpr std::size_t MaxHeader = std::size_t(16) << 20;
+    if (myHead.size() >= MaxHeader) {
+      return;
+    }
+    myHead.insert(myHead.end(), data, data + std::min(length, MaxHeader - myHead.size()));
+    if (myHead.size() < 2 * myTried) {
+      return;
+    }
+    myTried = myHead.size();
+    myExtent = PrcExtent(myHead);
+    if (myExtent && myWritten >= *myExtent) {
+      if (::ftruncate(myFd, static_cast<off_t>(*myExtent)) != 0) {
+        myError = std::strerror(errno);
+        Halt(Stop::WriteFailed);
+      }
+      myWritten = *myExtent;
+      myStop = Stop::Whole;
+    }
+  }
+
+  void Keep(const unsigned char* data, std::size_t length)
+  {
+    for (std::size_t done = 0; done < length;) {
+      const ssize_t n = ::write(myFd, data + done, length - done);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n <= 0) {
+        myError = std::strerror(errno);
+        Halt(Stop::WriteFailed);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    myWritten += length;
+  }
+
+  [[noreturn]] void Halt(Stop why)
+  {
+    myStop = why;
+    throw Stopped();
+  }
+
+  int myFd;
+  std::uint64_t myLimit;
+  std::uint64_t myHeld;
+  std::uint64_t myWritten = 0;
+  std::vector<std::uint8_t> myHead;
+  std::size_t myTried = 0;
+  std::optional<std::uint64_t> myExtent;
+  Stop myStop = Stop::None;
+  std::string myError;
 };
 
 bool IsName(QPDFObjectHandle object, const char* name)
@@ -82,7 +240,8 @@ std::string FilterNames(QPDFObjectHandle stream)
   return names.empty() ? "of an unknown kind" : names;
 }
 
-std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::size_t maxBytes)
+std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, const std::string& directory,
+                                                 std::size_t maxBytes)
 {
   std::vector<QuarnTool_PdfStream> streams;
   std::size_t annotations3D = 0;
@@ -91,6 +250,7 @@ std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::s
     pdf.setSuppressWarnings(true); // a damaged cross-reference table is repaired silently
     pdf.processFile(path.c_str());
     std::set<QPDFObjGen> seen;
+    std::uint64_t held = 0; // bytes of the streams decoded so far, all held until the reading ends
     std::size_t pageNumber = 0;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
       ++pageNumber;
@@ -116,23 +276,54 @@ std::vector<QuarnTool_PdfStream> PrcStreamsOfPdf(const std::string& path, std::s
         if (annotation.getKey("/NM").isString()) {
           found.annotation_name = annotation.getKey("/NM").getUTF8Value();
         }
-        LimitedBuffer buffer(found.data, maxBytes);
-        bool filtered = false;
-        // A stream whose data ends early decodes to what it holds, with a warning (kept, not shown): that
-        // warning makes it a damaged stream.
-        const std::size_t warnings = pdf.numWarnings();
-        const bool piped =
-            stream.pipeStreamData(&buffer, &filtered, 0, qpdf_dl_all, false) && pdf.numWarnings() == warnings;
+        found.path = directory + "/stream-" + std::to_string(streams.size() + 1) + ".prc";
+        const int fd = ::open(found.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+          throw QuarnTool_Error("cannot write " + found.path + ": " + std::strerror(errno));
+        }
         const bool hasFilter = !stream.getDict().getKey("/Filter").isNull();
         const std::string which = "the PRC stream " + found.object + " (page " + std::to_string(pageNumber) + ")";
-        if (hasFilter && !filtered) {
+        // Asked before decoding (a null pipeline): whether qpdf decodes every filter the stream names. A
+        // decoding that the writer stops leaves qpdf saying afterwards that it did not filter.
+        bool filterable = false;
+        if (hasFilter && !stream.pipeStreamData(nullptr, &filterable, 0, qpdf_dl_all, true)) {
+          ::close(fd);
           throw QuarnTool_Error(path + ": refused: " + which + " is encoded with the filter " + FilterNames(stream) +
                                 ", which this reader cannot decode");
         }
-        if (!piped) {
-          throw QuarnTool_Error(path + ": refused: " + which + " is damaged: its " + FilterNames(stream) +
-                                " data ends early or is corrupt");
+        StreamWriter writer(fd, maxBytes, held);
+        bool filtered = false;
+        // A stream whose data ends early decodes to what it holds, with a warning (kept, not shown): that
+        // warning makes it a damaged stream, unless the writer stopped the decoding before (the qpdf
+        // warning then tells of that stop).
+        const std::size_t warnings = pdf.numWarnings();
+        const bool piped =
+            stream.pipeStreamData(&writer, &filtered, 0, qpdf_dl_all, false) && pdf.numWarnings() == warnings;
+        const bool closed = ::close(fd) == 0;
+        switch (writer.Why()) {
+        case StreamWriter::Stop::NotPrc:
+        case StreamWriter::Stop::Whole:
+          break; // what the PRC reader reads is there
+        case StreamWriter::Stop::TooLarge:
+          throw QuarnTool_Error(path + ": refused: " + which + " decodes to more than " + std::to_string(maxBytes) +
+                                " bytes");
+        case StreamWriter::Stop::Budget:
+          throw QuarnTool_Error(path + ": refused: " + which + " cannot be decoded within the memory budget: " +
+                                writer.Error() + " (--max-memory raises it)");
+        case StreamWriter::Stop::WriteFailed:
+          throw QuarnTool_Error("cannot write " + found.path + ": " + writer.Error());
+        case StreamWriter::Stop::None:
+          if (!piped || (hasFilter && !filtered)) {
+            throw QuarnTool_Error(path + ": refused: " + which + " is damaged: its " + FilterNames(stream) +
+                                  " data ends early or is corrupt");
+          }
+          break;
         }
+        if (!closed) {
+          throw QuarnTool_Error("cannot write " + found.path + ": " + std::strerror(errno));
+        }
+        found.bytes = static_cast<std::size_t>(writer.Written());
+        held += writer.Written();
         streams.push_back(std::move(found));
       }
     }
@@ -159,7 +350,7 @@ extern "C" QUARN_TOOL_MODULE_EXPORT int QuarnToolPdf_PrcStreams(const quarn::too
 {
   // Nothing thrown crosses the module's edge: the caller gets the message and raises its own error.
   try {
-    *request->streams = quarn::tool::PrcStreamsOfPdf(*request->path, request->max_bytes);
+    *request->streams = quarn::tool::PrcStreamsOfPdf(*request->path, *request->directory, request->max_bytes);
     return 1;
   } catch (const std::exception& failure) {
     *request->error = failure.what();

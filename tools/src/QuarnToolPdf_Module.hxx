@@ -16,6 +16,7 @@ namespace quarn::tool {
 
 struct QuarnTool_PdfRequest {
   const std::string* path;
+  const std::string* directory; // where the streams are written
   std::size_t max_bytes;
   std::vector<QuarnTool_PdfStream>* streams; // filled on success
   std::string* error;                        // the message for the user on failure

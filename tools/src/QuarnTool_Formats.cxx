@@ -34,9 +34,11 @@ const std::vector<QuarnTool_FormatInfo>& QuarnTool_Formats()
   using Frame = QuarnTool_DefaultFrame;
   // What each writes of a model.
   constexpr unsigned Scene = QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Normals | QuarnTool_Appearances |
-                             QuarnTool_LinesAndPoints;
+                             QuarnTool_LinesAndPoints | QuarnTool_Annotations;
   constexpr unsigned Stl = QuarnTool_Triangles | QuarnTool_Normals;
   constexpr unsigned Obj = Stl | QuarnTool_Appearances | QuarnTool_LinesAndPoints;
+  // The page draws the annotations itself, from the model (QuarnTool_HtmlWriter.cxx): its GLB holds none.
+  constexpr unsigned Page = Scene & ~unsigned(QuarnTool_Annotations);
   constexpr unsigned Step = QuarnTool_AssemblyTree | QuarnTool_Triangles | QuarnTool_Appearances |
                             QuarnTool_ExactGeometry | QuarnTool_LinesAndPoints;
   // clang-format off
@@ -52,7 +54,7 @@ const std::vector<QuarnTool_FormatInfo>& QuarnTool_Formats()
       {F::Obj,  "obj",  {".obj", nullptr},  "OBJ",  "OBJ",        ObjHelp,
            false, true,  true,  Frame::Model,     Obj,        nullptr, nullptr, QuarnTool_ExportObj},
       {F::Html, "html", {".html", nullptr}, "HTML", "a web page", HtmlHelp,
-           false, true,  true,  Frame::MetresYUp, Scene,      QuarnTool_HasHtmlViewer, NoViewer, QuarnTool_ExportHtml},
+           false, true,  true,  Frame::MetresYUp, Page,       QuarnTool_HasHtmlViewer, NoViewer, QuarnTool_ExportHtml},
       // Chosen by its extension alone: --format and the batch do not offer it.
       {F::Step, "step", {".step", ".stp"},  "STEP", "STEP",       StepHelp,
            false, false, false, Frame::Fixed,     Step,       nullptr, nullptr, QuarnTool_ExportStep},

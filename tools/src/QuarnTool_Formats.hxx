@@ -24,6 +24,7 @@ enum QuarnTool_ModelParts : unsigned {
   QuarnTool_Normals = 1u << 2,       // normals, unless the options say none
   QuarnTool_Appearances = 1u << 3,   // colours and materials
   QuarnTool_ExactGeometry = 1u << 4, // B-rep, where the model has some
+  QuarnTool_Annotations = 1u << 6,   // markups drawn, texts as glyphs, and saved views as cameras (not with --no-pmi)
   QuarnTool_LinesAndPoints = 1u << 5 // polyline sets and point sets (STEP: the polylines, as curves)
 };
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,22 @@ using Json = nlohmann::json;
 struct Fault {
   std::string text;
 };
+
+// A relative URI as the file name it stands for: %XX decoded.
+std::string Decoded(const std::string& uri)
+{
+  std::string name;
+  for (std::size_t i = 0; i < uri.size(); ++i) {
+    if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
+      name += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      name += uri[i];
+    }
+  }
+  return name;
+}
 
 [[noreturn]] void Raise(const std::string& where, const std::string& what)
 {
@@ -270,7 +287,7 @@ private:
           Raise(where + ".byteLength", "shorter than the GLB's buffer by more than its padding");
         }
       } else {
-        const auto file = uri->is_string() ? myFiles.find(uri->get<std::string>()) : myFiles.end();
+        const auto file = uri->is_string() ? myFiles.find(Decoded(uri->get<std::string>())) : myFiles.end();
         if (file == myFiles.end()) {
           Raise(where + ".uri", "names no file written with it");
         }
@@ -460,7 +477,7 @@ private:
         bytes = myBuffers[v["buffer"].get<std::size_t>()].substr(v.value("byteOffset", std::size_t(0)),
                                                                  v["byteLength"].get<std::size_t>());
       } else if (image["uri"].is_string()) {
-        const auto file = myFiles.find(image["uri"].get<std::string>());
+        const auto file = myFiles.find(Decoded(image["uri"].get<std::string>()));
         if (file != myFiles.end()) {
           bytes = file->second;
         }
@@ -823,10 +840,12 @@ void QuarnTool_CheckGlb(QuarnTool_Output& out)
   QuarnTool_CheckGlb(out.Bytes(), out.Path());
 }
 
-void QuarnTool_CheckGltf(QuarnTool_Output& out, QuarnTool_Output& bin)
+void QuarnTool_CheckGltf(QuarnTool_Output& out, const std::vector<QuarnTool_Output*>& beside)
 {
-  const std::map<std::string, std::string_view> files = {
-      {std::filesystem::path(bin.Path()).filename().string(), bin.Bytes()}};
+  std::map<std::string, std::string_view> files;
+  for (QuarnTool_Output* file : beside) {
+    files.emplace(std::filesystem::path(file->Path()).filename().string(), file->Bytes());
+  }
   if (const std::optional<std::string> fault = QuarnTool_GltfFault(out.Bytes(), files)) {
     Refuse(out.Path(), *fault);
   }

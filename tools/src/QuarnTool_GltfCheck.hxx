@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarn::tool {
 
@@ -25,8 +26,8 @@ public:
   using QuarnTool_Error::QuarnTool_Error;
 };
 
-// The first fault of a glTF JSON document, its buffers named by their URIs in `files` (a GLB's own
-// buffer is `glbBuffer`, when given), as "accessors[3].max: ..."; none when it is sound.
+// The first fault of a glTF JSON document, the files it names by URI given by their names in `files`
+// (a GLB's own buffer is `glbBuffer`, when given), as "accessors[3].max: ..."; none when it is sound.
 std::optional<std::string> QuarnTool_GltfFault(std::string_view json,
                                                const std::map<std::string, std::string_view>& files,
                                                std::optional<std::string_view> glbBuffer = std::nullopt);
@@ -35,9 +36,9 @@ std::optional<std::string> QuarnTool_GlbFault(std::string_view glb);
 
 // Raise QuarnTool_InvalidOutput ("cannot write PATH: it would not be valid glTF (FAULT); nothing was
 // written") for the GLB written to `out`, the GLB `glb` that goes into `name`, or the .gltf written to
-// `out` with its buffer in `bin`.
+// `out` with the files written beside it (its buffer, its images), which its URIs name.
 void QuarnTool_CheckGlb(QuarnTool_Output& out);
 void QuarnTool_CheckGlb(std::string_view glb, const std::string& name);
-void QuarnTool_CheckGltf(QuarnTool_Output& out, QuarnTool_Output& bin);
+void QuarnTool_CheckGltf(QuarnTool_Output& out, const std::vector<QuarnTool_Output*>& beside);
 
 } // namespace quarn::tool

@@ -1,5 +1,6 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_GltfAnnotations.hxx>
 #include <QuarnTool_GltfCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
@@ -232,8 +233,21 @@ public:
       myModel.extensionsUsed.push_back("KHR_materials_unlit");
     }
     LayOutRegions();
+    // Markups, views and attributes after the parts: the scene's nodes keep their indices.
+    std::vector<QuarnTool_GltfAnnotationModel> annotated;
+    for (const QuarnTool_SceneModelAnnotations& model : myScene.annotations) {
+      annotated.push_back({model.annotations.get(), model.top, model.scale});
+    }
+    std::vector<std::vector<const ModelData_ElementTarget*>> elements;
+    elements.reserve(myScene.nodes.size());
+    for (const QuarnTool_SceneNode& node : myScene.nodes) {
+      elements.push_back(node.elements);
+    }
+    myAnnotations = QuarnTool_AddGltfAnnotations(myModel, annotated, elements);
     return myModel;
   }
+
+  const QuarnTool_GltfAnnotationFigures& Annotations() const { return myAnnotations; }
 
 private:
   // The buffer's data is kept in three regions, one buffer view each: vectors of three floats (points
@@ -572,7 +586,25 @@ private:
   tinygltf::Model myModel;
   std::vector<unsigned char> myRegions[Regions];
   bool myUnlit = false; // a material is unlit: the extension is named as used
+  QuarnTool_GltfAnnotationFigures myAnnotations;
 };
+
+// The scene's figures with what was written of the annotations and views.
+QuarnTool_ExportFigures FiguresOf(const QuarnTool_Scene& scene, const GltfBuilder& builder, std::size_t nodes)
+{
+  QuarnTool_ExportFigures figures = scene.Figures(nodes);
+  const QuarnTool_GltfAnnotationFigures& a = builder.Annotations();
+  if (a.annotations > 0) {
+    figures.summary += ", " + std::to_string(a.annotations) + (a.annotations == 1 ? " annotation" : " annotations");
+    if (a.texts > 0) {
+      figures.summary += " (" + std::to_string(a.texts) + (a.texts == 1 ? " text" : " texts") + ")";
+    }
+  }
+  if (a.cameras > 0) {
+    figures.summary += ", " + std::to_string(a.cameras) + (a.cameras == 1 ? " camera" : " cameras");
+  }
+  return figures;
+}
 
 void WriteGlb(tinygltf::Model& model, std::ostream& out)
 {
@@ -603,7 +635,7 @@ QuarnTool_ExportFigures QuarnTool_ExportGlb(const QuarnTool_ExportJob& job)
   WriteGlb(model, out.Stream());
   QuarnTool_CheckGlb(out);
   out.Close();
-  return scene.Figures(model.nodes.size());
+  return FiguresOf(scene, builder, model.nodes.size());
 }
 
 QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
@@ -642,13 +674,17 @@ QuarnTool_ExportFigures QuarnTool_ExportGltf(const QuarnTool_ExportJob& job)
   const std::string output = document.dump(2) + "\n";
   QuarnTool_Output out(job.path);
   out.Write(output.data(), output.size());
-  QuarnTool_CheckGltf(out, bin);
+  std::vector<QuarnTool_Output*> written = {&bin};
+  for (const auto& file : beside) {
+    written.push_back(file.get());
+  }
+  QuarnTool_CheckGltf(out, written);
   out.Close();
   bin.Keep();
   for (const auto& file : beside) {
     file->Keep();
   }
-  return scene.Figures(nodes);
+  return FiguresOf(scene, builder, nodes);
 }
 
 } // namespace quarn::tool

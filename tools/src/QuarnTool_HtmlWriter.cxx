@@ -308,17 +308,30 @@ void AnnotationsAndViews(const std::vector<NodeElements>& elements, nlohmann::js
     }
     nlohmann::json show = nlohmann::json::array();
     nlohmann::json hide = nlohmann::json::array();
+    nlohmann::json place = nlohmann::json::array();
     for (const ModelData_ViewOverride& o : v.Overrides()) {
-      const auto found = o.shown ? nodesOf.find(o.target.element) : nodesOf.end();
-      if (found != nodesOf.end()) {
-        for (const std::size_t node : found->second) {
+      const auto found = nodesOf.find(o.target.element);
+      if (found == nodesOf.end()) {
+        continue;
+      }
+      for (const std::size_t node : found->second) {
+        if (o.shown) {
           (*o.shown ? show : hide).push_back(node);
+        }
+        if (o.placement) {
+          // Column by column, as three.js takes it.
+          const std::array<double, 12> m = o.placement->Matrix();
+          place.push_back(
+              {node, {m[0], m[4], m[8], 0, m[1], m[5], m[9], 0, m[2], m[6], m[10], 0, m[3], m[7], m[11], 1}});
         }
       }
     }
     if (!show.empty() || !hide.empty()) {
       views[k]["show"] = std::move(show);
       views[k]["hide"] = std::move(hide);
+    }
+    if (!place.empty()) {
+      views[k]["place"] = std::move(place);
     }
   }
   data["annotations"] = std::move(annotations);

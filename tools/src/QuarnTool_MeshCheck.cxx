@@ -22,10 +22,10 @@ namespace {
                                 ": it would not be a valid " + format + " file (" + fault + "); nothing was written");
 }
 
-// The words of a line, split at spaces.
-std::vector<std::string_view> Words(std::string_view line)
+// The words of a line, split at spaces, into `words` (kept from line to line: no allocation a line).
+void Words(std::string_view line, std::vector<std::string_view>& words)
 {
-  std::vector<std::string_view> words;
+  words.clear();
   std::size_t at = 0;
   while (at < line.size()) {
     const std::size_t end = std::min(line.find(' ', at), line.size());
@@ -34,7 +34,6 @@ std::vector<std::string_view> Words(std::string_view line)
     }
     at = end + 1;
   }
-  return words;
 }
 
 bool Finite(std::string_view word, double& value)
@@ -61,7 +60,7 @@ public:
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
     }
-    words = Words(line);
+    Words(line, words);
     return true;
   }
 
@@ -207,22 +206,22 @@ std::optional<std::string> QuarnTool_ObjFault(std::string_view obj, const std::s
         for (std::size_t i = 1; i < words.size(); ++i) {
           // v, v/vt, v//vn or v/vt/vn (f), v or v/vt (l), v (p).
           const std::string_view ref = words[i];
-          std::vector<std::string_view> parts;
-          for (std::size_t at = 0;;) {
+          std::string_view parts[4];
+          std::size_t count = 0;
+          for (std::size_t at = 0; count < 4;) {
             const std::size_t slash = std::min(ref.find('/', at), ref.size());
-            parts.push_back(ref.substr(at, slash - at));
+            parts[count++] = ref.substr(at, slash - at);
             if (slash == ref.size()) {
               break;
             }
             at = slash + 1;
           }
-          const bool withTexCoord = parts.size() >= 2 && !parts[1].empty();
-          const bool form = record == "f"
-                                ? parts.size() == 1 || parts.size() == 3 || (parts.size() == 2 && withTexCoord)
-                            : record == "l" ? parts.size() == 1 || (parts.size() == 2 && withTexCoord)
-                                            : parts.size() == 1;
+          const bool withTexCoord = count >= 2 && !parts[1].empty();
+          const bool form = record == "f"   ? count == 1 || count == 3 || (count == 2 && withTexCoord)
+                            : record == "l" ? count == 1 || (count == 2 && withTexCoord)
+                                            : count == 1;
           if (!form || !InRange(parts[0], vertices) || (withTexCoord && !InRange(parts[1], texCoords)) ||
-              (parts.size() == 3 && !InRange(parts[2], normals))) {
+              (count == 3 && !InRange(parts[2], normals))) {
             lines.Fault(std::string(record) + ": " + std::string(ref) + " names no vertex written before it (" +
                         std::to_string(vertices) + " vertices, " + std::to_string(texCoords) +
                         " texture coordinates, " + std::to_string(normals) + " normals)");

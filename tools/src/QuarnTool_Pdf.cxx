@@ -21,13 +21,14 @@ bool QuarnTool_IsPdf(const std::string& path)
   return bytes.find("%PDF-") != std::string_view::npos;
 }
 
-std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path, std::size_t maxBytes)
+std::vector<QuarnTool_PdfStream> QuarnTool_PrcStreamsOfPdf(const std::string& path, const std::string& directory,
+                                                           std::size_t maxBytes)
 {
   const auto entry = reinterpret_cast<QuarnTool_PdfEntry>(
       QuarnTool_ModuleEntry(QUARN_PDF_MODULE_FILE, QUARN_PDF_MODULE_ENTRY, "cannot read PDF: the PDF reader"));
   std::vector<QuarnTool_PdfStream> streams;
   std::string error;
-  const QuarnTool_PdfRequest request{&path, maxBytes, &streams, &error};
+  const QuarnTool_PdfRequest request{&path, &directory, maxBytes, &streams, &error};
   if (!entry(&request)) {
     throw QuarnTool_Error(error);
   }

@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <optional>
+#include <unordered_set>
 
 namespace quarn::tool {
 
@@ -193,6 +194,7 @@ public:
   {
     const std::size_t node = myScene.NewNode(QuarnTool_Name(instance->Name()), myStack.back().node);
     myScene.nodes[node].matrix = instance->Transformation().Matrix();
+    myScene.nodes[node].elements.push_back(instance.get());
     myStack.push_back({node, true});
     return true;
   }
@@ -204,6 +206,7 @@ public:
     const bool own = !myStack.back().is_instance;
     const std::size_t node =
         own ? myScene.NewNode(QuarnTool_Name(assembly->Name()), myStack.back().node) : myStack.back().node;
+    myScene.nodes[node].elements.push_back(assembly.get());
     myStack.push_back({node, false});
     return true;
   }
@@ -214,6 +217,7 @@ public:
     const std::size_t node = myStack.back().is_instance
                                  ? myStack.back().node
                                  : myScene.NewNode(QuarnTool_Name(part->Name()), myStack.back().node);
+    myScene.nodes[node].elements.push_back(part.get());
     const auto found = myScene.myPartIndex.find(part.get());
     if (found != myScene.myPartIndex.end() && !myScene.parts[found->second].IsEmpty()) {
       myScene.nodes[node].part = static_cast<std::ptrdiff_t>(found->second);
@@ -238,6 +242,8 @@ QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models
                                                   : models.empty() ? 1.0
                                                                    : models[0].model.LengthUnit());
   const std::size_t root = NewNode(models.size() == 1 ? models[0].name : std::string("models"), kNone);
+  const bool pmi = options.pmi && (format.parts & QuarnTool_Annotations) != 0;
+  std::unique_ptr<QuarnTool_Glyphs> glyphs = pmi ? std::make_unique<QuarnTool_Glyphs>() : nullptr;
   for (const QuarnTool_NamedModel& named : models) {
     const QuarnTool_Figures figures = QuarnTool_Figures::Of(named.model, options.limits);
     if (figures.depth > options.max_depth) {
@@ -252,6 +258,12 @@ QuarnTool_Scene::QuarnTool_Scene(const std::vector<QuarnTool_NamedModel>& models
     nodes[top].matrix = QuarnTool_UnitAndAxes(named.model.LengthUnit() / outputUnit, false);
     NodeVisitor visitor(*this, top);
     named.model.Accept(visitor);
+    if (pmi) {
+      auto modelAnnotations = std::make_shared<QuarnTool_SceneAnnotations>(named.model, figures.box, glyphs.get());
+      if (!modelAnnotations->IsEmpty()) {
+        annotations.push_back({std::move(modelAnnotations), top, named.model.LengthUnit() / outputUnit});
+      }
+    }
   }
   if (turn) {
     nodes[root].matrix = QuarnTool_Multiply(QuarnTool_UnitAndAxes(1.0, true), nodes[root].matrix);
@@ -348,12 +360,25 @@ void QuarnTool_Scene::PruneUnnamedLeaves()
   // Children come after their parents: one pass from the last node finds the leaves, and the parents
   // that only they made non-leaves.
   std::vector<bool> kept(nodes.size(), true);
+  // A node that shows an element with markups keeps them: they are drawn under it.
+  std::unordered_set<const ModelData_ElementTarget*> holders;
+  for (const QuarnTool_SceneModelAnnotations& model : annotations) {
+    for (const QuarnTool_AnnotationHolder& holder : model.annotations->holders) {
+      if (!holder.markups.empty()) {
+        holders.insert(holder.element);
+      }
+    }
+  }
+  const auto holds = [&holders](const QuarnTool_SceneNode& node) {
+    return std::any_of(node.elements.begin(), node.elements.end(),
+                       [&holders](const ModelData_ElementTarget* e) { return holders.count(e) != 0; });
+  };
   for (std::size_t i = nodes.size(); i-- > 1;) {
     QuarnTool_SceneNode& node = nodes[i];
     node.children.erase(
         std::remove_if(node.children.begin(), node.children.end(), [&kept](std::size_t child) { return !kept[child]; }),
         node.children.end());
-    kept[i] = !node.name.empty() || node.part >= 0 || !node.children.empty();
+    kept[i] = !node.name.empty() || node.part >= 0 || !node.children.empty() || holds(node);
   }
   nodes[0].children.erase(std::remove_if(nodes[0].children.begin(), nodes[0].children.end(),
                                          [&kept](std::size_t child) { return !kept[child]; }),
@@ -370,6 +395,9 @@ void QuarnTool_Scene::PruneUnnamedLeaves()
     }
   }
   nodes.resize(next);
+  for (QuarnTool_SceneModelAnnotations& model : annotations) {
+    model.top = renumbered[model.top] == kNone ? 0 : renumbered[model.top];
+  }
   for (QuarnTool_SceneNode& node : nodes) {
     for (std::size_t& child : node.children) {
       child = renumbered[child];

@@ -14,6 +14,7 @@
 // or none). The texture's transformation is applied to the coordinates here, once for every format.
 
 #include <QuarnTool_Export.hxx>
+#include <QuarnTool_SceneAnnotations.hxx>
 #include <QuarnTool_Space.hxx>
 
 #include <ModelData_IndexedTriangleSet.hxx>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -113,6 +115,16 @@ struct QuarnTool_SceneNode {
   QuarnTool_Affine matrix = QuarnTool_Identity;
   std::vector<std::size_t> children;
   std::ptrdiff_t part = -1;
+  // What the node shows: an instance and the assembly or part it places, or an element at the top.
+  std::vector<const ModelData_ElementTarget*> elements;
+};
+
+// The annotations and views of one model written (QuarnTool_SceneAnnotations.hxx), with the node that
+// holds the model and that node's scale (output length per model length).
+struct QuarnTool_SceneModelAnnotations {
+  std::shared_ptr<const QuarnTool_SceneAnnotations> annotations;
+  std::size_t top = 0;
+  double scale = 1;
 };
 
 class QuarnTool_Scene
@@ -152,6 +164,8 @@ public:
   // mapped coordinates are beyond single precision.
   std::size_t dropped_textured_sets = 0;
   std::size_t unwritable_texture_sets = 0;
+  // Per model that has annotations or views, when the format draws them and the options want them.
+  std::vector<QuarnTool_SceneModelAnnotations> annotations;
 
 private:
   class NodeVisitor;

@@ -368,6 +368,7 @@ bool PlaceCamera(const ModelData_Camera& source, const QuarnTool_Affine& placeme
   if (zNear < 0) {
     view.position -= (-zNear) * forward;
     view.distance += -zNear;
+    view.stepped_back += -zNear;
     zFar -= zNear;
     zNear = 0;
   }
@@ -380,6 +381,7 @@ bool PlaceCamera(const ModelData_Camera& source, const QuarnTool_Affine& placeme
       const double back = zNear + margin - low;
       view.position -= back * forward;
       view.distance += back;
+      view.stepped_back += back;
       zFar += back;
       high += back;
     }

@@ -102,6 +102,9 @@ struct QuarnTool_SceneView {
   // steps back until the model is in front of it, and z_far reaches past the model's far side; z_far
   // 0: unbounded (a perspective camera of a model without a box).
   double z_near = 0, z_far = 0;
+  // How far an orthographic camera stepped back from the stored position, for a negative near
+  // distance or for the model to be in front of it.
+  double stepped_back = 0;
 
   // What it shows: with restricts_annotations, exactly the markups listed (holder, markup) and no other.
   bool restricts_annotations = false;

@@ -1,9 +1,12 @@
 #include <QuarnTool_Session.hxx>
 
+#include <QuarnTool_Budget.hxx>
+#include <QuarnTool_InputBytes.hxx>
 #include <QuarnTool_Pdf.hxx>
 
 #include <Base_ConverterExportedFactory.hxx>
 #include <Base_Exception.hxx>
+#include <Base_Memory.hxx>
 #include <Base_Progress.hxx>
 #include <Base_Reader.hxx>
 #include <Base_ReaderParameters.hxx>
@@ -247,85 +250,12 @@ fs::path MakePrivateDirectory()
   return pattern;
 }
 
-void WritePrivateFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    throw QuarnTool_Error("cannot write " + path.string() + ": " + std::strerror(errno));
-  }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      const int saved = errno;
-      ::close(fd);
-      throw QuarnTool_Error("cannot write " + path.string() + ": " + std::strerror(saved));
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    throw QuarnTool_Error("cannot write " + path.string() + ": " + std::strerror(errno));
-  }
-}
-
 } // namespace
 
-namespace {
-
-// Standard input, whole, into `file` (a private directory's). The size is bounded like a PDF stream's.
-void SaveStandardInput(const fs::path& file)
+QuarnTool_Input::QuarnTool_Input(const std::string& given) : myBytes(std::make_unique<QuarnTool_InputBytes>(given))
 {
-  std::vector<std::uint8_t> bytes;
-  constexpr std::size_t Limit = std::size_t(1) << 32;
-  std::uint8_t block[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw QuarnTool_Error(std::string("cannot read standard input: ") + std::strerror(errno));
-    }
-    if (n == 0) {
-      break;
-    }
-    if (bytes.size() + std::size_t(n) > Limit) {
-      throw QuarnTool_Error("standard input holds more than 4 GiB; give the file by name");
-    }
-    bytes.insert(bytes.end(), block, block + n);
-  }
-  if (bytes.empty()) {
-    throw QuarnTool_Error("standard input is empty");
-  }
-  WritePrivateFile(file, bytes);
-}
-
-} // namespace
-
-QuarnTool_Input::QuarnTool_Input(const std::string& given)
-{
-  std::string path = given;
-  std::string shown = given;
-  if (given == "-") {
-    myTemporary = MakePrivateDirectory();
-    // No extension: the reader's recognizer knows a PRC file by its first bytes.
-    path = (myTemporary / "standard-input").string();
-    SaveStandardInput(path);
-    shown = "standard input";
-  }
-  {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-      throw QuarnTool_Error("cannot open " + path + ": " + std::strerror(errno));
-    }
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-      throw QuarnTool_Error("cannot read " + path + ": it is a directory");
-    }
-  }
+  const std::string& path = myBytes->Path();
+  const std::string& shown = myBytes->Shown();
   myIsPdf = QuarnTool_IsPdf(path);
   if (!myIsPdf) {
     QuarnTool_Stream stream;
@@ -335,34 +265,29 @@ QuarnTool_Input::QuarnTool_Input(const std::string& given)
     return;
   }
   std::vector<QuarnTool_PdfStream> streams;
+  myTemporary = MakePrivateDirectory();
   try {
-    streams = QuarnTool_PrcStreamsOfPdf(path);
+    streams = QuarnTool_PrcStreamsOfPdf(path, myTemporary.string());
   } catch (const QuarnTool_Error& error) {
+    // A constructor that throws runs no destructor: the directory goes here.
+    std::error_code ignored;
+    fs::remove_all(myTemporary, ignored);
     std::string text = error.what();
     if (shown != path && text.compare(0, path.size(), path) == 0) {
       text.replace(0, path.size(), shown);
     }
     throw QuarnTool_Error(text);
   }
-  if (streams.empty()) {
-    throw QuarnTool_Error(shown + " holds no PRC stream: none of its 3D annotations has PRC artwork");
-  }
-  if (myTemporary.empty()) {
-    myTemporary = MakePrivateDirectory();
-  }
   for (std::size_t i = 0; i < streams.size(); ++i) {
-    const fs::path file = myTemporary / ("stream-" + std::to_string(i + 1) + ".prc");
-    WritePrivateFile(file, streams[i].data);
     QuarnTool_Stream stream;
     stream.label = shown + ", PRC stream " + std::to_string(i + 1) + " (page " + std::to_string(streams[i].page) +
                    ", object " + streams[i].object + ")";
-    stream.path = file.string();
+    stream.path = streams[i].path;
     stream.page = streams[i].page;
     stream.annotation = streams[i].annotation;
     stream.annotation_name = streams[i].annotation_name;
     stream.object = streams[i].object;
-    stream.bytes = streams[i].data.size();
-    streams[i].data = {};
+    stream.bytes = streams[i].bytes;
     myStreams.push_back(std::move(stream));
   }
 }
@@ -466,6 +391,9 @@ std::string Describe(const std::exception& error)
     return "BaseError_UnsupportedFileVariant: the file uses \"" + variant->FileVariant().ToUTF8() +
            "\", the reader supports \"" + variant->SupportedVariant().ToUTF8() + "\"";
   }
+  if (dynamic_cast<const Base_MemoryBudgetExceeded*>(&error)) {
+    return QuarnTool_BudgetSentence(error.what());
+  }
   return error.what();
 }
 
@@ -532,7 +460,7 @@ QuarnTool_Outcome QuarnTool_Session::Read(const QuarnTool_Stream& stream, bool t
     AttachFailure(outcome.conformance, outcome.error);
   }
   if (!read && outcome.error.empty()) {
-    outcome.error = reader->LastError().ToUTF8();
+    outcome.error = QuarnTool_WithBudgetHint(reader->LastError().ToUTF8());
   }
   myLog->EndReading(log, outcome.error.empty());
   if (!read && outcome.error.empty()) {

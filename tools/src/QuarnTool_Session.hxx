@@ -6,6 +6,7 @@
 // the plug-ins' code, so a session outlives every model read through it.
 
 #include <QuarnTool_Figures.hxx>
+#include <QuarnTool_InputBytes.hxx>
 
 #include <Base_Logger.hxx>
 #include <Base_PluginLoader.hxx>
@@ -58,7 +59,8 @@ class QuarnTool_Input
 {
 public:
   // Raises QuarnTool_Error for a file that cannot be opened, or a PDF without a PRC stream. "-" reads
-  // standard input (a PRC file or a PDF) into a private temporary file first.
+  // standard input (a PRC file or a PDF). Inputs that are not regular files are read once into memory,
+  // within the memory budget, and read from there (QuarnTool_InputBytes).
   explicit QuarnTool_Input(const std::string& path);
   ~QuarnTool_Input();
   QuarnTool_Input(const QuarnTool_Input&) = delete;
@@ -70,6 +72,7 @@ public:
   void SelectStream(std::size_t number);
 
 private:
+  std::unique_ptr<QuarnTool_InputBytes> myBytes;
   bool myIsPdf = false;
   std::filesystem::path myTemporary;
   std::vector<QuarnTool_Stream> myStreams;

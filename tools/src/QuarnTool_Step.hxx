@@ -1,9 +1,9 @@
 #pragma once
 // Writes document models as STEP (AP214, through Open CASCADE's XDE writer): the assembly structure
 // with names, placements and colours; a part's exact geometry where it has some, otherwise its
-// triangles as faceted shells, so that nothing is lost; its polylines as a compound of wires, which the
-// writer stores as a geometric curve set. Each item's shape is named after it. The file's length unit
-// is the model's.
+// triangles as faceted shells (faces bounded by poly loops over shared points; solids where they
+// close), so that nothing is lost; its polylines as a compound of wires, which the writer stores as a
+// geometric curve set. Each item's shape is named after it. The file's length unit is the model's.
 
 #include <QuarnTool_Export.hxx>
 

@@ -16,13 +16,32 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <Interface_Graph.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <Quantity_ColorRGBA.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <STEPConstruct.hxx>
+#include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepGeom_Axis2Placement3d.hxx>
+#include <StepGeom_CartesianPoint.hxx>
+#include <StepGeom_Direction.hxx>
+#include <StepGeom_HArray1OfCartesianPoint.hxx>
+#include <StepGeom_Plane.hxx>
+#include <StepRepr_RepresentationItem.hxx>
+#include <StepShape_ConnectedFaceSet.hxx>
+#include <StepShape_FaceOuterBound.hxx>
+#include <StepShape_FaceSurface.hxx>
+#include <StepShape_HArray1OfFace.hxx>
+#include <StepShape_HArray1OfFaceBound.hxx>
+#include <StepShape_PolyLoop.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
@@ -34,10 +53,13 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
+#include <Transfer_FinderProcess.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_TransferWriter.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
@@ -46,9 +68,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quarn::tool {
 
@@ -105,83 +129,115 @@ std::optional<Quantity_ColorRGBA> ColorOf(const ModelData_Appearance& appearance
   return Quantity_ColorRGBA(Quantity_Color(color.Red(), color.Green(), color.Blue(), Quantity_TOC_sRGB), color.Alpha());
 }
 
-// The triangles of a set as one shell of planar faces sharing their vertices and edges (points at one
-// position are one vertex: tessellations repeat them along the borders of their faces); a solid when
-// the shell closes.
-TopoDS_Shape FacetedShell(const ModelData_IndexedTriangleSet& set, std::size_t& faces)
+// Positions compared bit for bit (std::hash<double> takes -0 for 0, as == does).
+struct PointHash {
+  std::size_t operator()(const std::array<double, 3>& p) const noexcept
+  {
+    const std::hash<double> h;
+    return h(p[0]) ^ (h(p[1]) * 0x9e3779b97f4a7c15ULL) ^ (h(p[2]) * 0xc2b2ae3d27d4eb4fULL);
+  }
+};
+
+// A triangle set to be written as faces bounded by poly loops over shared points. Building an Open
+// CASCADE face per triangle and letting the writer translate each (edges, curves, parameter-space
+// curves) took minutes and hundreds of megabytes for files of a hundred thousand triangles: the
+// document holds a stand-in of one face instead, whose shell the triangles' entities replace once the
+// writer has translated it (FacetedEntities).
+struct FacetedSet {
+  TopoDS_Face standIn;                              // the face the writer translates in its place
+  std::vector<gp_XYZ> points;                       // distinct positions, placed, in the file's unit
+  std::vector<std::array<std::int32_t, 3>> corners; // the triangles that have a plane, facing out
+  double extent = 0;                                // the largest coordinate, for comparing planes
+};
+
+// The set's triangles placed by `whole` (the part's placement in the file's unit): points at one
+// position are one point (tessellations repeat them along the borders of their faces), triangles
+// without a plane are dropped. The shape is a shell of the stand-in face, in a solid when the
+// triangles close (every edge met once each way); null when no triangle is left.
+TopoDS_Shape Faceted(const ModelData_IndexedTriangleSet& set, const ModelData_Transformation& whole,
+                     std::vector<FacetedSet>& faceted, std::size_t& faces)
 {
-  BRep_Builder builder;
-  TopoDS_Shell shell;
-  builder.MakeShell(shell);
+  FacetedSet out;
   const std::size_t points = set.NumberOfPoints();
-  std::vector<gp_Pnt> positions;
   std::vector<std::int32_t> same(points);
   {
-    std::map<std::array<double, 3>, std::int32_t> index;
+    std::unordered_map<std::array<double, 3>, std::int32_t, PointHash> index;
+    index.reserve(points);
     for (std::size_t i = 0; i < points; ++i) {
       const gp_XYZ p = set.Point(i);
+      gp_XYZ q;
+      for (int row = 0; row < 3; ++row) {
+        q.SetCoord(row + 1, whole.Value(row, 0) * p.X() + whole.Value(row, 1) * p.Y() + whole.Value(row, 2) * p.Z() +
+                                whole.Value(row, 3));
+      }
       const auto [it, added] =
-          index.emplace(std::array<double, 3>{p.X(), p.Y(), p.Z()}, static_cast<std::int32_t>(positions.size()));
+          index.emplace(std::array<double, 3>{q.X(), q.Y(), q.Z()}, static_cast<std::int32_t>(out.points.size()));
       if (added) {
-        positions.emplace_back(p);
+        out.points.push_back(q);
+        out.extent = std::max({out.extent, std::abs(q.X()), std::abs(q.Y()), std::abs(q.Z())});
       }
       same[i] = it->second;
     }
   }
-  std::vector<TopoDS_Vertex> vertices(positions.size());
-  std::map<std::pair<std::int32_t, std::int32_t>, TopoDS_Edge> edges;
-  const auto vertex = [&](std::int32_t i) -> const TopoDS_Vertex& {
-    TopoDS_Vertex& v = vertices[static_cast<std::size_t>(i)];
-    if (v.IsNull()) {
-      builder.MakeVertex(v, positions[static_cast<std::size_t>(i)], Precision::Confusion());
-    }
-    return v;
+  // A mirroring placement turns the triangles inside out: their corners go the other way round.
+  double det = 0;
+  {
+    const auto m = [&](int r, int c) { return whole.Value(r, c); };
+    det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+  }
+  std::unordered_map<std::uint64_t, std::uint32_t> directed; // edge a → b, times met
+  const auto key = [](std::int32_t a, std::int32_t b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
   };
-  const auto edge = [&](std::int32_t a, std::int32_t b) -> TopoDS_Edge {
-    const auto key = std::minmax(a, b);
-    auto it = edges.find(key);
-    if (it == edges.end()) {
-      BRepBuilderAPI_MakeEdge make(vertex(key.first), vertex(key.second));
-      if (!make.IsDone()) {
-        return TopoDS_Edge();
-      }
-      it = edges.emplace(key, make.Edge()).first;
-    }
-    return TopoDS::Edge(a == key.first ? it->second : it->second.Reversed());
-  };
-  std::size_t added = 0;
+  out.corners.reserve(set.NumberOfTriangles());
   for (std::size_t t = 0; t < set.NumberOfTriangles(); ++t) {
     std::int32_t a = 0, b = 0, c = 0;
     set.Triangle(t, a, b, c);
     a = same[static_cast<std::size_t>(a)];
     b = same[static_cast<std::size_t>(b)];
     c = same[static_cast<std::size_t>(c)];
-    const gp_Vec n =
-        gp_Vec(positions[static_cast<std::size_t>(a)], positions[static_cast<std::size_t>(b)])
-            .Crossed(gp_Vec(positions[static_cast<std::size_t>(a)], positions[static_cast<std::size_t>(c)]));
-    if (n.Magnitude() <= 1e-300 || a == b || b == c || a == c) {
+    if (det < 0) {
+      std::swap(b, c);
+    }
+    const gp_XYZ& pa = out.points[static_cast<std::size_t>(a)];
+    const gp_XYZ n =
+        (out.points[static_cast<std::size_t>(b)] - pa).Crossed(out.points[static_cast<std::size_t>(c)] - pa);
+    if (a == b || b == c || a == c || !(n.Modulus() > 1e-300)) {
       continue; // a degenerate triangle has no plane
     }
-    const TopoDS_Edge ab = edge(a, b), bc = edge(b, c), ca = edge(c, a);
-    if (ab.IsNull() || bc.IsNull() || ca.IsNull()) {
-      continue;
-    }
-    TopoDS_Wire wire;
-    builder.MakeWire(wire);
-    builder.Add(wire, ab);
-    builder.Add(wire, bc);
-    builder.Add(wire, ca);
-    BRepBuilderAPI_MakeFace make(gp_Pln(positions[static_cast<std::size_t>(a)], gp_Dir(n)), wire, true);
-    if (make.IsDone()) {
-      builder.Add(shell, make.Face());
-      ++added;
-    }
+    out.corners.push_back({a, b, c});
+    ++directed[key(a, b)];
+    ++directed[key(b, c)];
+    ++directed[key(c, a)];
   }
-  faces += added;
-  if (added == 0) {
+  if (out.corners.empty()) {
     return TopoDS_Shape();
   }
-  if (!BRep_Tool::IsClosed(shell)) {
+  bool closed = true;
+  for (const auto& [edge, count] : directed) {
+    const auto back = directed.find((edge << 32) | (edge >> 32));
+    if (count != 1 || back == directed.end() || back->second != 1) {
+      closed = false;
+      break;
+    }
+  }
+  const auto& first = out.corners.front();
+  const gp_Pnt p0(out.points[static_cast<std::size_t>(first[0])]), p1(out.points[static_cast<std::size_t>(first[1])]),
+      p2(out.points[static_cast<std::size_t>(first[2])]);
+  BRepBuilderAPI_MakePolygon polygon(p0, p1, p2, true);
+  BRepBuilderAPI_MakeFace make(gp_Pln(p0, gp_Dir(gp_Vec(p0, p1).Crossed(gp_Vec(p0, p2)))), polygon.Wire(), true);
+  if (!polygon.IsDone() || !make.IsDone()) {
+    return TopoDS_Shape();
+  }
+  out.standIn = make.Face();
+  BRep_Builder builder;
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  builder.Add(shell, out.standIn);
+  faces += out.corners.size();
+  faceted.push_back(std::move(out));
+  if (!closed) {
     return shell;
   }
   shell.Closed(true);
@@ -189,6 +245,147 @@ TopoDS_Shape FacetedShell(const ModelData_IndexedTriangleSet& set, std::size_t& 
   builder.MakeSolid(solid);
   builder.Add(solid, shell);
   return solid;
+}
+
+// Replaces the stand-in face of each set, in the shell the writer made of it, with the set's
+// triangles: a face surface bounded by a poly loop over the set's points, on a plane shared by the
+// triangles of one plane. Raises QuarnTool_Error when a stand-in was not translated into a shell of
+// its own (the file would show one triangle for the set).
+void FacetedEntities(STEPControl_Writer& writer, const std::vector<FacetedSet>& faceted, const std::string& path)
+{
+  if (faceted.empty()) {
+    return;
+  }
+  const Handle(StepData_StepModel) model = writer.Model();
+  const Handle(Transfer_FinderProcess) finder = writer.WS()->TransferWriter()->FinderProcess();
+  std::unordered_map<const Standard_Transient*, Handle(StepShape_ConnectedFaceSet)> shellOf;
+  for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+    const auto shell = Handle(StepShape_ConnectedFaceSet)::DownCast(model->Value(i));
+    if (!shell.IsNull() && shell->NbCfsFaces() == 1) {
+      shellOf.emplace(shell->CfsFacesValue(1).get(), shell);
+    }
+  }
+  const Handle(TCollection_HAsciiString) noName = new TCollection_HAsciiString("");
+  std::vector<Handle(Standard_Transient)> standIns;
+  for (const FacetedSet& set : faceted) {
+    const Handle(StepRepr_RepresentationItem) standIn = STEPConstruct::FindEntity(finder, set.standIn);
+    const auto found = standIn.IsNull() ? shellOf.end() : shellOf.find(standIn.get());
+    if (found == shellOf.end()) {
+      throw QuarnTool_Error("cannot write " + path + ": a triangle set's shell was not translated");
+    }
+    std::vector<Handle(StepGeom_CartesianPoint)> points(set.points.size());
+    for (std::size_t i = 0; i < set.points.size(); ++i) {
+      points[i] = new StepGeom_CartesianPoint;
+      points[i]->Init3D(noName, set.points[i].X(), set.points[i].Y(), set.points[i].Z());
+      model->AddEntity(points[i]);
+    }
+    // Triangles of one plane (normals and offsets equal to 1e-10 of the set's size) share it.
+    std::map<std::array<std::int64_t, 4>, Handle(StepGeom_Plane)> planes;
+    const double unit = set.extent > 0 ? set.extent : 1.0;
+    const Handle(StepShape_HArray1OfFace) faces =
+        new StepShape_HArray1OfFace(1, static_cast<Standard_Integer>(set.corners.size()));
+    Standard_Integer k = 1;
+    // Readers make one edge of two loops' segments between the same points and take it the other way
+    // round in the second loop: a triangle that goes along a segment the way an earlier one went (sets
+    // whose triangles do not all face one side) gets points of its own, else its face is turned over.
+    std::unordered_set<std::uint64_t> along;
+    const auto segment = [](std::int32_t a, std::int32_t b) {
+      return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+    };
+    for (const auto& corner : set.corners) {
+      std::array<Handle(StepGeom_CartesianPoint), 3> loopPoints;
+      const std::array<std::uint64_t, 3> segments = {segment(corner[0], corner[1]), segment(corner[1], corner[2]),
+                                                     segment(corner[2], corner[0])};
+      if (along.count(segments[0]) + along.count(segments[1]) + along.count(segments[2]) > 0) {
+        for (std::size_t i = 0; i < 3; ++i) {
+          const gp_XYZ& p = set.points[static_cast<std::size_t>(corner[i])];
+          loopPoints[i] = new StepGeom_CartesianPoint;
+          loopPoints[i]->Init3D(noName, p.X(), p.Y(), p.Z());
+          model->AddEntity(loopPoints[i]);
+        }
+      } else {
+        along.insert(segments.begin(), segments.end());
+        for (std::size_t i = 0; i < 3; ++i) {
+          loopPoints[i] = points[static_cast<std::size_t>(corner[i])];
+        }
+      }
+      const gp_XYZ& a = set.points[static_cast<std::size_t>(corner[0])];
+      gp_XYZ n = (set.points[static_cast<std::size_t>(corner[1])] - a)
+                     .Crossed(set.points[static_cast<std::size_t>(corner[2])] - a);
+      n.Normalize();
+      const std::array<std::int64_t, 4> plane = {std::llround(n.X() * 1e10), std::llround(n.Y() * 1e10),
+                                                 std::llround(n.Z() * 1e10), std::llround(n.Dot(a) / unit * 1e10)};
+      Handle(StepGeom_Plane)& surface = planes[plane];
+      if (surface.IsNull()) {
+        const Handle(TColStd_HArray1OfReal) ratios = new TColStd_HArray1OfReal(1, 3);
+        ratios->SetValue(1, n.X());
+        ratios->SetValue(2, n.Y());
+        ratios->SetValue(3, n.Z());
+        const Handle(StepGeom_Direction) normal = new StepGeom_Direction;
+        normal->Init(noName, ratios);
+        const Handle(StepGeom_Axis2Placement3d) axes = new StepGeom_Axis2Placement3d;
+        axes->Init(noName, loopPoints[0], Standard_True, normal, Standard_False, Handle(StepGeom_Direction)());
+        surface = new StepGeom_Plane;
+        surface->Init(noName, axes);
+        model->AddEntity(normal);
+        model->AddEntity(axes);
+        model->AddEntity(surface);
+      }
+      const Handle(StepGeom_HArray1OfCartesianPoint) polygon = new StepGeom_HArray1OfCartesianPoint(1, 3);
+      for (int i = 0; i < 3; ++i) {
+        polygon->SetValue(i + 1, loopPoints[static_cast<std::size_t>(i)]);
+      }
+      const Handle(StepShape_PolyLoop) loop = new StepShape_PolyLoop;
+      loop->Init(noName, polygon);
+      const Handle(StepShape_FaceOuterBound) bound = new StepShape_FaceOuterBound;
+      bound->Init(noName, loop, Standard_True);
+      const Handle(StepShape_HArray1OfFaceBound) bounds = new StepShape_HArray1OfFaceBound(1, 1);
+      bounds->SetValue(1, bound);
+      const Handle(StepShape_FaceSurface) face = new StepShape_FaceSurface;
+      face->Init(noName, bounds, surface, Standard_True);
+      model->AddEntity(loop);
+      model->AddEntity(bound);
+      model->AddEntity(face);
+      faces->SetValue(k++, face);
+    }
+    found->second->SetCfsFaces(faces);
+    standIns.push_back(standIn);
+  }
+  // The stand-ins, and what only they refer to (their loops, edges, curves and points), leave the file.
+  const Interface_Graph graph(model);
+  std::vector<char> dropped(static_cast<std::size_t>(model->NbEntities()) + 1, 0);
+  std::vector<Handle(Standard_Transient)> pending = std::move(standIns);
+  while (!pending.empty()) {
+    const Handle(Standard_Transient) entity = pending.back();
+    pending.pop_back();
+    const Standard_Integer number = graph.EntityNumber(entity);
+    if (number == 0 || dropped[static_cast<std::size_t>(number)]) {
+      continue;
+    }
+    // Kept while something that stays refers to it.
+    bool referred = false;
+    for (Interface_EntityIterator by = graph.Sharings(entity); !referred && by.More(); by.Next()) {
+      referred = dropped[static_cast<std::size_t>(graph.EntityNumber(by.Value()))] == 0;
+    }
+    if (referred) {
+      continue;
+    }
+    dropped[static_cast<std::size_t>(number)] = 1;
+    for (Interface_EntityIterator refers = graph.Shareds(entity); refers.More(); refers.Next()) {
+      pending.push_back(refers.Value());
+    }
+  }
+  std::vector<Handle(Standard_Transient)> kept;
+  kept.reserve(dropped.size());
+  for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+    if (!dropped[static_cast<std::size_t>(i)]) {
+      kept.push_back(model->Value(i));
+    }
+  }
+  model->ClearEntities();
+  for (const Handle(Standard_Transient) & entity : kept) {
+    model->AddEntity(entity);
+  }
 }
 
 // The polylines of a set as a compound of wires, one a polyline; null when none has two distinct points.
@@ -250,10 +447,10 @@ class DocumentBuilder
 {
 public:
   DocumentBuilder(const Handle(TDocStd_Document) & document, double scale, bool skipConstruction,
-                  QuarnTool_StepFigures& figures)
+                  QuarnTool_StepFigures& figures, std::vector<FacetedSet>& faceted)
       : myShapes(XCAFDoc_DocumentTool::ShapeTool(document->Main())),
         myColors(XCAFDoc_DocumentTool::ColorTool(document->Main())), myScale(scale),
-        mySkipConstruction(skipConstruction), myFigures(figures)
+        mySkipConstruction(skipConstruction), myFigures(figures), myFaceted(faceted)
   {
   }
 
@@ -344,7 +541,11 @@ private:
       std::optional<Quantity_ColorRGBA> color;
       TCollection_ExtendedString name; // of the item it draws
       bool curves = false;             // wires: coloured as curves
+      bool placed = false;             // already in `whole`
     };
+    ModelData_Transformation toUnit;
+    toUnit.SetScaleFactor(myScale);
+    const ModelData_Transformation whole = toUnit * placement;
     std::vector<Piece> pieces;
     std::size_t faces = 0;
     std::vector<ModelData_PolyVertexSet> sets;
@@ -399,24 +600,21 @@ private:
       if (triangles.IsNull() || triangles.NumberOfTriangles() == 0) {
         continue;
       }
-      TopoDS_Shape shell = FacetedShell(triangles, faces);
+      TopoDS_Shape shell = Faceted(triangles, whole, myFaceted, faces);
       if (!shell.IsNull()) {
-        pieces.push_back({shell, color, set.Name()});
+        pieces.push_back({shell, color, set.Name(), false, true});
         myFigures.reversed_triangle_sets += triangles.IsReversed() ? 1 : 0;
       }
     }
     if (pieces.empty()) {
       return TDF_Label();
     }
-    ModelData_Transformation toUnit;
-    toUnit.SetScaleFactor(myScale);
-    const ModelData_Transformation whole = toUnit * placement;
     const bool identity = whole.IsIdentity();
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
     for (Piece& piece : pieces) {
-      if (!identity) {
+      if (!identity && !piece.placed) {
         piece.shape = IsRigid(placement) ? BRepBuilderAPI_Transform(piece.shape, Trsf(whole), true).Shape()
                                          : Transformed(piece.shape, whole);
       }
@@ -467,6 +665,7 @@ private:
   double myScale;
   bool mySkipConstruction;
   QuarnTool_StepFigures& myFigures;
+  std::vector<FacetedSet>& myFaceted;
   std::unordered_map<const ModelData_ElementTarget*, TDF_Label> myLabels;
 };
 
@@ -506,16 +705,17 @@ QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models,
     const char* unit = StepUnit(millimetres);
     Handle(TDocStd_Document) document;
     XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+    std::vector<FacetedSet> faceted;
     const char* documentUnit = unit ? unit : "MM";
     Interface_Static::SetCVal("xstep.cascade.unit", documentUnit);
     Interface_Static::SetCVal("write.step.unit", documentUnit);
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
     {
-      DocumentBuilder builder(document, 1.0, options.skip_construction, figures);
+      DocumentBuilder builder(document, 1.0, options.skip_construction, figures, faceted);
       for (const QuarnTool_NamedModel& named : models) {
         // Lengths of a model in another unit (or in one STEP has no name for) are scaled to the file's.
         const double factor = unit ? named.model.LengthUnit() / millimetres : named.model.LengthUnit();
-        DocumentBuilder scaled(document, factor, options.skip_construction, figures);
+        DocumentBuilder scaled(document, factor, options.skip_construction, figures, faceted);
         DocumentBuilder& use = factor == 1.0 ? builder : scaled;
         const TDF_Label root = use.NewAssembly(TCollection_ExtendedString(named.name.c_str(), Standard_True));
         for (const auto& element : named.model.Roots()) {
@@ -549,6 +749,12 @@ QuarnTool_StepFigures WriteStep(const std::vector<QuarnTool_NamedModel>& models,
     if (!transferred) {
       XCAFApp_Application::GetApplication()->Close(document);
       throw QuarnTool_Error("cannot write " + path + ": the STEP translation failed");
+    }
+    try {
+      FacetedEntities(writer->ChangeWriter(), faceted, path);
+    } catch (...) {
+      XCAFApp_Application::GetApplication()->Close(document);
+      throw;
     }
     const IFSelect_ReturnStatus status = writer->Write(path.c_str());
     XCAFApp_Application::GetApplication()->Close(document);

@@ -692,6 +692,128 @@ const cases = {
     assert.equal(quarn(['convert', onlyBroken, work('broken.glb')]).status, 1);
   },
 
+  // Hostile files and options against the memory budget, made here (small on disk, gigabytes
+  // inflated): each ends with its status and one sentence on standard error, inside the address space
+  // that `ulimit -v` leaves (not under the sanitizers, whose shadow memory takes far more), and
+  // leaves no output and no temporary file behind.
+  budgets() {
+    const make = (name, ...argv) => {
+      const made = run(args['make-hostile'], [argv[0], work(name), ...argv.slice(1)]);
+      assert.equal(made.status, 0, made.stderr);
+      return work(name);
+    };
+    const pdf = (name, ...zlib) => {
+      const stream = make(`${name}.zlib`, 'zlib', ...zlib);
+      assert.equal(run(args['make-pdf'], [work(name), `flate:${stream}`]).status, 0);
+      return work(name);
+    };
+    // The 49 KB file of the issue: a table of 66 million black colours that says six times as many.
+    const colourCount = make('colour-count.prc', 'colours', '66000000', '396000000');
+    assert.ok(fs.statSync(colourCount).size < 60000);
+    const colours = make('colours.prc', 'colours', '66000000');
+    const bomb = make('bomb.prc', 'inflation', '1100000000', '1');
+    const two = make('two.prc', 'inflation', '400000000', '3');
+    const zeros = pdf('zeros.pdf', '1000000000');
+    const empty = pdf('empty.pdf', '1000000000', 'prc');
+    const far = pdf('far.pdf', '3000000000', 'prc-far');
+    const tmp = work('tmp');
+    const env = { ...process.env, TMPDIR: tmp };
+    const limited = (argv) => {
+      const [program, programArgs] = args.sanitized === '1'
+        ? [args.quarn, argv]
+        : ['bash', ['-c', 'ulimit -v 2500000 && exec "$@"', 'bash', args.quarn, ...argv]];
+      return spawnSync(program, programArgs, { encoding: 'utf8', env, timeout: 120000, maxBuffer: 1 << 28 });
+    };
+    const cases = [
+      { argv: ['info', colourCount], status: 1,
+        stderr: /globals section, entity 303, bit \d+: .*a count of 396000000 at bit \d+ cannot fit in the \d+ bits that remain \(at least 6 bits each\)\n/ },
+      { argv: ['--max-memory', '256M', 'info', colours], status: 1,
+        stderr: /colours\.prc: refused: memory budget exceeded: .* more would take this process past its budget of 256\.0 MiB .*\(--max-memory raises it\)\n$/ },
+      // A whole GiB inflated: minutes in the sanitizers' Debug build, which the 256M case below stands for.
+      { argv: ['info', bomb], status: 1, heavy: true,
+        stderr: /globals section: PRC section inflates to more than 1073741824 bytes: refused\n/ },
+      { argv: ['--max-memory', '256M', 'convert', bomb, work('bomb.glb')], status: 1, absent: work('bomb.glb'),
+        stderr: /^quarn: nothing written to .*bomb\.glb: memory budget exceeded: .* past its budget of 256\.0 MiB .*\(--max-memory raises it\)\n$/ },
+      // Two sections of 400 MB: the first goes before the second is inflated, on one thread and on eight
+      // (in the sanitizers' build, the reader's tests do it with sections of 24 MiB).
+      { argv: ['--max-memory', '512M', 'check', two], status: 0, heavy: true,
+        stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
+      { argv: ['--max-memory', '512M', '--threads', '8', 'check', two], status: 0, heavy: true,
+        stdout: /tree: +ASM_FileStructureTree \(304\), 4000000\d\d bytes, read to its end/ },
+      // A PDF bomb of zeros stops at its first bytes: no PRC signature.
+      { argv: ['info', zeros], status: 1, stdout: /, 1 bytes, refused: the file is not PRC: it does not begin with "PRC"\n/,
+        stderr: /zeros\.pdf, PRC stream 1 \(page 1, object \d+ 0\): refused: the file is not PRC/ },
+      // One whose PRC header names no section stops after the header.
+      { argv: ['info', empty], status: 0, stdout: /, 59 bytes, reads\n/ },
+      { argv: ['--max-memory', '256M', 'info', far], status: 1,
+        stderr: /the PRC stream \d+ 0 \(page 1\) cannot be decoded within the memory budget: memory budget exceeded: .* \(--max-memory raises it\)\n/ },
+      { argv: ['--max-memory', '0', 'info', data('groups.prc')], status: 2, stderr: /^quarn: --max-memory takes a size such as 512M or 2G, not 0\n/ },
+      { argv: ['--max-memory=2T', 'info', data('groups.prc')], status: 2, stderr: /--max-memory takes a size such as 512M or 2G, not 2T/ },
+      { argv: ['--max-memory=64M', 'info', '--json', data('groups.prc')], status: 0 },
+    ];
+    for (const c of cases) {
+      if (c.heavy && args.sanitized === '1') {
+        continue;
+      }
+      fs.rmSync(tmp, { recursive: true, force: true });
+      fs.mkdirSync(tmp);
+      const result = limited(c.argv);
+      const what = `${c.argv.join(' ')}\n${result.stdout}${result.stderr}`;
+      assert.equal(result.error, undefined, what);
+      assert.equal(result.signal, null, what);
+      assert.equal(result.status, c.status, what);
+      if (c.stderr) {
+        assert.match(result.stderr, c.stderr, what);
+      }
+      if (c.stdout) {
+        assert.match(result.stdout, c.stdout, what);
+      }
+      assert.doesNotMatch(result.stderr, /bad_alloc|out of memory/, what);
+      if (c.absent) {
+        assert.ok(!fs.existsSync(c.absent), what);
+      }
+      assert.deepEqual(fs.readdirSync(tmp), [], `${what}: left in TMPDIR`);
+    }
+  },
+
+  // Inputs that are not regular files are read once, into memory within the budget, then as any file:
+  // a named pipe, a process substitution, standard input from a pipe or a file, a PDF through a pipe.
+  inputs() {
+    const groups = data('groups.prc');
+    const expected = infoJson(groups);
+    assert.equal(run('mkfifo', [work('pipe.prc')]).status, 0);
+    const pdf = work('groups.pdf');
+    assert.equal(run(args['make-pdf'], [pdf, `prc:${groups}`]).status, 0);
+    const shell = (script) => spawnSync('bash', ['-c', script, 'bash', args.quarn, groups, work('pipe.prc'), pdf],
+                                        { encoding: 'utf8', timeout: 60000, maxBuffer: 1 << 28 });
+    for (const script of ['cat "$2" > "$3" & exec "$1" info --json "$3"', 'exec "$1" info --json <(cat "$2")',
+                          'cat "$2" | "$1" info --json -', 'exec "$1" info --json - < "$2"']) {
+      const result = shell(script);
+      assert.equal(result.signal, null, `${script}: hung`);
+      assert.equal(result.status, 0, `${script}\n${result.stderr}`);
+      assert.deepEqual(JSON.parse(result.stdout), expected, script);
+    }
+    const fromPdf = shell('cat "$4" | "$1" info -');
+    assert.equal(fromPdf.status, 0, fromPdf.stderr);
+    assert.match(fromPdf.stdout, /^PRC streams: 1\n {2}1: page 1, annotation 1, object \d+ 0, \d+ bytes, reads\n/);
+    const converted = shell(`cat "$2" | "$1" convert - '${work('piped.glb')}'`);
+    assert.equal(converted.status, 0, converted.stderr);
+    validate(work('piped.glb'));
+
+    for (const [script, message] of [
+      ['exec "$1" info /dev/null', /^quarn: \/dev\/null: refused: no reader plug-in recognises \/dev\/null/],
+      ['exec "$1" info - < /dev/null', /^quarn: standard input is empty\n$/],
+      ['exec "$1" --max-memory 1M info /dev/zero',
+       /^quarn: cannot read \/dev\/zero: memory budget exceeded: .* \(--max-memory raises it\)\n$/],
+      ['head -c 3000000 /dev/zero | "$1" --max-memory 1M info -',
+       /^quarn: cannot read standard input: memory budget exceeded: .* past its budget of 1\.0 MiB/],
+    ]) {
+      const result = shell(script);
+      assert.equal(result.status, 1, `${script}\n${result.stderr}`);
+      assert.match(result.stderr, message, script);
+    }
+  },
+
   // Many files in one run: a result line each, exit status 1 when any failed.
   batch() {
     const dir = work('out');
@@ -1242,7 +1364,32 @@ const cases = {
     assert.equal(written.status, 0, `${name}: ${written.stderr}`);
     validate(out);
     const gltf = glbJson(out);
-    const modes = gltf.meshes.flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
+    // The parts' meshes: those of the markups (the nodes under an "Annotations" node) are checked below.
+    const markupMeshes = new Set(gltf.nodes.filter((n) => n.name === 'Annotations')
+      .flatMap((n) => n.children.map((c) => gltf.nodes[c].mesh)));
+    const modes = gltf.meshes.filter((m, i) => !markupMeshes.has(i))
+      .flatMap((m) => m.primitives.map((p) => (p.mode === undefined ? 4 : p.mode)));
+    // The dev corpus files with PMI: markup nodes (each placement), their texts in extras, the views
+    // listed and those written as cameras, as the reader counts them (test_AnnotationCorpus.cpp).
+    const pmi = {
+      '21787509_A1-PMI_Test_Tray_Handle.stream-51.prc': [35, 0, 3, 3],
+      'Bracket-with-PMI.attachment-Bracket_Shock_PMI_data.stream-12.prc': [23, 176, 4, 0],
+      'pmi_sample.stream-23.prc': [23, 176, 2, 0],
+      'Native-NX-PMI-TDP-Complete.stream-1812.prc': [74, 0, 12, 12],
+      'MBD_Demo_v10.stream-48.prc': [95, 76, 0, 0],
+      'nist_ftc_assembly_7-8-9-10.stream-1158.prc': [81, 826, 8, 8],
+      'Release-to-Manufacturing_Prendergast.stream-6.prc': [107, 255, 39, 10],
+      '3D_PDF_PROSTEP-Camera_Features-1.stream-134.prc': [0, 0, 1, 1],
+      '3D_interactive_PDF_with_eBOM_and_snapshots.stream-2758.prc': [0, 0, 7, 7],
+    }[name];
+    if (pmi) {
+      const markups = gltf.nodes.filter((n) => n.name === 'Annotations').flatMap((n) => n.children.map((c) => gltf.nodes[c]));
+      const texts = markups.reduce((t, m) => t + (m.extras.annotation.texts || []).length, 0);
+      const views = gltf.nodes.filter((n) => n.name === 'Views').flatMap((n) => n.extras.views);
+      assert.deepEqual([markups.length, texts, views.length, (gltf.cameras || []).length], pmi);
+      // The default view first, when there is one.
+      assert.ok(!views.some((v) => v.default) || views[0].default);
+    }
     const count = (mode) => modes.filter((m) => m === mode).length;
     // The textured files: their textured meshes (primitives with TEXCOORD_0) and pictures, in GLB and
     // beside a .gltf, both valid. FEA_Flange's 10 meshes are compressed tessellations, textured once
@@ -1407,6 +1554,14 @@ const cases = {
       {name: 'nothing to write', setup: () => older('lines.stl'),
        argv: ['--geometry', 'tessellation', 'convert', data('wire.prc'), path.join(dir, 'lines.stl')], status: 1,
        stderr: /nothing to write/, after: () => isOlder('lines.stl')},
+      // The OBJ writer writes what single precision makes of 2.5e39 mm; its check refuses the file.
+      {name: 'an OBJ that would not be valid', setup: () => [older('far.obj'), older('far.mtl')],
+       argv: ['convert', fixture('far-cube'), path.join(dir, 'far.obj'), '--unit', 'mm'], status: 1,
+       stderr: /^quarn: cannot write .*far\.obj: it would not be a valid OBJ file \(line 6: v: inf is not a finite number\); nothing was written\n$/,
+       after: () => ['far.obj', 'far.mtl'].forEach(isOlder)},
+      // A .gltf whose .bin has a name its URI must encode: the check finds the file it names.
+      {argv: ['convert', cube, path.join(dir, 'two words #1.gltf')], status: 0, stderr: /^$/,
+       after: () => validate(path.join(dir, 'two words #1.gltf'))},
       {argv: ['convert', cube, path.join(dir, 'missing', 'cube.glb')], status: 1,
        stderr: /cannot write .*missing\/cube\.glb: No such file or directory/,
        after: () => assert.ok(!fs.existsSync(path.join(dir, 'missing')))},
@@ -1418,6 +1573,34 @@ const cases = {
          assert.ok(fs.lstatSync(path.join(dir, 'link.glb')).isSymbolicLink());
          validate(path.join(dir, 'target.glb'));
        }},
+      // An output that is an input, by its own name, a symbolic link or a hard link, alone or in a batch:
+      // refused before anything is read or written.
+      ...[['self.prc', '--format', 'glb'], ['self-link.glb'], ['self-hard.stl'], ['self-mtl.obj']].map(([out, ...rest]) => ({
+        name: `an output that is the input: ${out}`,
+        setup: () => {
+          if (!fs.existsSync(path.join(dir, 'self.prc'))) {
+            fs.copyFileSync(cube, path.join(dir, 'self.prc'));
+            fs.symlinkSync('self.prc', path.join(dir, 'self-link.glb'));
+            fs.linkSync(path.join(dir, 'self.prc'), path.join(dir, 'self-hard.stl'));
+            fs.linkSync(path.join(dir, 'self.prc'), path.join(dir, 'self-mtl.mtl'));
+          }
+        },
+        argv: ['convert', path.join(dir, 'self.prc'), path.join(dir, out), ...rest], status: 2,
+        stderr: new RegExp(`^quarn: cannot write .*/self${out === 'self-mtl.obj' ? '-mtl\\.mtl' : escape(out.slice(4))}: ` +
+                           'it is the input .*/self\\.prc\n$'),
+        after: () => {
+          assert.ok(fs.readFileSync(path.join(dir, 'self.prc')).equals(fs.readFileSync(cube)));
+          assert.ok(!fs.existsSync(path.join(dir, 'self-mtl.obj')));
+        },
+      })),
+      {name: 'a batch with an output that is an input', setup: () => {
+         fs.mkdirSync(path.join(dir, 'batch'));
+         fs.copyFileSync(cube, path.join(dir, 'batch', 'cube.glb')); // a PRC file, known by its first bytes
+       },
+       argv: ['convert', data('groups.prc'), path.join(dir, 'batch', 'cube.glb'), '-o', path.join(dir, 'batch'),
+              '--format', 'glb'],
+       status: 2, stderr: /^quarn: cannot write .*batch\/cube\.glb: it is the input .*batch\/cube\.glb\n$/,
+       after: () => assert.deepEqual(fs.readdirSync(path.join(dir, 'batch')), ['cube.glb'])},
     ];
     for (const row of rows) {
       const what = row.name || row.argv.join(' ');

@@ -7,8 +7,9 @@
 // by their part's name or leaves them out, filters by name, and highlights the part under the pointer
 // with its row. Saved views are listed, and clicking one moves the camera and shows its annotations
 // alone; the annotations' switch takes their pixels away; clicking a part lists its attributes as text.
-// A textured GLB in place of a page's model draws its picture under the page's policy.
-//   node quarn_html_test.js --quarn BIN --make-fixture BIN --data DIR --viewer DIR --work DIR
+// A textured GLB in place of a page's model draws its picture under the page's policy, and so does the
+// dev corpus desk's page (its wood), when ../shared/corpus is there.
+//   node quarn_html_test.js --quarn BIN --make-fixture BIN --data DIR --viewer DIR --shared DIR --work DIR
 'use strict';
 
 const assert = require('assert/strict');
@@ -65,6 +66,8 @@ async function coverage(page, png, hue = '', where = false) {
         hit = g > 120 && r < 100 && b < 100;
       } else if (hue === 'blue') {
         hit = b > 150 && r < 120 && g < 120;
+      } else if (hue === 'wood') {
+        hit = r > 70 && r < 200 && r - g > 20 && g - b > 10;
       } else if (hue === 'orange') {
         hit = r > 150 && r - b > 90 && g > b;
       } else {
@@ -322,7 +325,7 @@ async function treeBehaviour(context) {
 // The PMI fixture: it opens in its default view "Front" with its notes (red and blue lines, a green
 // text); "Side" moves the camera (the cube, seen from farther, covers less) and shows the blue note
 // alone; the switch takes every note away; clicking the cube lists its occurrence's attributes, a value
-// that reads as HTML as its text.
+// that reads as HTML as its text; a view that moves a part moves it, until another view is opened.
 async function viewsAndAnnotations(context) {
   const tab = await open(context, fixture('pmi'), 'pmi');
   const view = tab.locator('#view');
@@ -362,6 +365,42 @@ async function viewsAndAnnotations(context) {
   await view.click({ position: { x: 5, y: 5 } });
   assert.equal(await tab.locator('#details td').count(), 0);
   assert.deepEqual(await violations(tab), []);
+
+  // A view that moves a part (an exploded view) moves it, and the next view puts it back. The data
+  // block is not what the policy's hashes cover, so the test may add such a view to the page: "Moved",
+  // the front view with no annotation and the occurrence "block" (node 2) taken 100 along x. And
+  // "Plain", the front view without a list of annotations, draws those the file does not mark hidden
+  // (Note.1 is marked so here).
+  const file = path.join(args.work, 'pmi.html');
+  const data = /(<script type="application\/json" id="data">)([^<]*)(<\/script>)/;
+  const page = fs.readFileSync(file, 'utf8');
+  const parsed = JSON.parse(data.exec(page)[2]);
+  const moved = { ...parsed.views.find((v) => v.name === 'Front'), name: 'Moved', default: false, annotations: [],
+                  place: [[2, [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 1]]] };
+  parsed.views.push(moved);
+  const plain = { ...moved, name: 'Plain', place: [] };
+  delete plain.annotations;
+  parsed.views.push(plain);
+  parsed.annotations[0].shown = false;
+  const json = JSON.stringify(parsed)
+    .replace(/[<>&\u2028\u2029]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
+  fs.writeFileSync(path.join(args.work, 'pmi-moved.html'),
+                   page.replace(data, (_, open, _json, close) => open + json + close));
+  const exploded = await context.newPage();
+  await exploded.goto('file://' + path.join(args.work, 'pmi-moved.html'));
+  await exploded.waitForFunction(() => document.body.dataset.state === 'ready');
+  const explodedView = exploded.locator('#view');
+  const first = await coverage(exploded, await explodedView.screenshot());
+  await exploded.locator('#views button', { hasText: 'Moved' }).click();
+  const away = await coverage(exploded, await explodedView.screenshot({ path: path.join(args.work, 'pmi-moved.png') }));
+  assert.ok(away < 0.0005, `the moved cube still covers ${away} of the view`);
+  await exploded.locator('#views button', { hasText: 'Front' }).click();
+  assert.equal(await coverage(exploded, await explodedView.screenshot()), first);
+  await exploded.locator('#views button', { hasText: 'Plain' }).click();
+  const plainLook = await explodedView.screenshot();
+  assert.equal(await coverage(exploded, plainLook, 'red'), 0);
+  assert.ok(await coverage(exploded, plainLook, 'green') > 0.0005);
+  assert.deepEqual(await violations(exploded), []);
 }
 
 // A PNG of `width` × 1 RGB pixels.
@@ -444,6 +483,21 @@ async function texturedModel(context) {
   }
   assert.ok(red > 0.05 && green > 0.05, `red covers ${red}, green ${green}`);
   assert.deepEqual(await violations(tab), []);
+
+  const desk = path.join(args.shared || '', 'corpus', '3D_Schreibtisch_2010.stream-954.prc');
+  if (!args.shared || !fs.existsSync(desk)) {
+    console.log('quarn_html: no corpus beside the project: the desk is skipped');
+    return;
+  }
+  const deskTab = await open(context, desk, 'desk');
+  let wood = 0;
+  for (let tries = 0; tries < 50 && wood < 0.05; ++tries) {
+    await deskTab.waitForTimeout(100);
+    wood = await coverage(deskTab, await deskTab.locator('#view').screenshot({ path: path.join(args.work, 'desk.png') }),
+                          'wood');
+  }
+  assert.ok(wood > 0.05, `the desk's wood covers ${wood} of the view`);
+  assert.deepEqual(await violations(deskTab), []);
 }
 
 main().then(() => console.log('quarn_html: 1 passed, 0 failed'), (error) => {

@@ -10,6 +10,8 @@
 //   nested-units  a model file in inches; its root occurrence says millimetres, the one below it inches;
 //                 that one places the unit cube 2 units along x. Units are metadata: the cube spans x
 //                 from 2 to 3 in the model's inches
+//   far-cube      nested-units with the cube placed 1e38 inches along x: a number single precision holds,
+//                 but not in millimetres
 //   placed-twice  an assembly "pair" placing one part, the grey unit cube (12 triangles), through two
 //                 occurrences "left" (at the origin) and "right" (1.5 along x)
 //   tree LIST     an assembly read from the file LIST, one occurrence a line: its depth (the root, 0, on
@@ -543,9 +545,10 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
   } else if (kind == "inward-cube") {
     layout.tree = Tree("cube", {{ItemPolyBrep, "shell", 0, 1}}, RootAndPart());
     layout.tessellation = Tessellations([](BitWriter& w) { WriteTriangles(w, CubePoints, Inward(CubeOutward)); });
-  } else if (kind == "nested-units") {
+  } else if (kind == "nested-units" || kind == "far-cube") {
+    const bool far = kind == "far-cube";
     Occurrence root{"assembly in mm", 0, {1}, 1.0};
-    Occurrence sub{"cube in inches", 1, {}, 25.4, {2, 0, 0}};
+    Occurrence sub{"cube in inches", 1, {}, 25.4, {far ? 1e38 : 2, 0, 0}};
     layout.tree = Tree("cube", {{ItemPolyBrep, "cube", 0, 1}}, {root, sub});
     layout.tessellation = Tessellations([](BitWriter& w) { WriteTriangles(w, CubePoints, CubeOutward); });
     BitWriter modelFile;
@@ -620,7 +623,8 @@ int main(int argc, char** argv)
 {
   if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "tree")) {
     std::fprintf(stderr,
-                 "usage: quarn_make_fixture wire|plane|inward-cube|nested-units|placed-twice|textured|pmi OUT.prc\n"
+                 "usage: quarn_make_fixture wire|plane|inward-cube|nested-units|far-cube|placed-twice|textured|pmi "
+                 "OUT.prc\n"
                  "       quarn_make_fixture tree OUT.prc LIST\n");
     return 2;
   }

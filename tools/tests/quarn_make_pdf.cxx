@@ -3,6 +3,8 @@
 // usage: quarn_make_pdf OUT.pdf ITEM...
 //   prc:FILE   a 3D annotation whose /3DD is a PRC stream with FILE's bytes (compressed with Flate)
 //   ref:FILE   a 3D annotation whose /3DD is a 3D reference dictionary pointing to such a stream
+//   flate:FILE a 3D annotation whose /3DD is a PRC stream whose data are FILE's bytes as they stand,
+//              declared Flate-compressed (a zlib stream)
 //   u3d:FILE   a 3D annotation with a U3D stream (not PRC)
 //   cut:FILE   a PRC stream whose Flate data is cut in half (it cannot be decoded to its end)
 //   jpx:FILE   a PRC stream labelled with a filter the reader does not decode (/JPXDecode)
@@ -108,6 +110,10 @@ int main(int argc, char** argv)
         }
         last = ArtworkStream(pdf, "", "/PRC");
         last.replaceStreamData(data, QPDFObjectHandle::newName(filter), QPDFObjectHandle::newNull());
+        annotation.replaceKey("/3DD", last);
+      } else if (kind == "flate") {
+        last = ArtworkStream(pdf, "", "/PRC");
+        last.replaceStreamData(Bytes(file), QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
         annotation.replaceKey("/3DD", last);
       } else if (kind == "ref") {
         last = ArtworkStream(pdf, Bytes(file), "/PRC");

@@ -125,6 +125,15 @@ TEST(Glyphs, UnknownFamiliesFallBackToDejaVu)
   EXPECT_EQ(QuarnTool_Glyphs::FontFileFor("No Such Family 42"), sans);
   EXPECT_EQ(QuarnTool_Glyphs::FontFileFor(""), sans);
   EXPECT_NE(QuarnTool_Glyphs::FontFileFor("Courier New").find("DejaVuSansMono"), std::string::npos);
+
+  // A GD&T symbol DejaVu Sans lacks comes from DejaVu Sans Mono; one no core face has is its box.
+  QuarnTool_Glyphs glyphs;
+  const QuarnTool_TextGlyphs perpendicular = glyphs.Draw(Text("\u27C2", 5, 5));
+  EXPECT_EQ(perpendicular.Glyphs(), 1u);
+  EXPECT_TRUE(perpendicular.missing.empty());
+  const QuarnTool_TextGlyphs position = glyphs.Draw(Text("\u2316", 5, 5));
+  EXPECT_EQ(position.Glyphs(), 1u);
+  EXPECT_EQ(position.missing, std::vector<char32_t>{0x2316});
 }
 
 // Every text of the distinct annotations of a model, drawn.

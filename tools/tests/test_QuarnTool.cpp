@@ -1,6 +1,7 @@
 // The quarn tool's summary, JSON, writers and PDF input on models and files made here, independent of
 // any reader.
 
+#include <QuarnTool_Budget.hxx>
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Figures.hxx>
 #include <QuarnTool_FormatWords.hxx>
@@ -13,6 +14,7 @@
 #include <QuarnTool_Session.hxx>
 #include <QuarnTool_Usage.hxx>
 
+#include <ModelData_Annotation.hxx>
 #include <ModelData_Appearance.hxx>
 #include <ModelData_Assembly.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
@@ -23,6 +25,7 @@
 #include <ModelData_PolyRepresentation.hxx>
 #include <ModelData_PolylineSet.hxx>
 #include <ModelData_Texture.hxx>
+#include <ModelData_View.hxx>
 
 #include <nlohmann/json.hpp>
 
@@ -34,8 +37,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -253,6 +258,79 @@ TEST(QuarnToolHtml, JsonInScriptHoldsNoMarkup)
   }
   EXPECT_EQ(nlohmann::json::parse(safe).get<std::vector<std::string>>(), names);
   EXPECT_NE(safe.find("\\u003c!--\\u003cscript\\u003ex"), std::string::npos);
+}
+
+// The data of the page written for `model`: the JSON block the viewer reads.
+json HtmlData(const ModelData_Model& model, const fs::path& page)
+{
+  QuarnTool_Export({{"m", model}}, page.string());
+  const std::string text = FileText(page);
+  const std::string open = "<script type=\"application/json\" id=\"data\">";
+  const std::size_t from = text.find(open);
+  const std::size_t to = text.find("</script>", from);
+  EXPECT_NE(from, std::string::npos);
+  return json::parse(text.substr(from + open.size(), to - from - open.size()));
+}
+
+// The page finds the host elements of its nodes past the nodes the scene leaves out: the attributes,
+// annotations and saved views of the model reach the nodes that show their elements.
+TEST(QuarnToolHtml, ElementsReachTheirNodes)
+{
+  ModelData_Model model = TwoCubes();
+  const Handle(ModelData_Instance) root = Handle(ModelData_Instance)::DownCast(model.Roots()[0]);
+  const Handle(ModelData_Assembly) top = root->Assembly();
+  const Handle(ModelData_Instance) left = top->Instances()[0];
+  const Handle(ModelData_Instance) right = top->Instances()[1];
+  // An unnamed instance of a part that draws nothing, first: a node the scene leaves out.
+  Handle(ModelData_Assembly) withEmpty = new ModelData_Assembly("top");
+  withEmpty->AddInstance(Place("", new ModelData_Part(""), 1));
+  for (const Handle(ModelData_Instance) & instance : top->Instances()) {
+    withEmpty->AddInstance(instance);
+  }
+  root->SetReference(withEmpty);
+  left->ChangeAttributes().Add("Part number", ModelData_AttributeValue::Text("A-1"));
+  right->Part()->ChangeAttributes().Add("Mass", ModelData_AttributeValue::Real(2.5), "Physical");
+  Handle(ModelData_Annotation) note = new ModelData_Annotation("Note");
+  const double line[] = {0, 0, 1, 1, 0, 1};
+  note->ChangeDrawing().AddPoints(ModelData_AnnotationPrimitive::Kind::Polyline, line, 2, {ModelData_Color(1, 0, 0)});
+  right->Part()->AddAnnotation(note);
+  Handle(ModelData_View) exploded = new ModelData_View("Exploded");
+  ModelData_ViewOverride moved;
+  moved.target.element = right.get();
+  moved.shown = false;
+  ModelData_Transformation away;
+  away.SetTranslationPart(5, 0, 0);
+  moved.placement = away;
+  exploded->ChangeOverrides().push_back(moved);
+  withEmpty->AddView(exploded);
+
+  const json data = HtmlData(model, WorkDirectory("html-elements") / "m.html");
+  std::map<std::string, std::vector<std::size_t>> nodes; // name → nodes
+  std::map<std::size_t, json> attributes;
+  const std::function<void(const json&)> walk = [&](const json& node) {
+    nodes[node["name"]].push_back(node["node"]);
+    attributes[node["node"]] = node.value("attributes", json::array());
+    for (const json& child : node["children"]) {
+      walk(child);
+    }
+  };
+  walk(data["tree"]);
+  ASSERT_EQ(nodes["left"].size(), 2u); // placed twice
+  ASSERT_EQ(nodes["right"].size(), 1u);
+  const std::size_t r = nodes["right"][0];
+  for (const std::size_t l : nodes["left"]) {
+    EXPECT_EQ(attributes[l], json::parse(R"([["", "Part number", "A-1"]])"));
+  }
+  EXPECT_EQ(attributes[r], json::parse(R"([["Physical", "Mass", "2.5"]])"));
+  ASSERT_EQ(data["annotations"].size(), 1u);
+  EXPECT_EQ(data["annotations"][0]["nodes"], json::array({r}));
+  EXPECT_EQ(data["annotations"][0]["lines"][0][1], json::array({0, 0, 1, 1, 0, 1}));
+  ASSERT_EQ(data["views"].size(), 1u);
+  const json& view = data["views"][0];
+  EXPECT_EQ(view["node"], nodes["root"].at(0));
+  EXPECT_EQ(view["hide"], json::array({r}));
+  EXPECT_EQ(view["place"],
+            json::parse("[[" + std::to_string(r) + ", [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1]]]"));
 }
 
 // Validates a glTF file with the Khronos validator; a missing node or validator fails the test.
@@ -957,6 +1035,36 @@ void MakePdf(const fs::path& out, const std::string& items)
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// --max-memory's sizes: bytes, or powers of 1024 with their unit; nothing else, not 0, not past 64 bits.
+TEST(QuarnToolBudget, SizesAreBytesOrPowersOf1024)
+{
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"1", 1},
+      {"4096", 4096},
+      {"512K", 512u << 10},
+      {"512KiB", 512u << 10},
+      {"3M", 3u << 20},
+      {"2G", std::uint64_t(2) << 30},
+      {"16GiB", std::uint64_t(16) << 30},
+      {"18446744073709551615", ~std::uint64_t(0)},
+      {"17179869183G", std::uint64_t(17179869183) << 30},
+      {"17179869184G", std::nullopt},
+      {"18446744073709551616", std::nullopt},
+      {"0", std::nullopt},
+      {"0M", std::nullopt},
+      {"", std::nullopt},
+      {"M", std::nullopt},
+      {"-1", std::nullopt},
+      {"1.5G", std::nullopt},
+      {"2g", std::nullopt},
+      {"2 G", std::nullopt},
+      {"2T", std::nullopt},
+  };
+  for (const auto& [text, bytes] : cases) {
+    EXPECT_EQ(QuarnTool_SizeOfText(text), bytes) << text;
+  }
+}
+
 TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
 {
   const fs::path work = WorkDirectory("pdf");
@@ -964,27 +1072,34 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
   MakePdf(pdf, "prc:" + DataFile("tess_cube.prc") + " same link u3d:" + DataFile("wire.prc") +
                    " page ref:" + DataFile("triangles.prc") + " prc:" + DataFile("groups.prc"));
   EXPECT_TRUE(QuarnTool_IsPdf(pdf.string()));
-  const std::vector<QuarnTool_PdfStream> streams = QuarnTool_PrcStreamsOfPdf(pdf.string());
+  const auto streamsOf = [&](const fs::path& file, std::size_t maxBytes = std::size_t(1) << 31) {
+    const fs::path directory = work / ("streams-" + file.stem().string() + "-" + std::to_string(maxBytes));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    return QuarnTool_PrcStreamsOfPdf(file.string(), directory.string(), maxBytes);
+  };
+  const std::vector<QuarnTool_PdfStream> streams = streamsOf(pdf);
   ASSERT_EQ(streams.size(), 3u);
   const char* files[] = {"tess_cube.prc", "triangles.prc", "groups.prc"};
   const std::size_t pages[] = {1, 2, 2};
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string expected = FileText(DataFile(files[i]));
-    EXPECT_EQ(std::string(streams[i].data.begin(), streams[i].data.end()), expected) << files[i];
+    EXPECT_EQ(FileText(streams[i].path), expected) << files[i];
+    EXPECT_EQ(streams[i].bytes, expected.size());
     EXPECT_EQ(streams[i].page, pages[i]);
   }
   EXPECT_EQ(streams[1].annotation, 1u);
   EXPECT_EQ(streams[2].annotation, 2u);
 
   // A limit on the decoded size stops an inflation bomb.
-  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(pdf.string(), 100), QuarnTool_Error);
+  EXPECT_THROW(streamsOf(pdf, 100), QuarnTool_Error);
 
   const fs::path none = work / "none.pdf";
   MakePdf(none, "u3d:" + DataFile("wire.prc") + " link");
   // A PDF with no PRC stream is refused with the reason: no 3D annotation, or none that holds PRC.
-  const auto refusal = [](const fs::path& file) {
+  const auto refusal = [&](const fs::path& file) {
     try {
-      QuarnTool_PrcStreamsOfPdf(file.string());
+      streamsOf(file);
     } catch (const QuarnTool_Error& error) {
       return std::string(error.what());
     }
@@ -998,7 +1113,7 @@ TEST(QuarnToolPdf, FindsEveryPrcStreamOfThe3DAnnotations)
             flat.string() + ": refused: the PDF holds no 3D model: none of its pages has a 3D annotation");
 
   EXPECT_FALSE(QuarnTool_IsPdf(DataFile("groups.prc")));
-  EXPECT_THROW(QuarnTool_PrcStreamsOfPdf(DataFile("groups.prc")), QuarnTool_Error);
+  EXPECT_THROW(streamsOf(DataFile("groups.prc")), QuarnTool_Error);
 }
 
 // The format of a single conversion: the extension's, or --format's where the output has no extension

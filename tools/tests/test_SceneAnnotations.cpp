@@ -2,16 +2,23 @@
 // (holders and their placements, batches by colour, screen blocks placed facing the default camera,
 // cameras made usable), and the dev corpus files against the reader's own figures.
 
+#include <QuarnTool_Export.hxx>
 #include <QuarnTool_SceneAnnotations.hxx>
 #include <QuarnTool_Session.hxx>
 
 #include <ModelData_Assembly.hxx>
+#include <ModelData_IndexedTriangleSet.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_PolyRepresentation.hxx>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace quarn::tool {
 namespace {
@@ -199,6 +206,109 @@ TEST(SceneAnnotations, ViewsBecomeCamerasTheDefaultFirst)
   EXPECT_FALSE(scene.views[2].has_camera);
 }
 
+// The fixture with a mesh, so that the writer has a part to draw, and attributes on the part.
+ModelData_Model WithMeshAndAttributes(Fixture& f)
+{
+  ModelData_IndexedTriangleSet set;
+  const double points[] = {0, 0, 0, 10, 0, 0, 0, 5, 10};
+  const std::int32_t triangle[] = {0, 1, 2};
+  set.AddCoordinates(points, 3, triangle, 3);
+  ModelData_PolyRepresentation shapes;
+  shapes.Add(set);
+  f.part->AddRepresentation(shapes);
+  f.part->ChangeAttributes().Add("Material", ModelData_AttributeValue::Text("Steel"));
+  f.part->ChangeAttributes().Add("Material", ModelData_AttributeValue::Text("Coated"));
+  f.part->ChangeAttributes().Add("Mass", ModelData_AttributeValue::Real(0.25));
+  return f.model;
+}
+
+nlohmann::json GlbJson(const std::vector<unsigned char>& bytes)
+{
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return nlohmann::json::parse(std::string(bytes.begin() + 20, bytes.begin() + 20 + length));
+}
+
+TEST(SceneAnnotations, GltfHoldsMarkupNodesCamerasAndAttributes)
+{
+  Fixture f;
+  const std::vector<QuarnTool_NamedModel> models{{"bracket", WithMeshAndAttributes(f)}};
+  const std::filesystem::path work = std::filesystem::path(::testing::TempDir()) / "quarn-tool-annotations";
+  std::filesystem::create_directories(work);
+  const std::string file = (work / "bracket.glb").string();
+  QuarnTool_ExportFigures figures = QuarnTool_Export(models, file);
+  const std::string command = "node '" + std::string(QUARN_VALIDATOR) + "' '" + file + "' > /dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json gltf = GlbJson(bytes);
+  EXPECT_NE(figures.summary.find("1 annotation"), std::string::npos) << figures.summary;
+
+  // Each placement of the part has an Annotations node holding the markup; both share one mesh.
+  std::vector<std::size_t> markupNodes;
+  for (const auto& node : gltf["nodes"]) {
+    if (node.value("name", "") == "Annotations") {
+      ASSERT_EQ(node["children"].size(), 1u);
+      markupNodes.push_back(node["children"][0]);
+    }
+  }
+  ASSERT_EQ(markupNodes.size(), 2u);
+  const auto& markup = gltf["nodes"][markupNodes[0]];
+  EXPECT_EQ(markup["name"], "Datum A");
+  EXPECT_EQ(markup["mesh"], gltf["nodes"][markupNodes[1]]["mesh"]);
+  EXPECT_EQ(markup["extras"]["annotation"]["texts"], nlohmann::json::array({"A"}));
+  EXPECT_EQ(markup["extras"]["annotation"]["screen_plane"], true);
+  const auto& mesh = gltf["meshes"][markup["mesh"].get<std::size_t>()];
+  std::vector<int> modes;
+  for (const auto& primitive : mesh["primitives"]) {
+    modes.push_back(primitive.value("mode", 4));
+    const auto& material = gltf["materials"][primitive["material"].get<std::size_t>()];
+    EXPECT_TRUE(material["extensions"].contains("KHR_materials_unlit"));
+    EXPECT_EQ(material["doubleSided"], true);
+  }
+  EXPECT_EQ(modes, (std::vector<int>{1, 4, 4, 4})); // lines, fill, glyphs, arrowhead
+  EXPECT_EQ(gltf["meshes"][markup["mesh"].get<std::size_t>()]["primitives"][0]["material"] ==
+                gltf["meshes"][markup["mesh"].get<std::size_t>()]["primitives"][1]["material"],
+            false); // red and blue
+
+  // Cameras, the default first, on nodes named after their views under a Views node that undoes the
+  // millimetre-to-metre scale; the position in metres.
+  ASSERT_EQ(gltf["cameras"].size(), 2u);
+  EXPECT_EQ(gltf["cameras"][0]["name"], "Plan");
+  EXPECT_EQ(gltf["cameras"][0]["type"], "orthographic");
+  EXPECT_DOUBLE_EQ(gltf["cameras"][0]["orthographic"]["ymag"].get<double>(), 0.04);
+  EXPECT_EQ(gltf["cameras"][1]["type"], "perspective");
+  for (const auto& node : gltf["nodes"]) {
+    if (node.value("name", "") == "Views") {
+      EXPECT_DOUBLE_EQ(node["scale"][0].get<double>(), 1000);
+      EXPECT_EQ(node["extras"]["views"].size(), 3u); // the one without a camera too
+      const auto& plan = gltf["nodes"][node["children"][0].get<std::size_t>()];
+      EXPECT_EQ(plan["name"], "Plan");
+      EXPECT_EQ(plan["camera"], 0);
+      EXPECT_DOUBLE_EQ(plan["matrix"][14].get<double>(), 0.06);
+      EXPECT_EQ(plan["extras"]["default"], true);
+      EXPECT_EQ(plan["extras"]["annotations"], nlohmann::json::array({markupNodes[0]}));
+    }
+    if (node.value("name", "") == "bracket" && node.contains("mesh")) {
+      EXPECT_EQ(node["extras"]["attributes"],
+                nlohmann::json({{"Material", "Steel"}, {"Material (2)", "Coated"}, {"Mass", 0.25}}));
+    }
+  }
+
+  // Without PMI: no annotation and no camera; the attributes stay.
+  QuarnTool_ExportOptions options;
+  options.pmi = false;
+  figures = QuarnTool_Export(models, file, options);
+  std::ifstream again(file, std::ios::binary);
+  const std::vector<unsigned char> plain((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  const nlohmann::json bare = GlbJson(plain);
+  EXPECT_FALSE(bare.contains("cameras"));
+  for (const auto& node : bare["nodes"]) {
+    EXPECT_NE(node.value("name", ""), "Annotations");
+  }
+  EXPECT_NE(bare.dump().find("Coated"), std::string::npos);
+}
+
 TEST(SceneAnnotations, DevCorpusCountsEqualTheReadersFigures)
 {
   const std::filesystem::path corpus = std::filesystem::path(QUARN_SHARED_DIR) / "corpus";
@@ -260,7 +370,10 @@ TEST(SceneAnnotations, DevCorpusCountsEqualTheReadersFigures)
       EXPECT_EQ(fill, e.triangles);
     }
     // Every camera has a usable range, the default view first.
+    std::size_t stepped = 0, perspective = 0;
     for (std::size_t v = 0; v < scene.views.size(); ++v) {
+      stepped += scene.views[v].stepped_back > 0 ? 1 : 0;
+      perspective += scene.views[v].has_camera && !scene.views[v].orthographic ? 1 : 0;
       const QuarnTool_SceneView& view = scene.views[v];
       EXPECT_TRUE(v == 0 || !view.is_default || !scene.views[0].is_default);
       if (view.has_camera) {
@@ -271,7 +384,8 @@ TEST(SceneAnnotations, DevCorpusCountsEqualTheReadersFigures)
     }
     std::cout << e.file << ": " << scene.holders.size() << " holders, " << markups << " markups placed, "
               << scene.texts_drawn << " texts drawn as " << scene.glyphs << " glyphs (" << scene.glyph_triangles
-              << " triangles), " << scene.cameras << " cameras, screen scale " << scene.screen_scale << "\n";
+              << " triangles), " << scene.cameras << " cameras (" << perspective << " perspective, " << stepped
+              << " stepped back), screen scale " << scene.screen_scale << "\n";
   }
 }
 

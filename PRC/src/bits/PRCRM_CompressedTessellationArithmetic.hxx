@@ -123,6 +123,27 @@ inline void NewtonRoots3(const double target[3], const std::uint32_t bits[3], do
   }
 }
 
+// Roots of the squares nearest 1, which unit vectors normalised again nearly always have: computed once,
+// by the same steps. The square 1 itself has the root 1 (the start is 1 and the first step keeps it).
+constexpr std::uint32_t NearOneFirst = 0x3F800000u - 16; // the bits of 1.0f, less 16 ulps
+constexpr std::uint32_t NearOneCount = 32;
+inline const double* NearOneRoots()
+{
+  static const struct Table {
+    double root[NearOneCount];
+    Table()
+    {
+      for (std::uint32_t i = 0; i < NearOneCount; ++i) {
+        const std::uint32_t bits = NearOneFirst + i;
+        float s32;
+        std::memcpy(&s32, &bits, sizeof s32);
+        root[i] = NewtonRoot(s32, bits);
+      }
+    }
+  } table;
+  return table.root;
+}
+
 // Roots by the bits of their square: unit vectors are normalised again and again (their squares are 1
 // within an ulp), edges are shared by neighbouring triangles, and the Newton steps dominate the decoding
 // otherwise. Exact: the root is a function of those bits alone. One cache a mesh, sized to it.
@@ -150,6 +171,9 @@ public:
     if (!SinglePrecisionSquare(x, y, z, s32, bits)) {
       return -1;
     }
+    if (bits - NearOneFirst < NearOneCount) {
+      return myNearOne[bits - NearOneFirst];
+    }
     Slot& slot = mySlots[SlotOf(bits)];
     if (slot.key != bits) {
       slot.key = bits;
@@ -170,6 +194,10 @@ public:
       std::uint32_t b;
       if (!SinglePrecisionSquare(v[i].x, v[i].y, v[i].z, s32, b)) {
         length[i] = -1;
+        continue;
+      }
+      if (b - NearOneFirst < NearOneCount) {
+        length[i] = myNearOne[b - NearOneFirst];
         continue;
       }
       const Slot& slot = mySlots[SlotOf(b)];
@@ -206,6 +234,7 @@ private:
   };
   Base_Vector<Slot> mySlots;
   int myShift = 26;
+  const double* myNearOne = NearOneRoots();
 };
 
 constexpr double MinUnitLength = 1.1920928955078125e-7; // 2^-23
@@ -216,7 +245,8 @@ inline bool Unit(RootCache& roots, const V3& v, V3& u)
   if (l == -1 || l < MinUnitLength) {
     return false;
   }
-  u = {v.x / l, v.y / l, v.z / l};
+  // Dividing by 1 changes nothing: the quotients are the components themselves.
+  u = l == 1 ? v : V3{v.x / l, v.y / l, v.z / l};
   return true;
 }
 
@@ -229,7 +259,7 @@ inline bool Units3(RootCache& roots, const V3 v[3], V3 u[3])
     if (l[i] == -1 || l[i] < MinUnitLength) {
       return false;
     }
-    u[i] = {v[i].x / l[i], v[i].y / l[i], v[i].z / l[i]};
+    u[i] = l[i] == 1 ? v[i] : V3{v[i].x / l[i], v[i].y / l[i], v[i].z / l[i]};
   }
   return true;
 }

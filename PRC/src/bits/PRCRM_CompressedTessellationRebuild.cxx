@@ -60,6 +60,17 @@ public:
       }
     }
   }
+  // Room for `count` edges without growing; called on an empty set.
+  void Reserve(std::size_t count)
+  {
+    std::size_t size = 64;
+    while (size < 2 * count) {
+      size *= 2;
+    }
+    mySlots.assign(size, Empty);
+    myMask = size - 1;
+    mySize = 0;
+  }
   void Insert(std::uint64_t key)
   {
     if ((mySize + 1) * 2 > mySlots.size()) {
@@ -103,6 +114,25 @@ private:
   std::size_t myMask = 0;
   std::size_t mySize = 0;
 };
+
+// The writer's Taylor cosine and sine: beyond pi/4 each is the other of pi/2 - x, which is then at most
+// pi/4 (pi/2 is twice pi/4 to the bit, and rounding keeps the order), so one fold is all there is.
+inline double CosineTerms(double x)
+{
+  return 1 - x * x / 2 + x * x * x * x / 24 - x * x * x * x * x * x / 720;
+}
+inline double SineTerms(double x)
+{
+  return x - x * x * x / 6 + x * x * x * x * x / 120 - x * x * x * x * x * x * x / 5040;
+}
+inline double TaylorCosine(double x)
+{
+  return x > Pi / 4 ? SineTerms(Pi / 2 - x) : CosineTerms(x);
+}
+inline double TaylorSine(double x)
+{
+  return x > Pi / 4 ? CosineTerms(Pi / 2 - x) : SineTerms(x);
+}
 
 // The texture block over the rebuilt triangles. Its bits take the textured triangles in traversal
 // order and each one's corners in treatment order (before the keep flag turns it over): a 0 bit creates
@@ -317,7 +347,13 @@ private:
   EdgeSet myClosed;
   // Encoded normals: per point -1 (not met), a normal index, or -2 - list for several normals.
   Base_Vector<std::int32_t> myPointNormal;
-  Base_Vector<Base_Vector<std::int32_t>> myLists;
+  // The lists of points with several normals, in one pool: a list that outgrows its room moves to the
+  // end with twice as much.
+  struct NormalList {
+    std::size_t offset, size, room;
+  };
+  Base_Vector<NormalList> myLists;
+  Base_Vector<std::int32_t> myListPool;
   Base_Vector<std::int32_t> myFaceNormal;
   RootCache myRoots;
 };
@@ -353,6 +389,9 @@ void Rebuilder::Run()
   if (!myF.must_recalculate_normals) {
     myPointNormal.assign(myP, -1);
   }
+  // About one closed edge a triangle, and a stack far shallower than the mesh.
+  myClosed.Reserve(std::min<std::size_t>(myT, std::size_t(1) << 20));
+  myStack.reserve(std::min<std::size_t>(myT, 1024));
   myRecordKeep = !myF.no_texture;
   if (myRecordKeep) {
     myKeeps.reserve(std::min<std::size_t>(myT, ReserveLimit));
@@ -539,7 +578,9 @@ void Rebuilder::Emit()
   } else {
     const std::int32_t n1 = myKeep ? normals[1] : normals[2];
     const std::int32_t n2 = myKeep ? normals[2] : normals[1];
-    myMesh.corner_normals.insert(myMesh.corner_normals.end(), {normals[0], n1, n2});
+    myMesh.corner_normals.push_back(normals[0]);
+    myMesh.corner_normals.push_back(n1);
+    myMesh.corner_normals.push_back(n2);
   }
 }
 
@@ -578,7 +619,9 @@ std::int32_t Rebuilder::CornerNormal(std::uint32_t v, const V3 p[3])
     const bool yrev = NormalBit();
     const std::int32_t n = NewNormal(p, rev, xrev, yrev);
     if (multiple) {
-      myLists.emplace_back(1, n);
+      myLists.push_back(NormalList{myListPool.size(), 1, 4});
+      myListPool.resize(myListPool.size() + 4);
+      myListPool[myLists.back().offset] = n;
       myPointNormal[v] = -2 - static_cast<std::int32_t>(myLists.size() - 1);
     } else {
       myPointNormal[v] = n;
@@ -588,23 +631,34 @@ std::int32_t Rebuilder::CornerNormal(std::uint32_t v, const V3 p[3])
   if (state >= 0) {
     return state;
   }
-  Base_Vector<std::int32_t>& list = myLists[static_cast<std::size_t>(-2 - state)];
+  const auto listIndex = static_cast<std::size_t>(-2 - state);
+  const NormalList list = myLists[listIndex];
+  const std::int32_t* const normals = myListPool.data() + list.offset;
   if (NormalBit()) {
     std::uint32_t g = 1;
-    while ((std::uint64_t(1) << (g - 1)) < list.size() - 1) {
+    while ((std::uint64_t(1) << (g - 1)) < list.size - 1) {
       ++g;
     }
     std::uint64_t r = 0;
     for (std::uint32_t i = 0; i < g; ++i) {
       r |= std::uint64_t(NormalBit()) << i;
     }
-    return r < list.size() ? list[list.size() - 1 - static_cast<std::size_t>(r)] : list[0];
+    return r < list.size ? normals[list.size - 1 - static_cast<std::size_t>(r)] : normals[0];
   }
   const bool rev = NormalBit();
   const bool xrev = NormalBit();
   const bool yrev = NormalBit();
   const std::int32_t n = NewNormal(p, rev, xrev, yrev);
-  list.push_back(n);
+  NormalList& grown = myLists[listIndex];
+  if (grown.size == grown.room) {
+    const std::size_t offset = myListPool.size();
+    myListPool.resize(offset + 2 * grown.room);
+    std::copy_n(myListPool.begin() + static_cast<std::ptrdiff_t>(grown.offset), grown.size,
+                myListPool.begin() + static_cast<std::ptrdiff_t>(offset));
+    grown.offset = offset;
+    grown.room *= 2;
+  }
+  myListPool[grown.offset + grown.size++] = n;
   return n;
 }
 
@@ -704,10 +758,10 @@ std::int32_t Rebuilder::NewNormal(const V3 p[3], bool rev, bool xrev, bool yrev)
     if (yrev) {
       y = -y;
     }
-    const double ct = PRCRM_CompressedTessellationDecoder::Cosine(theta);
-    const double st = PRCRM_CompressedTessellationDecoder::Sine(theta);
-    const double cp = PRCRM_CompressedTessellationDecoder::Cosine(phi);
-    const double sp = PRCRM_CompressedTessellationDecoder::Sine(phi);
+    const double ct = TaylorCosine(theta);
+    const double st = TaylorSine(theta);
+    const double cp = TaylorCosine(phi);
+    const double sp = TaylorSine(phi);
     const double a = ct * cp;
     const double b = st * cp;
     const V3 v{a * x.x + b * y.x + sp * z.x, a * x.y + b * y.y + sp * z.y, a * x.z + b * y.z + sp * z.z};
@@ -729,18 +783,12 @@ double PRCRM_CompressedTessellationDecoder::Length(double x, double y, double z)
 
 double PRCRM_CompressedTessellationDecoder::Cosine(double x)
 {
-  if (x > Pi / 4) {
-    return Sine(Pi / 2 - x);
-  }
-  return 1 - x * x / 2 + x * x * x * x / 24 - x * x * x * x * x * x / 720;
+  return TaylorCosine(x);
 }
 
 double PRCRM_CompressedTessellationDecoder::Sine(double x)
 {
-  if (x > Pi / 4) {
-    return Cosine(Pi / 2 - x);
-  }
-  return x - x * x * x / 6 + x * x * x * x * x / 120 - x * x * x * x * x * x * x / 5040;
+  return TaylorSine(x);
 }
 
 void PRCRM_CompressedTessellationDecoder::Rebuild(const PRCRM_CompressedTessellationFields& fields,

@@ -4,6 +4,7 @@
 #include <Base_ByteView.hxx>
 #include <Base_Memory.hxx>
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -36,14 +37,20 @@ public:
   // No real section comes near it (the largest seen inflate to a few tens of MiB); an inflation
   // bomb stops here with PRCBase_Exception instead of exhausting memory.
   static constexpr std::uint64_t DefaultMaxInflatedSize = std::uint64_t(1) << 30; // 1 GiB
+  // Deflate codes at best 258 bytes in 2 bits: no stream inflates to more than this many bytes for
+  // each of its own, and no buffer is made larger than that bound.
+  static constexpr std::uint64_t MaxRatio = 1032;
 
-  // Appends every byte the zlib stream inflates to. A damaged stream raises the library's
-  // zlib_error; output beyond `maxInflatedSize` raises PRCBase_Exception.
+  // Appends every byte the zlib stream inflates to, then `paddingBytes` zero bytes (the buffer is
+  // sized for them from the start, so that they never move the data). A damaged stream raises the
+  // library's zlib_error. The inflation stops as soon as the buffer would pass `maxInflatedSize`
+  // (what it held counted), raising PRCBase_Exception, or what remains of the memory budget
+  // (Base_MemoryBudget), raising Base_MemoryBudgetExceeded; either way `inflated` is emptied.
   static void Decompress(const Base_ByteView& compressed, Base_Vector<std::uint8_t>& inflated,
-                         std::uint64_t maxInflatedSize = DefaultMaxInflatedSize);
+                         std::uint64_t maxInflatedSize = DefaultMaxInflatedSize, std::size_t paddingBytes = 0);
   // The same into a buffer grown without clearing (the reader's own path).
   static void Decompress(const Base_ByteView& compressed, PRCRM_InflatedBytes& inflated,
-                         std::uint64_t maxInflatedSize = DefaultMaxInflatedSize);
+                         std::uint64_t maxInflatedSize = DefaultMaxInflatedSize, std::size_t paddingBytes = 0);
 };
 
 } // namespace quarn::internal

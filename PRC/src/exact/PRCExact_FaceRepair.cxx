@@ -31,6 +31,7 @@
 #include <TopoDS_Solid.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quarn::internal {
@@ -165,18 +166,42 @@ TopoDS_Face PRCExact_FaceWithinLoops(const Handle(Geom_Surface) & surface, const
     BRepBndLib::Add(w, box);
   }
   double limit = box.IsVoid() ? 0 : 4 * box.SquareExtent();
-  // A bounded surface: no face on it is larger than the whole of it.
-  if (!Handle(Geom_BSplineSurface)::DownCast(surface).IsNull()) {
-    const TopoDS_Face whole = PRCExact_BoundedFace(surface, PRCExact_UVBounds(), tolerance);
-    limit = whole.IsNull() ? 0 : 1.01 * PRCExact_FaceArea(whole);
-  }
+  // A bounded surface: no face on it is larger than the whole of it. A face whose curves stay within
+  // the surface's parameters is part of it, which the whole's area (an integral over all of it) would
+  // only confirm.
+  const Handle(Geom_BSplineSurface) bspline = Handle(Geom_BSplineSurface)::DownCast(surface);
+  const auto withinSurface = [&](const TopoDS_Face& f) {
+    double u1 = 0, u2 = 0, v1 = 0, v2 = 0, su1 = 0, su2 = 0, sv1 = 0, sv2 = 0;
+    BRepTools::UVBounds(f, u1, u2, v1, v2);
+    bspline->Bounds(su1, su2, sv1, sv2);
+    const double du = 1e-9 * (su2 - su1), dv = 1e-9 * (sv2 - sv1);
+    return u1 >= su1 - du && u2 <= su2 + du && v1 >= sv1 - dv && v2 <= sv2 + dv;
+  };
+  bool wholeKnown = false;
+  const auto wholeLimit = [&]() {
+    if (!wholeKnown) {
+      const TopoDS_Face whole = PRCExact_BoundedFace(surface, PRCExact_UVBounds(), tolerance);
+      limit = whole.IsNull() ? 0 : 1.01 * PRCExact_FaceArea(whole);
+      wholeKnown = true;
+    }
+    return limit;
+  };
+  const auto fits = [&](const TopoDS_Face& f, double area) {
+    if (!(area > 0)) {
+      return false;
+    }
+    if (bspline.IsNull()) {
+      return area <= limit;
+    }
+    return withinSurface(f) || area <= wholeLimit();
+  };
   const double area = PRCExact_FaceArea(face);
-  if (area > 0 && area <= limit) {
+  if (fits(face, area)) {
     return face;
   }
   face = RepairedFace(surface, wires, tolerance, true);
   const double reversedArea = face.IsNull() ? 0 : PRCExact_FaceArea(face);
-  if (reversedArea > 0 && reversedArea <= limit) {
+  if (!face.IsNull() && fits(face, reversedArea)) {
     return face;
   }
   why.Set("trimming", area > 0 ? "neither side of the loops is within their extent" : "the loops bound no area");
@@ -245,7 +270,9 @@ TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double
   builder.MakeCompound(compound);
   bool any = false;
   for (const TopoDS_Shape& shell : shells) {
-    const TopoDS_Shape sewn = !sew ? shell : PRCExact_Guarded([&]() -> TopoDS_Shape {
+    // A shell that closes already has no free edge for the sewing to join: its analysis of every
+    // edge costs more than building the faces.
+    const TopoDS_Shape sewn = !sew || BRep_Tool::IsClosed(shell) ? shell : PRCExact_Guarded([&]() -> TopoDS_Shape {
       BRepBuilderAPI_Sewing sewing(tolerance);
       for (TopExp_Explorer e(shell, TopAbs_FACE); e.More(); e.Next()) {
         sewing.Add(e.Current());
@@ -283,8 +310,26 @@ TopoDS_Shape PRCExact_SewnSolids(const std::vector<TopoDS_Shape>& shells, double
 
 double PRCExact_FaceArea(const TopoDS_Face& face)
 {
+  // The checks ask for the area of the face they have just built again (the trimming, then the face's
+  // builder): the last two faces' areas are kept, per thread, with their shapes so that they stay
+  // alive. A face is not changed in place between those calls.
+  struct Known {
+    Handle(TopoDS_TShape) shape;
+    TopLoc_Location location;
+    TopAbs_Orientation orientation = TopAbs_FORWARD;
+    double area = 0;
+  };
+  thread_local std::array<Known, 2> known;
+  for (const Known& k : known) {
+    if (!k.shape.IsNull() && k.shape == face.TShape() && k.location.IsEqual(face.Location()) &&
+        k.orientation == face.Orientation()) {
+      return k.area;
+    }
+  }
   GProp_GProps props;
   BRepGProp::SurfaceProperties(face, props);
+  known[1] = std::move(known[0]);
+  known[0] = {face.TShape(), face.Location(), face.Orientation(), props.Mass()};
   return props.Mass();
 }
 
@@ -328,8 +373,27 @@ bool PRCExact_PCurvesFollowEdges(const TopoDS_Face& face, double tolerance)
   return any;
 }
 
+bool PRCExact_WindsRoundItsSurface(const TopoDS_Face& face)
+{
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  if (!std::isfinite(u1 - u0) || !std::isfinite(v1 - v0)) {
+    return true;
+  }
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) {
+    return false;
+  }
+  constexpr double MostTurns = 2;
+  return (surface->IsUPeriodic() && u1 - u0 > MostTurns * surface->UPeriod()) ||
+         (surface->IsVPeriodic() && v1 - v0 > MostTurns * surface->VPeriod());
+}
+
 bool PRCExact_MeshEscapes(const TopoDS_Face& face)
 {
+  if (PRCExact_WindsRoundItsSurface(face)) {
+    return true;
+  }
   Bnd_Box exact;
   BRepBndLib::AddOptimal(face, exact, false, false);
   if (exact.IsVoid()) {

@@ -87,6 +87,10 @@ bool PRCExact_HasArea(const TopoDS_Face& face);
 // coarse mesh leaves the face's exact box. The trial mesh is removed again. Costly (the box is an
 // optimisation over the face): PRCExact_PCurvesFollowEdges says first whether there is a doubt.
 bool PRCExact_MeshEscapes(const TopoDS_Face& face);
+// Whether the face's parameter range covers more than two turns of a periodic surface, or is not
+// finite: no face winds round its surface like that, and the mesher would discretise every turn of its
+// edges (a cone face whose edge ran 240 million turns took gigabytes). Such a face escapes too.
+bool PRCExact_WindsRoundItsSurface(const TopoDS_Face& face);
 
 // Whether every edge's parameter-space curve on the face lands on the edge's 3D curve (sampled at a
 // few common parameters, within 10 `tolerance` or twice the edge's): then no mesh can run off it.

@@ -1,5 +1,6 @@
 // The modeling module's table: building a body's shape (placed and scaled for the host) and meshing it.
 
+#include <PRCExact_FaceRepair.hxx>
 #include <PRCExact_ShapeBuilder.hxx>
 #include <PRCModelG_ExactModule.hxx>
 
@@ -118,6 +119,11 @@ bool Mesh(const PRCModelG_ExactMeshRequest& request) noexcept
     // A deflection far below the body's size would make millions of triangles: at least 1e-6 of it.
     deflection = std::max(deflection, 1e-6 * diagonal);
     const double angle = request.mesh_angle > 0 ? std::clamp(request.mesh_angle, 1e-3, M_PI / 2) : DefaultAngle;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+      if (PRCExact_WindsRoundItsSurface(TopoDS::Face(e.Current()))) {
+        return false;
+      }
+    }
     BRepMesh_IncrementalMesh mesher(shape, deflection, false, angle, false);
     Base_Vector<double>& points = *request.points;
     Base_Vector<double>& normals = *request.normals;

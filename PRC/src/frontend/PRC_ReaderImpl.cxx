@@ -3,6 +3,7 @@
 #include <Base_AnalyticsCollector.hxx>
 #include <Base_FileSystemHelper.hxx>
 #include <Base_Logger.hxx>
+#include <Base_TaskPool.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCModelG_Transfer.hxx>
 #include <PRCRM_Parser.hxx>
@@ -10,6 +11,7 @@
 #include <boost/iostreams/device/mapped_file.hpp>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace quarn::internal {
@@ -78,6 +80,9 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
   ClearConformance();
   myFileName = fileName;
 
+  // The budget covers the file's bytes when they are not a regular file's (read into memory), every
+  // inflated section and every entity.
+  const Base_MemoryBudget::Scope budget(myParameters.MaxMemory());
   // Declared before the parser: the mapping outlives it.
   boost::iostreams::mapped_file_source file;
   try {
@@ -92,24 +97,78 @@ bool PRC_ReaderImpl::ReadFile(const Base_UTF16String& fileName)
     return false;
   }
 
+  // On several threads, the sections inflated ahead of the reading and the tessellations rebuilt
+  // beside it hold memory that a reading on one thread does not hold at the same point: a read there
+  // that meets the memory budget is done again on one thread, from the start, so that what is read or
+  // refused, and the sentence that says so, are those of one thread. What the first read logged is
+  // held until then, and dropped with it.
+  const unsigned threads = myParameters.Threads();
+  if (Base_TaskPool::Resolve(threads) > 1) {
+    bool metBudget = false;
+    const bool read = Parse(file, fileName, threads, &metBudget);
+    if (!metBudget) {
+      return read;
+    }
+    ClearConformance();
+  }
+  return Parse(file, fileName, 1, nullptr);
+}
+
+bool PRC_ReaderImpl::Parse(const boost::iostreams::mapped_file_source& file, const Base_UTF16String& fileName,
+                           unsigned threads, bool* metBudget)
+{
+  Base_Vector<Base_LogRecord> held;
+  const auto log = [&] {
+    for (const Base_LogRecord& record : held) {
+      Base_LogIfAccepted(record.level, record.message, record.location);
+    }
+  };
+  std::shared_ptr<PRCBase_Model> model;
   PRCRM_Parser parser(file);
   parser.ProgressStatus() = ProgressStatus();
-  try {
-    parser.Context().read_compressed_tessellations = myParameters.ReadCompressedTessellations();
-    parser.Context().threads = myParameters.Threads();
-    parser.SetReadGeometry(myParameters.ReadExactGeometry());
-    const PRCExport_ReaderConformance::Recorder recorder(*this, parser);
-    // Replaces the model held before, even by null (no signature, or cancelled).
-    myModel = parser.Parse();
-  } catch (const PRCBase_Exception& error) {
-    WarnIfTruncated(parser, fileName);
-    RecordFailure(error.What());
-    SetLastError(error.What());
-    LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + error.What(), __LINE__);
-    // The model read before stays, but this read failed: reporting it as held would make the host
-    // transfer the previous file's content as if it were this one's.
-    return false;
+  {
+    std::optional<PRCExport_ReaderConformance::Recorder> recorder;
+    try {
+      parser.Context().read_compressed_tessellations = myParameters.ReadCompressedTessellations();
+      parser.Context().threads = threads;
+      parser.Context().held_logs = metBudget ? &held : nullptr;
+      parser.SetReadGeometry(myParameters.ReadExactGeometry());
+      recorder.emplace(*this, parser);
+      model = parser.Parse();
+      if (metBudget && parser.Context().met_memory_budget) {
+        *metBudget = true;
+        return false;
+      }
+    } catch (const PRCBase_Exception& error) {
+      log();
+      recorder.reset();
+      WarnIfTruncated(parser, fileName);
+      RecordFailure(error.What());
+      SetLastError(error.What());
+      LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + error.What(), __LINE__);
+      // The model read before stays, but this read failed: reporting it as held would make the host
+      // transfer the previous file's content as if it were this one's.
+      return false;
+    } catch (const std::bad_alloc& error) {
+      const auto* budget = dynamic_cast<const Base_MemoryBudgetExceeded*>(&error);
+      if (metBudget && budget) {
+        *metBudget = true;
+        return false;
+      }
+      log();
+      recorder.reset();
+      // Over the memory budget (its sentence says so), or refused by the system. What was read goes
+      // with the parser, and the memory with it.
+      const Base_UTF16String reason(budget ? error.what() : "out of memory");
+      RecordFailure(reason);
+      SetLastError(reason);
+      LogReadError("PRC_Parser: failed to parse the file " + fileName + " due to: " + reason, __LINE__);
+      return false;
+    }
   }
+  log();
+  // Replaces the model held before, even by null (no signature, or cancelled).
+  myModel = std::move(model);
   WarnIfTruncated(parser, fileName);
   if (!myModel) {
     SetLastError(ProgressStatus().WasCanceled() ? Base_UTF16String("the read was cancelled") : WhyNotPRC(file));
@@ -135,6 +194,7 @@ bool PRC_ReaderImpl::Transfer(ModelData_Model& model)
   exact.mesh_angle = myParameters.MeshAngle();
   exact.threads = myParameters.Threads();
   exact.file = myFileName.ToUTF8().c_str();
+  const Base_MemoryBudget::Scope budget(myParameters.MaxMemory());
   return PRCModelG_Transfer(myModel, model, ProgressStatus(), myParameters.Impl(), exact,
                             myParameters.KeepLineAndPointParts());
 }

@@ -6,6 +6,8 @@
 #include <PRCExport_ReaderConformance.hxx>
 #include <PRC_ReaderParameters.hxx>
 
+#include <boost/iostreams/device/mapped_file.hpp>
+
 #include <memory>
 
 namespace quarn::internal {
@@ -35,6 +37,11 @@ public:
   const std::shared_ptr<PRCBase_Model>& Model() const noexcept { return myModel; }
 
 private:
+  // One parse of the mapped file on `threads`. With `metBudget`, a parse that meets the memory budget
+  // sets it and changes nothing else: no model, no failure recorded, nothing logged.
+  bool Parse(const boost::iostreams::mapped_file_source& file, const Base_UTF16String& fileName, unsigned threads,
+             bool* metBudget);
+
   PRC_ReaderParameters myParameters;
   std::shared_ptr<PRCBase_Model> myModel;
   Base_UTF16String myFileName; // of the last ReadFile, named in messages of the transfer

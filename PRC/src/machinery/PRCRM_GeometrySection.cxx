@@ -80,6 +80,9 @@ void PRCRM_ReadGeometrySection(PRCRM_BitView& view, PRCRM_ParserContext& context
     stop.unsupported = true;
   } catch (const PRCBase_Exception& error) {
     stopHere(code, error.what());
+  } catch (const Base_MemoryBudgetExceeded& error) {
+    stopHere(code, error.what());
+    stop.memory_budget = true;
   }
 }
 

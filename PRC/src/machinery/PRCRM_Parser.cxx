@@ -28,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quarn::internal {
 
@@ -110,12 +111,17 @@ std::string Grouped(std::uint64_t value)
 // has, by the reader itself; what its inflation threw is thrown where the reader takes it, so the
 // reading fails where it would have failed inflating there. Memory stays bounded: beyond the one being
 // read, at most `large` sections of LargeBytes or more wait inflated or inflating (one per thread
-// the reading leaves free), with at most MaxAhead sections in all.
+// the reading leaves free), with at most MaxAhead sections in all, and none ahead inflates past
+// AheadRatio times its compressed size (real sections inflate 1.5 to 8 times): a section that would,
+// or that the memory budget refuses while others are held ahead, is left to the reader, which
+// inflates it when it gets there, as on one thread. Two sections of 400 MB each were held at once.
 class PRCRM_SectionPrefetch
 {
 public:
   static constexpr std::size_t LargeBytes = std::size_t(64) << 10; // compressed
   static constexpr std::size_t MaxAhead = 16;
+  static constexpr std::uint64_t AheadRatio = 32;
+  static constexpr std::uint64_t AheadSlack = std::uint64_t(1) << 20;
 
   PRCRM_SectionPrefetch(Base_TaskGroup& group, const Base_Vector<Base_ByteView>& order, std::size_t large,
                         const std::function<void(const Base_ByteView&)>& release)
@@ -138,7 +144,7 @@ public:
       return false;
     }
     Slot& slot = mySlots[myNext++];
-    if (!Claim(slot)) {
+    if (!Claim(slot, false)) {
       std::unique_lock<std::mutex> lock(myMutex);
       myDone.wait(lock, [&] { return slot.state == Done; });
     }
@@ -148,6 +154,11 @@ public:
       --myLargeAhead;
     }
     Fill();
+    if (slot.left_to_reader) {
+      PRCRM_ZLibDecompressor::Decompress(slot.bytes, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
+                                         PaddingBytes);
+      myRelease(slot.bytes);
+    }
     if (slot.error) {
       std::rethrow_exception(slot.error);
     }
@@ -161,6 +172,7 @@ private:
     std::atomic<int> state{Queued};
     PRCRM_InflatedBytes inflated;
     std::exception_ptr error;
+    bool left_to_reader = false; // not inflated ahead: the reader inflates it
   };
 
   static bool IsLarge(const Slot& slot) { return slot.bytes.Size() >= LargeBytes; }
@@ -172,20 +184,36 @@ private:
            (!IsLarge(mySlots[myQueued]) || myLargeAhead < myLarge)) {
       const std::size_t k = myQueued++;
       myLargeAhead += IsLarge(mySlots[k]) ? 1 : 0;
-      myGroup.Run([this, k] { Claim(mySlots[k]); });
+      myGroup.Run([this, k] { Claim(mySlots[k], true); });
     }
   }
 
-  // Inflates the slot when no one has started it yet; false when someone has.
-  bool Claim(Slot& slot)
+  // Inflates the slot when no one has started it yet; false when someone has. Ahead of the reading,
+  // within AheadRatio and the budget as the sections held ahead leave it, else not at all.
+  bool Claim(Slot& slot, bool ahead)
   {
     int expected = Queued;
     if (!slot.state.compare_exchange_strong(expected, Running)) {
       return false;
     }
+    const std::uint64_t cap = PRCRM_ZLibDecompressor::DefaultMaxInflatedSize;
+    const std::uint64_t aheadCap = std::min<std::uint64_t>(cap, AheadRatio * slot.bytes.Size() + AheadSlack);
     try {
-      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated);
+      PRCRM_ZLibDecompressor::Decompress(slot.bytes, slot.inflated, ahead ? aheadCap : cap, PaddingBytes);
       myRelease(slot.bytes);
+    } catch (const Base_MemoryBudgetExceeded&) {
+      PRCRM_InflatedBytes().swap(slot.inflated);
+      slot.left_to_reader = ahead;
+      if (!ahead) {
+        slot.error = std::current_exception();
+      }
+    } catch (const PRCBase_Exception&) {
+      // Past the cap ahead of the reading: the reader's own cap decides.
+      PRCRM_InflatedBytes().swap(slot.inflated);
+      slot.left_to_reader = ahead && aheadCap < cap;
+      if (!slot.left_to_reader) {
+        slot.error = std::current_exception();
+      }
     } catch (...) {
       slot.error = std::current_exception();
     }
@@ -304,7 +332,7 @@ void PRCRM_Parser::Inflate(const Base_ByteView& bytes, PRCRM_InflatedBytes& infl
   if (myPrefetch && myPrefetch->Take(bytes, inflated)) {
     return;
   }
-  PRCRM_ZLibDecompressor::Decompress(bytes, inflated);
+  PRCRM_ZLibDecompressor::Decompress(bytes, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize, PaddingBytes);
   ReleaseCompressed(bytes);
 }
 
@@ -580,6 +608,8 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
 {
   PRCBase_SectionReport& report = myModel->file_structures[fileStructure].sections[section];
   const auto where = [&] { return SectionWhere(fileStructure, section); };
+  // Freed as this returns, before the next section is inflated: entities copy what they keep, and
+  // nothing holds a view into these bytes past the read of their entity.
   PRCRM_InflatedBytes inflated;
   // A damaged stream is a malformed file like any other: the library's zlib_error (and any other
   // stream failure) becomes the parser's error, with the section and zlib's own reason.
@@ -592,9 +622,8 @@ void PRCRM_Parser::ReadSection(std::uint32_t fileStructure, int section, const B
   } catch (const PRCBase_Exception& error) {
     throw PRCBase_Exception(where() + ": " + error.what());
   }
-  const std::size_t dataBytes = inflated.size();
+  const std::size_t dataBytes = inflated.size() - PaddingBytes;
   report.inflated_bytes = dataBytes;
-  inflated.insert(inflated.end(), PaddingBytes, 0);
   PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
 
   std::uint32_t code = 0;
@@ -643,13 +672,13 @@ void PRCRM_Parser::ReadModelFile(std::uint32_t firstOffset)
   myContext.file_structure_index = static_cast<std::uint32_t>(myDescriptions.size());
   const std::size_t resolvers = myContext.link_resolvers.size();
   try {
-    Base_Vector<std::uint8_t> inflated;
+    PRCRM_InflatedBytes inflated;
     const Base_ByteView compressed(mySectionBase + start, static_cast<std::size_t>(size));
-    PRCRM_ZLibDecompressor::Decompress(compressed, inflated);
+    PRCRM_ZLibDecompressor::Decompress(compressed, inflated, PRCRM_ZLibDecompressor::DefaultMaxInflatedSize,
+                                       PaddingBytes);
     ReleaseCompressed(compressed);
-    const std::size_t dataBytes = inflated.size();
+    const std::size_t dataBytes = inflated.size() - PaddingBytes;
     report.inflated_bytes = dataBytes;
-    inflated.insert(inflated.end(), PaddingBytes, 0);
     PRCRM_BitView view(Base_ByteView(inflated.data(), inflated.size()), false, PaddingBytes);
     // A schema block (writers leave it empty), then the typed entity.
     PRCRM_ReadSchema(view, myContext);
@@ -677,8 +706,8 @@ void PRCRM_Parser::DropModelFile(std::size_t resolvers)
   myModel->model_file_report = PRCBase_SectionReport();
 }
 
-// A geometry section that cannot be inflated or read to its end costs only the exact geometry from
-// where it stops: the file and its other sections stay usable.
+// A geometry section that cannot be inflated or read to its end, within the memory budget too, costs
+// only the exact geometry from where it stops: the file and its other sections stay usable.
 void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_ByteView& bytes)
 {
   PRCBase_FileStructureRecord& record = myModel->file_structures[fileStructure];
@@ -688,12 +717,15 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   std::size_t dataBytes = 0;
   try {
     Inflate(bytes, inflated);
-    dataBytes = inflated.size();
+    dataBytes = inflated.size() - PaddingBytes;
     report.inflated_bytes = dataBytes;
-    inflated.insert(inflated.end(), PaddingBytes, 0);
   } catch (const PRCBase_Exception& error) {
     stop.stopped = true;
     stop.reason = error.what();
+  } catch (const Base_MemoryBudgetExceeded& error) {
+    stop.stopped = true;
+    stop.reason = error.what();
+    stop.memory_budget = true;
   } catch (const boost::iostreams::zlib_error& error) {
     stop.stopped = true;
     stop.reason = std::string("damaged zlib stream: ") + zError(error.error());
@@ -720,6 +752,7 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   if (!stop.stopped) {
     return;
   }
+  myContext.met_memory_budget = myContext.met_memory_budget || stop.memory_budget;
   std::string where = "PRC Parser: file structure " + std::to_string(fileStructure) + ", geometry section";
   if (stop.entity_code != 0) {
     where += ", entity " + std::to_string(stop.entity_code);
@@ -730,8 +763,8 @@ void PRCRM_Parser::ReadGeometrySection(std::uint32_t fileStructure, const Base_B
   SettleRebuilds();
   record.geometry_stop.assign(where.begin(), where.end());
   record.geometry_stop_unsupported = stop.unsupported;
-  Base_LogIfAccepted(4, Base_UTF16String(where.c_str()),
-                     Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
+  myContext.Log(4, Base_UTF16String(where.c_str()),
+                Base_LoggerLocationInfo(__FILE__, "PRCRM_Parser::ReadGeometrySection", __LINE__));
 }
 
 } // namespace quarn::internal

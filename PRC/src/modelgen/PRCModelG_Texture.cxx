@@ -95,6 +95,9 @@ bool InflatePixels(const Base_Vector<std::uint8_t>& bytes, std::uint64_t expecte
   } catch (const std::ios_base::failure&) {
     reason = "its zlib stream is damaged";
     return false;
+  } catch (const Base_MemoryBudgetExceeded& error) {
+    reason = std::string("its pixels cannot be inflated: ") + error.what();
+    return false;
   }
   if (pixels.size() != expected) {
     reason = "its zlib stream inflates to " + std::to_string(pixels.size()) + " bytes, not the " +
@@ -136,8 +139,13 @@ ModelData_Picture RawPicture(const Picture& picture, const Base_Vector<std::uint
     return ModelData_Picture();
   }
   Base_Vector<std::uint8_t> png;
-  if (!EncodePng(pixels, picture.pixel_width, picture.pixel_height, channels, png)) {
-    reason = "its pixels could not be encoded as a PNG";
+  try {
+    if (!EncodePng(pixels, picture.pixel_width, picture.pixel_height, channels, png)) {
+      reason = "its pixels could not be encoded as a PNG";
+      return ModelData_Picture();
+    }
+  } catch (const Base_MemoryBudgetExceeded& error) {
+    reason = std::string("its pixels cannot be encoded as a PNG: ") + error.what();
     return ModelData_Picture();
   }
   return ModelData_Picture::FromFile(std::move(png));

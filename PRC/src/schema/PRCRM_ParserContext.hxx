@@ -1,6 +1,7 @@
 #pragma once
 // State that travels from entity to entity while a file is parsed.
 
+#include <Base_Logger.hxx>
 #include <Base_Memory.hxx>
 #include <PRCBase_Model.hxx>
 #include <PRCRM_BaseLinkResolver.hxx>
@@ -27,6 +28,10 @@ public:
   ~PRCRM_ParserContext();
   PRCRM_ParserContext(const PRCRM_ParserContext&) = delete;
   PRCRM_ParserContext& operator=(const PRCRM_ParserContext&) = delete;
+
+  // What the reading logs: at once, or kept in held_logs when the caller holds them (a reading it
+  // may throw away and do again).
+  void Log(int level, const Base_UTF16String& message, const Base_LoggerLocationInfo& location);
 
   PRCRM_DriverTable driver_table;
   Base_Vector<std::uint32_t> registers;
@@ -64,6 +69,11 @@ public:
   // Type code of the innermost entity whose reading failed, for error messages.
   bool failure_recorded = false;
   std::uint32_t failed_entity_code = 0;
+
+  // Null: records are logged as they come.
+  Base_Vector<Base_LogRecord>* held_logs = nullptr;
+  // The memory budget refused something that the reading then went on without (exact geometry).
+  bool met_memory_budget = false;
 };
 
 } // namespace quarn::internal

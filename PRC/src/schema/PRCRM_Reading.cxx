@@ -49,9 +49,9 @@ PRCSchema_Handle PRCRM_ReadEntity(PRCRM_BitView& view, std::uint32_t code, PRCRM
 }
 
 void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context,
-                             PRCSchema_HandleList& list)
+                             PRCSchema_HandleList& list, std::uint64_t minBitsEach)
 {
-  const std::uint32_t count = PRCRM_ReadCount(view);
+  const std::uint32_t count = PRCRM_ReadCount(view, minBitsEach);
   list.reserve(list.size() + count);
   for (std::uint32_t i = 0; i < count; ++i) {
     list.push_back(PRCRM_ReadEntity(view, code, context));

@@ -83,13 +83,15 @@ inline void PRCRM_DropTyped(PRCRM_BitView& view, PRCRM_ParserContext& context)
   PRCRM_ReadTyped(view, context);
 }
 
-// Arrays: an UnsignedInteger count, then the items, appended after what the list holds.
+// Arrays: an UnsignedInteger count, then the items, appended after what the list holds. The count
+// is refused unless that many items of at least `minBitsEach` bits can follow.
 void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, std::uint32_t code, PRCRM_ParserContext& context,
-                             PRCSchema_HandleList& list);
+                             PRCSchema_HandleList& list, std::uint64_t minBitsEach = 1);
 template <class T>
-void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_HandleList& list)
+void PRCRM_ReadEmbeddedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_HandleList& list,
+                             std::uint64_t minBitsEach = 1)
 {
-  PRCRM_ReadEmbeddedArray(view, T::TypeCode, context, list);
+  PRCRM_ReadEmbeddedArray(view, T::TypeCode, context, list, minBitsEach);
 }
 void PRCRM_ReadTypedArray(PRCRM_BitView& view, PRCRM_ParserContext& context, PRCSchema_HandleList& list);
 

@@ -16,7 +16,8 @@ void PRCSchema_ASM_FileStructureGlobals::Read(PRCRM_BitView& view, PRCRM_ParserC
   tessellation_chord_height_ratio = PRCRM_ReadDouble(view);
   tessellation_angle_degree = PRCRM_ReadDouble(view);
   fonts = PRCRM_ReadEmbedded<PRCSchema_MarkupSerializationHelper>(view, context);
-  PRCRM_ReadEmbeddedArray<PRCSchema_RGBColor>(view, context, colors);
+  // A colour is three Doubles of 2 bits at least: a count the bits cannot hold allocates nothing.
+  PRCRM_ReadEmbeddedArray<PRCSchema_RGBColor>(view, context, colors, 3 * 2);
   PRCRM_ReadTypedArray(view, context, pictures);
   PRCRM_ReadTypedArray(view, context, texture_definitions);
   PRCRM_ReadTypedArray(view, context, materials);

@@ -16,8 +16,8 @@ void PRCSchema_ASM_FileStructureTessellation::Read(PRCRM_BitView& view, PRCRM_Pa
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t code = PRCRM_ReadUnsigned(view);
     if (code == PRCSchema_TESS_3D_Compressed::TypeCode && !context.read_compressed_tessellations) {
-      Base_LogIfAccepted(4, "PRC Parser: unsupported entity TESS_3D_Compressed",
-                         Base_LoggerLocationInfo(__FILE__, "PRCSchema_ASM_FileStructureTessellation::Read", __LINE__));
+      context.Log(4, "PRC Parser: unsupported entity TESS_3D_Compressed",
+                  Base_LoggerLocationInfo(__FILE__, "PRCSchema_ASM_FileStructureTessellation::Read", __LINE__));
     }
     tessellations.push_back(PRCRM_ReadEntity(view, code, context));
   }

@@ -1,6 +1,8 @@
+#include <Base_Memory.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCRM_ZLibDecompressor.hxx>
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_HostileFiles.hxx>
 
 #include <boost/iostreams/filter/zlib.hpp>
 #include <gtest/gtest.h>
@@ -100,6 +102,36 @@ TEST(ZLibDecompressor, TheLimitCountsWhatTheBufferHeldAndAllowsExactlyItsSize)
   EXPECT_THROW(PRCRM_ZLibDecompressor::Decompress(Base_ByteView(bomb.data(), bomb.size()), over, (1 << 20) + 10),
                PRCBase_Exception);
   EXPECT_TRUE(over.empty());
+}
+
+// The inflation stops at what remains of the memory budget while it inflates, the whole-buffer and
+// the streaming inflater alike (a stream with a byte after its end takes the second), and leaves the
+// buffer empty. The padding comes with the data, in the same buffer.
+TEST(ZLibDecompressor, StopsAtWhatRemainsOfTheMemoryBudget)
+{
+  const std::vector<std::uint8_t> bomb = ZlibRepeating({1, 2, 3}, 0, 64 << 20);
+  ASSERT_LT(bomb.size(), 100000u);
+  const std::vector<std::uint8_t> trailing = [&] {
+    std::vector<std::uint8_t> bytes = bomb;
+    bytes.push_back(0xAB);
+    return bytes;
+  }();
+  for (const std::vector<std::uint8_t>* stream : {&bomb, &trailing}) {
+    PRCRM_InflatedBytes out;
+    {
+      const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (16 << 20));
+      EXPECT_THROW(PRCRM_ZLibDecompressor::Decompress(Base_ByteView(stream->data(), stream->size()), out),
+                   Base_MemoryBudgetExceeded);
+      EXPECT_TRUE(out.empty());
+    }
+    const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (65 << 20));
+    PRCRM_ZLibDecompressor::Decompress(Base_ByteView(stream->data(), stream->size()), out,
+                                       PRCRM_ZLibDecompressor::DefaultMaxInflatedSize, 4);
+    ASSERT_EQ(out.size(), 3 + (64u << 20) + 4);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[2], 3);
+    EXPECT_TRUE(std::all_of(out.begin() + 3, out.end(), [](std::uint8_t b) { return b == 0; }));
+  }
 }
 
 } // namespace

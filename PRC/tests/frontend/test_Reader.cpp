@@ -1,11 +1,13 @@
 #include <Base_AnalyticsCollector.hxx>
 #include <Base_FileSystemHelper.hxx>
+#include <Base_Memory.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCRM_Parser.hxx>
 #include <PRC_Reader.hxx>
 #include <PRC_ReaderImpl.hxx>
 
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_HostileFiles.hxx>
 #include <PRCTest_Support.hxx>
 #include <QuarnTest_Helpers.hxx>
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,74 @@ TEST(Reader, EntityWithoutADriverIsAParseFailure)
   EXPECT_TRUE(StartsWith(message, "PRC_Parser: failed to parse the file " + file.Path() + " due to: ")) << message;
   EXPECT_TRUE(EndsWith(message, "Failed to read the entity")) << message;
   EXPECT_EQ(records[0].location.function, "PRC_ReaderImpl::ReadFile");
+}
+
+// A read over its memory budget ends like a malformed file: false, one error that says so, and the
+// budget goes with the read.
+TEST(Reader, AReadOverItsMemoryBudgetIsRefusedInOrder)
+{
+  const TempFile file(InflationFile(64 << 20, 1));
+  LogCapture log;
+  PRC_Reader reader;
+  reader.Parameters().SetMaxMemory(Base_MemoryBudget::Used() + (16 << 20));
+  EXPECT_FALSE(reader.ReadFile(Name(file.Path())));
+  EXPECT_EQ(Base_MemoryBudget::Limit(), Base_MemoryBudget::Unlimited);
+  const auto records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  const std::string message = records[0].message.ToUTF8();
+  EXPECT_TRUE(
+      StartsWith(message, "PRC_Parser: failed to parse the file " + file.Path() + " due to: memory budget exceeded: "))
+      << message;
+  reader.Parameters().SetMaxMemory(Base_MemoryBudget::Used() + (80 << 20));
+  EXPECT_TRUE(reader.ReadFile(Name(file.Path())));
+}
+
+// On several threads, sections are inflated ahead of the reading and share the budget with it; a
+// read reads, or is refused, as on one thread, with the same sentences logged once. Three sections of
+// 24 MiB each fit one at a time in 40 MiB, not all three at once; past 16 MiB a geometry section costs
+// only the exact geometry, and a globals section of 64 MiB ends the read. What the process holds
+// besides (the pool's own bookkeeping) is left out of the comparison.
+TEST(Reader, TheMemoryBudgetReadsAsOnOneThreadOnSeveral)
+{
+  const auto withoutInUse = [](const std::string& text) {
+    return std::regex_replace(text, std::regex(R"( \([^()]* in use\))"), "");
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    std::uint64_t budget;
+    bool read;
+    std::size_t logged;
+  };
+  const Case cases[] = {
+      {"three sections that fit one at a time", InflationFile(24 << 20, 1 | 2 | 4), 40 << 20, true, 0},
+      {"a geometry section past the budget", InflationFile(24 << 20, 8), 16 << 20, true, 1},
+      {"a globals section past the budget", InflationFile(64 << 20, 1), 16 << 20, false, 1},
+  };
+  for (const Case& c : cases) {
+    const TempFile file(c.file);
+    std::vector<std::string> logged[2];
+    std::string geometryStop[2];
+    const unsigned threads[2] = {1, 4};
+    for (int k = 0; k < 2; ++k) {
+      PRC_ReaderImpl reader;
+      LogCapture log;
+      reader.Parameters().SetThreads(threads[k]);
+      reader.Parameters().SetReadExactGeometry(true);
+      reader.Parameters().SetMaxMemory(Base_MemoryBudget::Used() + c.budget);
+      EXPECT_EQ(reader.ReadFile(Name(file.Path())), c.read) << c.name << " at " << threads[k] << " threads";
+      for (const Base_LogRecord& record : log.Records()) {
+        logged[k].push_back(withoutInUse(record.message.ToUTF8()));
+      }
+      if (reader.Model()) {
+        const auto& stop = reader.Model()->file_structures[0].geometry_stop;
+        geometryStop[k] = withoutInUse(std::string(stop.begin(), stop.end()));
+      }
+    }
+    EXPECT_EQ(logged[1], logged[0]) << c.name;
+    EXPECT_EQ(geometryStop[1], geometryStop[0]) << c.name;
+    EXPECT_EQ(logged[0].size(), c.logged) << c.name;
+  }
 }
 
 TEST(Reader, NothingIsLoggedWhenTheLoggerRefusesErrors)

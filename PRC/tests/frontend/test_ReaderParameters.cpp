@@ -3,6 +3,7 @@
 #include <PRC_ReaderParameters.hxx>
 #include <PRC_ReaderParametersImpl.hxx>
 
+#include <Base_Memory.hxx>
 #include <Base_TaskPool.hxx>
 
 #include <QuarnTest_Helpers.hxx>
@@ -64,6 +65,7 @@ TEST(ReaderParameters, DefaultsAndSharingBetweenCopies)
   EXPECT_EQ(parameters.MeshDeflection(), 0.0);
   EXPECT_FALSE(parameters.PreferExactGeometry());
   EXPECT_EQ(parameters.Threads(), 0u) << "every core";
+  EXPECT_EQ(parameters.MaxMemory(), Base_MemoryBudget::DefaultLimit());
   EXPECT_NE(dynamic_cast<PRC_ReaderParametersImpl*>(&parameters.Impl()), nullptr);
 
   PRC_ReaderParameters copy = parameters;
@@ -86,6 +88,8 @@ TEST(ReaderParameters, SettersRefuseImpossibleValues)
     EXPECT_THROW(parameters.SetMeshDeflection(deflection), std::invalid_argument) << deflection;
   }
   EXPECT_THROW(parameters.SetThreads(Base_TaskPool::MaxThreads + 1), std::invalid_argument);
+  EXPECT_THROW(parameters.SetMaxMemory(0), std::invalid_argument);
+  EXPECT_EQ(parameters.MaxMemory(), Base_MemoryBudget::DefaultLimit());
   EXPECT_EQ(parameters.UnitScale(), 1.0);
   EXPECT_EQ(parameters.MeshDeflection(), 0.0);
   EXPECT_EQ(parameters.Threads(), 0u);
@@ -115,6 +119,10 @@ TEST(ReaderParameters, EqualityComparesSettingsAndClass)
   b.SetThreads(1);
   EXPECT_NE(a, b);
   a.SetThreads(1);
+  EXPECT_EQ(a, b);
+  b.SetMaxMemory(1 << 30);
+  EXPECT_NE(a, b);
+  a.SetMaxMemory(1 << 30);
   EXPECT_EQ(a, b);
   EXPECT_NE(Base_ReaderParameters(PRC_ReaderParameters()), Base_ReaderParameters(OtherParameters()))
       << "same settings, other reader";
@@ -165,11 +173,13 @@ TEST(ReaderParameters, BinaryArchiveRoundTrip)
   changed.SetReadExactGeometry(false);
   changed.SetKeepLineAndPointParts(true);
   changed.SetThreads(3);
+  changed.SetMaxMemory(std::uint64_t(5) << 32);
   Load(Save(ImplOf(changed)), ImplOf(loaded));
   EXPECT_EQ(loaded, changed);
   EXPECT_FALSE(loaded.ReadExactGeometry());
   EXPECT_TRUE(loaded.KeepLineAndPointParts());
   EXPECT_EQ(loaded.Threads(), 3u);
+  EXPECT_EQ(loaded.MaxMemory(), std::uint64_t(5) << 32);
   EXPECT_EQ(loaded.UnitScale(), 0.001);
   EXPECT_EQ(loaded.MeshDeflection(), 0.25);
   EXPECT_EQ(loaded.MeshAngle(), 12.5);
@@ -210,9 +220,11 @@ TEST(ReaderParameters, ArchivesSavedBeforeTheThreadCountLoadWithEveryCore)
   PRC_ReaderParameters loaded;
   loaded.SetThreads(5);
   loaded.SetKeepLineAndPointParts(true);
+  loaded.SetMaxMemory(12345);
   Load(std::string(reinterpret_cast<const char*>(version2), sizeof version2), ImplOf(loaded));
   EXPECT_EQ(loaded.Threads(), 0u);
   EXPECT_FALSE(loaded.KeepLineAndPointParts()); // saved before the setting: such parts left out
+  EXPECT_EQ(loaded.MaxMemory(), Base_MemoryBudget::DefaultLimit()) << "archives before the budget: its default";
   EXPECT_EQ(loaded.UnitScale(), 25.4);
   EXPECT_FALSE(loaded.ReadHiddenElements());
   EXPECT_EQ(loaded.MeshDeflection(), 0.5);
@@ -233,6 +245,8 @@ TEST(ReaderParameters, SettingsAreSetByTheirNames)
   EXPECT_EQ(p.Threads(), 8u);
   EXPECT_TRUE(impl.ApplySetting("keep_line_and_point_parts", "true"));
   EXPECT_TRUE(p.KeepLineAndPointParts());
+  EXPECT_TRUE(impl.ApplySetting("max_memory", "536870912"));
+  EXPECT_EQ(p.MaxMemory(), 536870912u);
   const PRC_ReaderParameters before = [&] {
     PRC_ReaderParameters copy;
     copy.Impl().ApplySetting("keep_line_and_point_parts", "true");
@@ -240,6 +254,7 @@ TEST(ReaderParameters, SettingsAreSetByTheirNames)
     copy.Impl().ApplySetting("prefer_exact_geometry", "true");
     copy.Impl().ApplySetting("mesh_deflection", "0.125");
     copy.Impl().ApplySetting("threads", "8");
+    copy.Impl().ApplySetting("max_memory", "536870912");
     return copy;
   }();
   for (const auto& [name, value] : {std::pair<const char*, const char*>{"mesh_deflection", "-1"},
@@ -254,6 +269,10 @@ TEST(ReaderParameters, SettingsAreSetByTheirNames)
                                     {"threads", "99999999999"},
                                     {"mesh_angle", "91"},
                                     {"mesh_angle", "-1"},
+                                    {"max_memory", "0"},
+                                    {"max_memory", "512M"},
+                                    {"max_memory", "-1"},
+                                    {"max_memory", "99999999999999999999"},
                                     {"no_such_setting", "true"}}) {
     EXPECT_FALSE(impl.ApplySetting(name, value)) << name << " = " << value;
   }
@@ -325,6 +344,11 @@ TEST(ReaderParameters, BrokenBytesRaiseArchiveErrorsAndChangeNothing)
   const std::uint32_t tooMany = Base_TaskPool::MaxThreads + 1;
   threads.replace(at + sizeof two + 1, sizeof tooMany, reinterpret_cast<const char*>(&tooMany), sizeof tooMany);
   EXPECT_THROW(Load(threads, ImplOf(target)), boost::archive::archive_exception);
+  // And a memory budget of nothing.
+  std::string budget = bytes;
+  const std::uint64_t none = 0;
+  budget.replace(at + sizeof two + 1 + sizeof tooMany, sizeof none, reinterpret_cast<const char*>(&none), sizeof none);
+  EXPECT_THROW(Load(budget, ImplOf(target)), boost::archive::archive_exception);
   EXPECT_EQ(target, PRC_ReaderParameters());
 }
 

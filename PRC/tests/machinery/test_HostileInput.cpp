@@ -1,5 +1,6 @@
 // Inputs the fuzz targets found or that stand for what they found, each written bit by bit.
 
+#include <Base_Memory.hxx>
 #include <PRCBase_Exception.hxx>
 #include <PRCBase_VoidEntityVisitor.hxx>
 #include <PRCRM_Parser.hxx>
@@ -14,6 +15,7 @@
 #include <PRCSchema_RepresentationItemContent.hxx>
 #include <PRCSchema_TESS_3D.hxx>
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_HostileFiles.hxx>
 #include <PRCTest_Support.hxx>
 
 #include <gtest/gtest.h>
@@ -204,6 +206,62 @@ TEST(HostileInput, ItemsLinkOnlyTessellations)
     EXPECT_EQ(content.tessellation, tessellationListed ? listed : PRCSchema_Handle());
     PRCBase_VoidEntityVisitor<1> visitor;
     item->Accept(visitor);
+  }
+}
+
+// Each section is inflated when its turn comes and freed before the next one: three sections that
+// each inflate to 24 MiB read within a budget of 40 MiB. Past the budget the inflation stops before
+// the buffer passes it.
+TEST(HostileInput, SectionsInflateOneAtATimeWithinTheMemoryBudget)
+{
+  const std::vector<std::uint8_t> file = InflationFile(24 << 20, 1 | 2 | 4);
+  ASSERT_LT(file.size(), 100000u);
+  {
+    const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (40 << 20));
+    const std::shared_ptr<PRCBase_Model> model = Parse(file);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->file_structures[0].sections[2].inflated_bytes,
+              EmptyTessellationSection().Bytes().size() + (24 << 20));
+  }
+  const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (16 << 20));
+  EXPECT_THROW(Parse(file), Base_MemoryBudgetExceeded);
+}
+
+// Past the budget, a geometry section costs only the exact geometry, as it does when it cannot be read.
+TEST(HostileInput, AGeometrySectionPastTheBudgetCostsOnlyTheExactGeometry)
+{
+  const std::vector<std::uint8_t> file = InflationFile(24 << 20, 8);
+  const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (16 << 20));
+  PRCRM_Parser parser(Base_ByteView(file.data(), file.size()));
+  parser.SetReadGeometry(true);
+  const std::shared_ptr<PRCBase_Model> model = parser.Parse();
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(model->file_structures[0].tree);
+  const std::string stop(model->file_structures[0].geometry_stop.begin(),
+                         model->file_structures[0].geometry_stop.end());
+  EXPECT_NE(stop.find("exact geometry read up to here (memory budget exceeded: "), std::string::npos) << stop;
+}
+
+// A table's count is held to the bits that remain at the fewest bits an entry takes (a colour: three
+// Doubles of 2 bits) before anything is allocated for it.
+TEST(HostileInput, ColourTablesAreCountedAgainstTheBitsThatRemain)
+{
+  const std::shared_ptr<PRCBase_Model> model = Parse(ColourTableFile(1000));
+  ASSERT_TRUE(model);
+  const auto* globals = PRCSchema_As<PRCSchema_ASM_FileStructureGlobals>(model->file_structures[0].globals);
+  ASSERT_TRUE(globals);
+  EXPECT_GE(globals->colors.size(), 1000u);
+  EXPECT_LT(globals->colors.size(), 1004u);
+
+  // Six times as many colours as there are: a count one bit a colour would let through.
+  const std::vector<std::uint8_t> file = ColourTableFile(100000, 600000);
+  const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (1 << 20));
+  try {
+    Parse(file);
+    FAIL() << "read";
+  } catch (const PRCBase_Exception& error) {
+    EXPECT_NE(std::string(error.what()).find("a count of 600000 at bit "), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("(at least 6 bits each)"), std::string::npos) << error.what();
   }
 }
 

@@ -3,6 +3,7 @@
 // textured appearances of meshes, with what a bad picture or a bad index leaves of them.
 
 #include "ModelGenTest_Entities.hxx"
+#include <Base_Memory.hxx>
 #include <ModelData_IndexedTriangleSet.hxx>
 #include <PRCModelG_PolyRepresentationProvider.hxx>
 #include <PRCModelG_Texture.hxx>
@@ -13,6 +14,7 @@
 #include <PRCSchema_Transformation2D.hxx>
 #include <PRCSchema_Vector2D.hxx>
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_HostileFiles.hxx>
 #include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
@@ -240,6 +242,17 @@ TEST(ModelGenPicture, RawBitmapsOfTheirDeclaredSizeBecomePngsRowsInStoredOrder)
                                     reason, note)
                     .IsNull());
     EXPECT_NE(reason.find("a raw bitmap of"), std::string::npos) << reason;
+  }
+
+  // Pixels count against the memory budget: 4096 x 4096 black pixels (64 MiB, from 64 KB of zlib)
+  // past a budget of 16 MiB leave the picture out with the budget's sentence, and nothing escapes.
+  {
+    const Bytes black = ZlibRepeating({}, 0, std::uint64_t(4096) * 4096 * 4);
+    const PRCSchema_Handle entity = PictureEntity(Picture_::FormatRGBA, black, 4096, 4096);
+    const Base_MemoryBudget::Scope budget(Base_MemoryBudget::Used() + (16 << 20));
+    std::string reason, note;
+    EXPECT_TRUE(PRCModelG_PictureOf(Mut<Picture_>(entity), reason, note).IsNull());
+    EXPECT_NE(reason.find("its pixels cannot be inflated: memory budget exceeded: "), std::string::npos) << reason;
   }
 }
 

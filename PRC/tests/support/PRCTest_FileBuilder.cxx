@@ -97,10 +97,10 @@ std::vector<std::uint8_t> FileBuilder::Build() const
       }
     }
     blobs.push_back(header);
-    blobs.push_back(Compress(s.globals.Bytes()));
-    blobs.push_back(Compress(s.tree.Bytes()));
-    blobs.push_back(Compress(s.tessellation.Bytes()));
-    blobs.push_back(Compress(s.geometry.Bytes()));
+    const BitWriter* sections[4] = {&s.globals, &s.tree, &s.tessellation, &s.geometry};
+    for (int k = 0; k < 4; ++k) {
+      blobs.push_back(s.zlib[k].empty() ? Compress(sections[k]->Bytes()) : s.zlib[k]);
+    }
   }
   const std::size_t headerSize = out.size() + myStructures.size() * (16 + 4 + 4 + 6 * 4) + 12;
   std::uint32_t offset = static_cast<std::uint32_t>(headerSize);

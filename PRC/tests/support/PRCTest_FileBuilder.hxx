@@ -28,6 +28,9 @@ struct FileStructureLayout {
   // `header_tail` is not empty, it follows the 43 bytes instead, as it is.
   std::vector<std::vector<std::uint8_t>> uncompressed_files;
   std::vector<std::uint8_t> header_tail;
+  // A section's zlib bytes as they stand (globals, tree, tessellation, geometry), in place of its bits
+  // compressed, when not empty.
+  std::vector<std::uint8_t> zlib[4];
   bool good_signature = true;
   std::uint32_t minimal_version_for_read = 8137;
   std::uint32_t authoring_version = 8137;

@@ -1,8 +1,10 @@
 #include <Base_AnalyticsCollector.hxx>
+#include <Base_Memory.hxx>
 #include <PRC_ReaderParameters.hxx>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quarn::internal::test {
@@ -40,22 +42,24 @@ TEST(Analytics, ReaderParametersAreRecordedSettingBySetting)
   parameters.SetReadHiddenElements(false);
   Base_AnalyticsCollector::GlobalInstance().AddReaderParameters(token, parameters);
   const auto params = Base_AnalyticsCollector::GlobalInstance().Params(token);
-  ASSERT_EQ(params.size(), 9u) << "the host's three settings, then the PRC reader's six";
+  ASSERT_EQ(params.size(), 10u) << "the host's four settings, then the PRC reader's six";
   EXPECT_EQ(params[0].first.ToUTF8(), "parameters.unit_scale");
   EXPECT_EQ(params[0].second.ToUTF8(), "0.001");
   EXPECT_EQ(params[1].first.ToUTF8(), "parameters.read_hidden_elements");
   EXPECT_EQ(params[1].second.ToUTF8(), "false");
   EXPECT_EQ(params[2].first.ToUTF8(), "parameters.threads");
   EXPECT_EQ(params[2].second.ToUTF8(), "0");
-  EXPECT_EQ(params[3].first.ToUTF8(), "parameters.read_compressed_tessellations");
-  EXPECT_EQ(params[3].second.ToUTF8(), "true");
-  EXPECT_EQ(params[4].first.ToUTF8(), "parameters.mesh_deflection");
-  EXPECT_EQ(params[5].first.ToUTF8(), "parameters.prefer_exact_geometry");
-  EXPECT_EQ(params[6].first.ToUTF8(), "parameters.read_exact_geometry");
-  EXPECT_EQ(params[6].second.ToUTF8(), "true");
-  EXPECT_EQ(params[7].first.ToUTF8(), "parameters.keep_line_and_point_parts");
-  EXPECT_EQ(params[7].second.ToUTF8(), "false");
-  EXPECT_EQ(params[8].first.ToUTF8(), "parameters.mesh_angle");
+  EXPECT_EQ(params[3].first.ToUTF8(), "parameters.max_memory");
+  EXPECT_EQ(params[3].second.ToUTF8(), std::to_string(Base_MemoryBudget::DefaultLimit()));
+  EXPECT_EQ(params[4].first.ToUTF8(), "parameters.read_compressed_tessellations");
+  EXPECT_EQ(params[4].second.ToUTF8(), "true");
+  EXPECT_EQ(params[5].first.ToUTF8(), "parameters.mesh_deflection");
+  EXPECT_EQ(params[6].first.ToUTF8(), "parameters.prefer_exact_geometry");
+  EXPECT_EQ(params[7].first.ToUTF8(), "parameters.read_exact_geometry");
+  EXPECT_EQ(params[7].second.ToUTF8(), "true");
+  EXPECT_EQ(params[8].first.ToUTF8(), "parameters.keep_line_and_point_parts");
+  EXPECT_EQ(params[8].second.ToUTF8(), "false");
+  EXPECT_EQ(params[9].first.ToUTF8(), "parameters.mesh_angle");
 }
 
 TEST(Analytics, ForgetsTheOldestEventsBeyondItsBound)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace quarn::internal::test {
 namespace {
@@ -156,6 +160,105 @@ TEST(Memory, HandledObjectGoesWithItsLastHandle)
   EXPECT_EQ(alive, 1);
   first.reset();
   EXPECT_EQ(alive, 0);
+}
+
+// The budget counts the blocks of the process, refuses the one that would pass the smallest limit of
+// the live scopes, and says so; the limit goes with its scope.
+TEST(MemoryBudget, ScopesRefuseWhatWouldPassTheirLimitAndSaySo)
+{
+  EXPECT_EQ(Base_MemoryBudget::Limit(), Base_MemoryBudget::Unlimited);
+  const std::uint64_t before = Base_MemoryBudget::Used();
+  void* block = quarn_malloc(100000);
+  EXPECT_GE(Base_MemoryBudget::Used(), before + 100000);
+  quarn_free(block);
+  EXPECT_EQ(Base_MemoryBudget::Used(), before);
+  // A large block counts what was asked, not the slack its huge-page alignment was cut from.
+  void* large = quarn_malloc(3 << 20);
+  EXPECT_EQ(Base_MemoryBudget::Used(), before + (3 << 20));
+  quarn_free(large);
+  EXPECT_EQ(Base_MemoryBudget::Used(), before);
+  {
+    const Base_MemoryBudget::Scope outer(before + (8 << 20));
+    {
+      const Base_MemoryBudget::Scope inner(before + (1 << 20));
+      EXPECT_EQ(Base_MemoryBudget::Limit(), before + (1 << 20));
+      EXPECT_LE(Base_MemoryBudget::Available(), std::uint64_t(1) << 20);
+      Base_Vector<char> kept(512 << 10);
+      try {
+        Base_Vector<char> more(1 << 20);
+        FAIL() << "allocated past the limit";
+      } catch (const Base_MemoryBudgetExceeded& error) {
+        EXPECT_EQ(error.Limit(), before + (1 << 20));
+        EXPECT_TRUE(StartsWith(error.what(), "memory budget exceeded: 1.0 MiB more would take this process past its "
+                                             "budget of "))
+            << error.what();
+      }
+      EXPECT_THROW(Base_MemoryBudget::Require(1 << 20), Base_MemoryBudgetExceeded);
+      Base_MemoryBudget::Require(256 << 10);
+      EXPECT_EQ(quarn_malloc(std::size_t(1) << 40), nullptr) << "more than the limit itself";
+    }
+    EXPECT_EQ(Base_MemoryBudget::Limit(), before + (8 << 20)) << "the outer scope's limit again";
+    Base_Vector<char> fits(4 << 20);
+    EXPECT_THROW(Base_MemoryBudget::Require(8 << 20), Base_MemoryBudgetExceeded);
+  }
+  EXPECT_EQ(Base_MemoryBudget::Limit(), Base_MemoryBudget::Unlimited);
+  EXPECT_EQ(Base_MemoryBudget::Used(), before);
+  // An allocation failure of the system stays a plain std::bad_alloc.
+  AllocationFailure failure(0);
+  try {
+    Base_AllocateOrThrow(64);
+    FAIL() << "allocated with the failure hook on";
+  } catch (const std::bad_alloc& error) {
+    EXPECT_EQ(dynamic_cast<const Base_MemoryBudgetExceeded*>(&error), nullptr);
+  }
+}
+
+TEST(MemoryBudget, DefaultIsFourGiBOrHalfThePhysicalMemory)
+{
+  const std::uint64_t physical =
+      static_cast<std::uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
+  EXPECT_EQ(Base_MemoryBudget::DefaultLimit(), std::min<std::uint64_t>(std::uint64_t(4) << 30, physical / 2));
+}
+
+// Threads that allocate at once never take the count past the limit together, and every block freed
+// on another thread than the one that made it comes off the count (ThreadSanitizer runs this).
+TEST(MemoryBudget, ThreadsAllocatingAtOnceStayUnderTheLimit)
+{
+  const std::uint64_t before = Base_MemoryBudget::Used();
+  constexpr std::uint64_t Limit = 4 << 20;
+  std::vector<std::vector<void*>> blocks(8);
+  {
+    const Base_MemoryBudget::Scope budget(before + Limit);
+    std::vector<std::thread> threads;
+    for (std::vector<void*>& mine : blocks) {
+      mine.reserve(2000);
+      threads.emplace_back([&mine] {
+        for (int i = 0; i < 2000; ++i) {
+          if (void* block = quarn_malloc(4096 + 64 * (i % 7) + i % 13)) {
+            mine.push_back(block);
+          }
+        }
+      });
+    }
+    for (std::thread& thread : threads) {
+      thread.join();
+    }
+  }
+  // Every block is still held.
+  EXPECT_LE(Base_MemoryBudget::Used(), before + Limit);
+  EXPECT_GT(Base_MemoryBudget::Used(), before + Limit / 2) << "the blocks filled the budget";
+  std::vector<std::thread> freers;
+  for (std::vector<void*>& theirs : blocks) {
+    freers.emplace_back([&theirs] {
+      for (void* block : theirs) {
+        quarn_free(block);
+      }
+    });
+  }
+  for (std::thread& thread : freers) {
+    thread.join();
+  }
+  EXPECT_EQ(Base_MemoryBudget::Used(), before);
 }
 
 } // namespace
