@@ -124,8 +124,8 @@ def _read_options(
     if geometry not in _GEOMETRIES:
         raise ValueError(f"geometry takes tessellation, exact or auto, not {geometry!r}")
     _positive("stream", stream)
-    # threads goes to the reader's setting of that name (0 there: every core, at most MAX_THREADS);
-    # max_memory is carried to the engine, which forwards it once the reader has a memory budget.
+    # threads and max_memory go to the reader's settings of those names (0 here: every core, and the
+    # tool's default budget).
     _positive("threads", threads, _quarn.MAX_THREADS)
     _positive("max_memory", max_memory)
     _positive("max_placements", max_placements)
@@ -206,8 +206,10 @@ def read(
     threads: the most threads the read may use, the calling one included (an int from 1 to 256;
         default: every core; 1 reads on the calling thread alone), as the tool's --threads. The model
         is the same for every count.
-    max_memory: accepted and checked (in bytes); the reader has no memory budget yet, so it changes
-        nothing today.
+    max_memory: the memory budget in bytes while the file is read and meshed, as the tool's
+        --max-memory (default: the tool's, 4 GiB or half the machine's memory, whichever is less).
+        The budget is the process's: what it holds already, models read before included, counts
+        against it. BudgetError past it.
     stream: of a PDF, the PRC stream to read (from 1, as streams() numbers them); a PDF that holds
         several needs one.
     skip_hidden: leave out what the file marks hidden or removed (--skip-hidden).

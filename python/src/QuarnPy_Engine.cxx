@@ -1,5 +1,6 @@
 #include <QuarnPy_Engine.hxx>
 
+#include <QuarnTool_Budget.hxx>
 #include <QuarnTool_Export.hxx>
 #include <QuarnTool_Html.hxx>
 #include <QuarnTool_Json.hxx>
@@ -9,6 +10,7 @@
 #include <QuarnTool_Step.hxx>
 
 #include <Base_ConverterExportedFactory.hxx>
+#include <Base_Memory.hxx>
 
 #include <cerrno>
 #include <cstring>
@@ -171,6 +173,12 @@ Opened Open(const std::string& path, const std::string& shown, std::size_t strea
   return opened;
 }
 
+// The caller's budget, or the tool's default one.
+std::uint64_t MaxMemory(const QuarnPy_ReadOptions& options)
+{
+  return options.max_memory != 0 ? options.max_memory : Base_MemoryBudget::DefaultLimit();
+}
+
 // Every setting a read depends on is set before each read, so that none is left from the one before.
 void ApplySettings(const QuarnPy_ReadOptions& options)
 {
@@ -186,8 +194,7 @@ void ApplySettings(const QuarnPy_ReadOptions& options)
     if (!factory.SetReaderSetting("threads", Base_UTF16String(std::to_string(options.threads).c_str()))) {
       throw Failure(QuarnPy_ErrorKind::Usage, "threads: the reader refused " + std::to_string(options.threads), "");
     }
-    // The reader has no memory budget yet: once it takes max_memory (bytes), this is where it goes.
-    static_cast<void>(options.max_memory);
+    factory.SetReaderSetting("max_memory", Base_UTF16String(std::to_string(MaxMemory(options)).c_str()));
   }
 }
 
@@ -202,11 +209,24 @@ struct StreamRead {
 StreamRead ReadStream(const QuarnTool_Stream& stream, const QuarnPy_ReadOptions& options)
 {
   StreamRead read;
-  read.outcome = Session().Read(stream, true);
+  // As the tool's run does, the budget holds for the figures (which feed the meshes) as for the read.
+  const Base_MemoryBudget::Scope budget(MaxMemory(options));
+  try {
+    read.outcome = Session().Read(stream, true);
+  } catch (const Base_MemoryBudgetExceeded& error) {
+    // Where the budget runs out depends on what the process holds; past the reader, the tool's run
+    // ends with this sentence.
+    read.outcome = QuarnTool_Outcome();
+    read.outcome.label = stream.label;
+    read.outcome.error = QuarnTool_BudgetSentence(error.what());
+    read.kind = QuarnPy_ErrorKind::Budget;
+    return read;
+  }
   if (!read.outcome.ok) {
-    read.kind = read.outcome.unsupported                ? QuarnPy_ErrorKind::Unsupported
-                : Session().Plugins().Plugins().empty() ? QuarnPy_ErrorKind::Error
-                                                        : QuarnPy_ErrorKind::Format;
+    read.kind = read.outcome.unsupported ? QuarnPy_ErrorKind::Unsupported
+                : read.outcome.error.find("memory budget exceeded: ") != std::string::npos ? QuarnPy_ErrorKind::Budget
+                : Session().Plugins().Plugins().empty()                                    ? QuarnPy_ErrorKind::Error
+                                                                                           : QuarnPy_ErrorKind::Format;
     return read;
   }
   QuarnTool_Limits limits;
@@ -215,6 +235,10 @@ StreamRead ReadStream(const QuarnTool_Stream& stream, const QuarnPy_ReadOptions&
     read.figures = QuarnTool_Figures::Of(read.outcome.model, limits);
   } catch (const QuarnTool_Error& error) {
     // The one failure of the figures: more placements than the limits allow.
+    read.outcome.ok = false;
+    read.outcome.error = error.what();
+    read.kind = QuarnPy_ErrorKind::Budget;
+  } catch (const Base_MemoryBudgetExceeded& error) {
     read.outcome.ok = false;
     read.outcome.error = error.what();
     read.kind = QuarnPy_ErrorKind::Budget;

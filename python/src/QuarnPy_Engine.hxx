@@ -60,8 +60,8 @@ struct QuarnPy_ReadOptions {
   bool skip_hidden = false;
   bool refuse_compressed = false;
   unsigned threads = 0; // the reader's thread count; 0: every core
-  // The bytes the reader may hold; 0: no budget of the caller's. Checked by the Python layer, and not
-  // forwarded while the reader has no memory budget (see ApplySettings).
+  // The memory budget, in bytes, of the process while it reads (what it holds already counts, models
+  // read before included); 0: the tool's default (Base_MemoryBudget::DefaultLimit).
   std::uint64_t max_memory = 0;
   std::size_t max_placements = ModelData_SummaryLimits().max_placements;
 };

@@ -70,6 +70,26 @@ def test_too_many_placements():
     assert quarn.read(SAMPLES / "groups.prc", max_placements=5).summary()["totals"]["instances"] == 5
 
 
+def test_a_tiny_memory_budget_raises_budget_error_with_the_tools_sentence(tool):
+    import re
+
+    path = DATA / "nurbs_sphere.prc"
+    with pytest.raises(quarn.BudgetError) as caught:
+        quarn.read(path, max_memory=64 << 10)
+    expected = tool_json(tool, "--max-memory", "64K", path)["error"]
+    # The budget is the process's: what it holds (here, the models of the other tests) differs from the
+    # tool's, and so do the figures in the sentence and whether it ran out in the reader (which adds how
+    # to raise the budget) or while meshing; its words are the same.
+    def words(sentence):
+        return re.sub(r"[0-9.]+ (bytes|KiB|MiB|GiB)", "N", sentence).removesuffix(" (--max-memory raises it)")
+
+    assert words(str(caught.value)) == words(expected)
+    assert "past its budget of 64.0 KiB" in str(caught.value)
+    assert quarn.info(path, max_memory=64 << 10)["ok"] is False
+    # The next read has the default budget again.
+    assert quarn.read(path).summary() == tool_json(tool, path)
+
+
 def test_fuzz_findings_never_crash_the_interpreter(tool, tmp_path):
     # Saved findings only: findings/open/ holds those not fixed yet, which nothing replays.
     findings = sorted(path for path in FINDINGS.glob("*/*") if path.is_file() and path.name != "README.md")

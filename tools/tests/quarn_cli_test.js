@@ -1052,15 +1052,34 @@ const cases = {
       inputs.push(['nist', nist]);
     }
     const lines = (text, record) => text.split('\n').filter((l) => l.startsWith(record + ' '));
-    // The model's meshes, apart from those that draw annotations (a node each, marked in its extras).
     const ofGltf = (gltf, polylines) => {
-      const notes = gltf.nodes.filter((node) => node.extras && node.extras.annotation);
       const figures = { nodes: gltf.nodes.length, meshes: 0, materials: (gltf.materials || []).length, triangles: 0,
-                        'textured meshes': 0, pictures: (gltf.images || []).length, polylines, points: 0,
-                        annotations: notes.length, texts: notes.reduce((n, node) => n + node.extras.annotation.texts.length, 0),
-                        cameras: (gltf.cameras || []).length };
-      const drawn = new Set(notes.map((node) => node.mesh));
-      for (const primitive of gltf.meshes.filter((mesh, i) => !drawn.has(i)).flatMap((mesh) => mesh.primitives)) {
+                        'textured meshes': 0, pictures: (gltf.images || []).length, polylines, points: 0 };
+      // The markups' meshes, under each "Annotations" node, are counted as annotations, not as meshes.
+      const markupMeshes = new Set();
+      const underAnnotations = (n) => {
+        const node = gltf.nodes[n];
+        if (node.mesh !== undefined) {
+          markupMeshes.add(node.mesh);
+        }
+        (node.children || []).forEach(underAnnotations);
+      };
+      gltf.nodes.forEach((node, n) => node.name === 'Annotations' && underAnnotations(n));
+      // And so are the materials that only their meshes use.
+      const used = (keep) => new Set(gltf.meshes.filter((mesh, m) => keep(markupMeshes.has(m)))
+        .flatMap((mesh) => mesh.primitives.map((p) => p.material)));
+      const partMaterials = used((markup) => !markup);
+      // Each holder's markups once, whatever its placements (one "Annotations" node a placement).
+      const markups = new Map();
+      gltf.nodes.filter((node) => node.name === 'Annotations').flatMap((node) => node.children || [])
+        .forEach((n) => markups.set(JSON.stringify([gltf.nodes[n].name, gltf.nodes[n].mesh]), gltf.nodes[n]));
+      if (markups.size > 0) {
+        figures.annotations = markups.size;
+        figures.texts = [...markups.values()].reduce((t, node) => t + (node.extras?.annotation?.texts || []).length, 0);
+      }
+      figures.cameras = (gltf.cameras || []).length;
+      figures.materials -= [...used((markup) => markup)].filter((m) => m !== undefined && !partMaterials.has(m)).length;
+      for (const primitive of gltf.meshes.filter((mesh, m) => !markupMeshes.has(m)).flatMap((mesh) => mesh.primitives)) {
         if ((primitive.mode ?? 4) === 4) {
           figures.meshes += 1;
           figures.triangles += gltf.accessors[primitive.indices].count / 3;
@@ -1124,12 +1143,6 @@ const cases = {
           counted = { triangles: bytes.readUInt32LE(80), 'placed parts': trianglesObjects(work(`${name}.obj`)) };
         }
         const printed = printedFigures(line.slice(`wrote ${out}: `.length));
-        if (counted.annotations > 0) {
-          // The glTF writer's line counts the scene's materials, not those it adds for annotations: a
-          // gap of that writer, left to its owner.
-          delete counted.materials;
-          delete printed.materials;
-        }
         for (const key of new Set([...Object.keys(counted), ...Object.keys(printed)])) {
           assert.equal(printed[key] || 0, counted[key] || 0, `${key}: ${shown}`);
         }

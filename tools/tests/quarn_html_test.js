@@ -8,7 +8,8 @@
 // with its row. Saved views are listed, and clicking one moves the camera and shows its annotations
 // alone; the annotations' switch takes their pixels away; clicking a part lists its attributes as text.
 // A textured GLB in place of a page's model draws its picture under the page's policy, and so does the
-// dev corpus desk's page (its wood), when ../shared/corpus is there.
+// dev corpus desk's page (its wood) and the FEA flange's colour map (a spread of hues), when
+// ../shared/corpus is there.
 //   node quarn_html_test.js --quarn BIN --make-fixture BIN --data DIR --viewer DIR --shared DIR --work DIR
 'use strict';
 
@@ -498,6 +499,62 @@ async function texturedModel(context) {
   }
   assert.ok(wood > 0.05, `the desk's wood covers ${wood} of the view`);
   assert.deepEqual(await violations(deskTab), []);
+
+  // The flange's colours are a 1,024 x 1 colour map read through its compressed meshes' texture
+  // coordinates: a spread of hues across the part, not black.
+  const flange = path.join(args.shared, 'corpus', '3D-PDF-Example_FEA_Flange.stream-14.prc');
+  if (fs.existsSync(flange)) {
+    const flangeTab = await open(context, flange, 'flange');
+    let spread = { hues: 0, dark: 1 };
+    for (let tries = 0; tries < 50 && spread.hues < 3; ++tries) {
+      await flangeTab.waitForTimeout(100);
+      spread = await hues(flangeTab, await flangeTab.locator('#view').screenshot({ path: path.join(args.work, 'flange.png') }));
+    }
+    assert.ok(spread.hues >= 3, `the flange shows ${spread.hues} hues of 12`);
+    assert.ok(spread.dark < 0.5, `${spread.dark} of the flange's pixels are black`);
+    assert.deepEqual(await violations(flangeTab), []);
+  }
+}
+
+// Of the screenshot's pixels that differ from the background: how many of twelve 30-degree hue bins
+// hold at least 2 % of the saturated ones, and the share that is near black.
+async function hues(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const bins = new Array(12).fill(0);
+    let model = 0;
+    let saturated = 0;
+    let dark = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+      if (Math.abs(r - 0xf4) + Math.abs(g - 0xf5) + Math.abs(b - 0xf7) <= 24) {
+        continue;
+      }
+      ++model;
+      const max = Math.max(r, g, b);
+      const min = Math.min(r, g, b);
+      if (max < 40) {
+        ++dark;
+      }
+      if (max < 60 || (max - min) / max < 0.4) {
+        continue;
+      }
+      ++saturated;
+      const d = max - min;
+      let h = max === r ? (g - b) / d : max === g ? 2 + (b - r) / d : 4 + (r - g) / d;
+      h = (h * 60 + 360) % 360;
+      ++bins[Math.min(11, Math.floor(h / 30))];
+    }
+    return { hues: bins.filter((n) => saturated > 0 && n / saturated >= 0.02).length, dark: model ? dark / model : 1 };
+  }, png.toString('base64'));
 }
 
 main().then(() => console.log('quarn_html: 1 passed, 0 failed'), (error) => {
