@@ -9,6 +9,7 @@
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Report.hxx>
 #include <QuarnTool_Session.hxx>
+#include <QuarnTool_Usage.hxx>
 #include <QuarnTool_Version.hxx>
 
 #include <Base_Memory.hxx>
@@ -123,6 +124,8 @@ const std::string ConvertHelp =
                                                 QuarnTool_Listed(Formats.model, ", ", " and ") + ")") +
     "  --no-normals           write no normals\n"
     "  --skip-construction    leave out construction geometry (coordinate systems, datum planes)\n"
+    "  --no-textures          write no textures (pictures and texture coordinates)\n"
+    "  --no-pmi               write no annotations and no saved views\n"
     "  --stream N             of a PDF, convert the N-th PRC stream only\n"
     "  --strict               fail on the first PRC stream of a PDF that cannot be read\n"
     "  -o, --output DIR       batch: write one file per input into DIR, named after the input\n" +
@@ -139,9 +142,13 @@ const char* const CheckHelp =
     "named with the section and the entity where reading ended; whole zero bytes after the entity are\n"
     "reported as padding. Exit status 1 when there is an error.\n";
 
-int Usage(const std::string& message, const std::string& help)
+// The command the help line points to: the first word of the command line that names one (found before
+// the parsing, which may stop at a bad option that stands before the command).
+std::string UsageCommand;
+
+int Usage(const std::string& message)
 {
-  std::fprintf(stderr, "quarn: %s\n\n%s", message.c_str(), help.c_str());
+  std::fputs(QuarnTool_UsageText(message, UsageCommand).c_str(), stderr);
   return ExitUsage;
 }
 
@@ -187,7 +194,7 @@ std::optional<std::string> OptionValue(int argc, char** argv, int& i, const std:
     return std::nullopt;
   }
   if (i + 1 >= argc) {
-    status = Usage(std::string(name) + " needs a value", GeneralHelp);
+    status = Usage(std::string(name) + " needs a value");
     return std::string();
   }
   return std::string(argv[++i]);
@@ -200,19 +207,18 @@ bool ConvertOption(int argc, char** argv, int& i, const std::string& argument, A
   if (const auto value = OptionValue(argc, argv, i, argument, "--unit", status)) {
     arguments.export_options.unit = QuarnTool_UnitOfName(*value);
     if (!status && !arguments.export_options.unit) {
-      status = Usage("--unit takes mm, cm, m, in or ft, not " + *value, ConvertHelp);
+      status = Usage("--unit takes mm, cm, m, in or ft, not " + *value);
     }
   } else if (const auto axis = OptionValue(argc, argv, i, argument, "--up", status)) {
     if (*axis == "y" || *axis == "z") {
       arguments.export_options.y_up = *axis == "y";
     } else if (!status) {
-      status = Usage("--up takes z or y, not " + *axis, ConvertHelp);
+      status = Usage("--up takes z or y, not " + *axis);
     }
   } else if (const auto format = OptionValue(argc, argv, i, argument, "--format", status)) {
     arguments.format = QuarnTool_FormatOfName(*format);
     if (!status && (!arguments.format || !QuarnTool_FormatInfoOf(*arguments.format).by_format_option)) {
-      status =
-          Usage("--format takes " + QuarnTool_Listed(Formats.offered, ", ", " or ") + ", not " + *format, ConvertHelp);
+      status = Usage("--format takes " + QuarnTool_Listed(Formats.offered, ", ", " or ") + ", not " + *format);
     }
   } else if (const auto dir =
                  OptionValue(argc, argv, i, argument == "-o" ? "--output" : argument, "--output", status)) {
@@ -221,15 +227,14 @@ bool ConvertOption(int argc, char** argv, int& i, const std::string& argument, A
     const std::optional<unsigned> jobs = CountOption(*count);
     if (!status && !jobs) {
       status = Usage("--jobs takes a number of files from 1 to " + std::to_string(quarn::Base_TaskPool::MaxThreads) +
-                         ", not " + *count,
-                     ConvertHelp);
+                     ", not " + *count);
     }
     arguments.jobs = jobs.value_or(0);
   } else if (const auto number = OptionValue(argc, argv, i, argument, "--stream", status)) {
     char* end = nullptr;
     const unsigned long long n = std::strtoull(number->c_str(), &end, 10);
     if (!status && (number->empty() || *end != '\0' || n == 0 || (*number)[0] == '-')) {
-      status = Usage("--stream takes a stream number from 1, not " + *number, GeneralHelp);
+      status = Usage("--stream takes a stream number from 1, not " + *number);
     }
     arguments.stream = static_cast<std::size_t>(n);
   } else {
@@ -266,9 +271,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       const double number = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != '\0' || !std::isfinite(number) || !(number > 0) || (angle && number > 90)) {
         return Usage(std::string(option) +
-                         (angle ? " takes degrees above 0 and up to 90, not " : " takes a positive number, not ") +
-                         value,
-                     GeneralHelp);
+                     (angle ? " takes degrees above 0 and up to 90, not " : " takes a positive number, not ") + value);
       }
       arguments.settings.reader_settings.emplace_back(angle ? "mesh_angle" : "mesh_deflection", value);
     } else if (options && argument == "--skip-hidden") {
@@ -281,19 +284,19 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       std::string mode;
       if (argument == "--geometry") {
         if (i + 1 >= argc) {
-          return Usage("--geometry needs tessellation, exact or auto", GeneralHelp);
+          return Usage("--geometry needs tessellation, exact or auto");
         }
         mode = argv[++i];
       } else {
         mode = argument.substr(std::strlen("--geometry="));
       }
       if (mode != "tessellation" && mode != "exact" && mode != "auto") {
-        return Usage("--geometry takes tessellation, exact or auto, not " + mode, GeneralHelp);
+        return Usage("--geometry takes tessellation, exact or auto, not " + mode);
       }
       arguments.settings.geometry = mode;
     } else if (options && argument == "--plugin-dir") {
       if (i + 1 >= argc) {
-        return Usage("--plugin-dir needs a directory", GeneralHelp);
+        return Usage("--plugin-dir needs a directory");
       }
       arguments.settings.plugin_dirs.push_back(argv[++i]);
     } else if (options && argument.rfind("--plugin-dir=", 0) == 0) {
@@ -304,6 +307,10 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       arguments.export_options.normals = false;
     } else if (options && argument == "--skip-construction") {
       arguments.export_options.skip_construction = true;
+    } else if (options && argument == "--no-textures") {
+      arguments.export_options.textures = false;
+    } else if (options && argument == "--no-pmi") {
+      arguments.export_options.pmi = false;
     } else if (options && argument == "--strict") {
       arguments.strict = true;
     } else if (options && (argument == "--threads" || argument.rfind("--threads=", 0) == 0)) {
@@ -315,8 +322,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       const std::optional<unsigned> threads = CountOption(count);
       if (!threads) {
         return Usage("--threads takes a number of threads from 1 to " +
-                         std::to_string(quarn::Base_TaskPool::MaxThreads) + ", not " + count,
-                     GeneralHelp);
+                     std::to_string(quarn::Base_TaskPool::MaxThreads) + ", not " + count);
       }
       arguments.threads = *threads;
     } else if (const auto size =
@@ -326,7 +332,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
       }
       const std::optional<std::uint64_t> bytes = QuarnTool_SizeOfText(*size);
       if (!bytes) {
-        return Usage("--max-memory takes a size such as 512M or 2G, not " + *size, GeneralHelp);
+        return Usage("--max-memory takes a size such as 512M or 2G, not " + *size);
       }
       arguments.max_memory = *bytes;
       arguments.settings.reader_settings.emplace_back("max_memory", std::to_string(*bytes));
@@ -335,7 +341,7 @@ std::optional<int> Parse(int argc, char** argv, Arguments& arguments)
         return status;
       }
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      return Usage("unknown option " + argument, GeneralHelp);
+      return Usage("unknown option " + argument);
     } else if (arguments.command.empty()) {
       arguments.command = argument;
     } else {
@@ -531,28 +537,10 @@ Converted ConvertOne(QuarnTool_Session& session, const QuarnTool_Input& input, c
 std::unique_ptr<QuarnTool_Input> OpenInput(const std::string& path, std::size_t stream)
 {
   auto input = std::make_unique<QuarnTool_Input>(path);
-  if (stream > 0) {
+  if (stream > 0 && input->IsPdf()) {
     input->SelectStream(stream);
   }
   return input;
-}
-
-// The format of a single conversion's output: the one --format names, else for standard output the first
-// that can go there (GLB), else the one its extension names. An extension of a format that --format does
-// not offer (STEP) decides whatever --format says.
-const QuarnTool_FormatInfo* OutputFormat(const Arguments& arguments, const std::string& out)
-{
-  const std::optional<QuarnTool_Format> byPath = QuarnTool_FormatOfPath(out);
-  if (byPath && !QuarnTool_FormatInfoOf(*byPath).by_format_option) {
-    return &QuarnTool_FormatInfoOf(*byPath);
-  }
-  if (arguments.format) {
-    return &QuarnTool_FormatInfoOf(*arguments.format);
-  }
-  if (out == "-") {
-    return &QuarnTool_FormatInfoOf(*QuarnTool_FormatOfName(Formats.piped.front()));
-  }
-  return byPath ? &QuarnTool_FormatInfoOf(*byPath) : nullptr;
 }
 
 int Convert(QuarnTool_Session& session, const Arguments& arguments)
@@ -560,8 +548,13 @@ int Convert(QuarnTool_Session& session, const Arguments& arguments)
   const std::string& in = arguments.operands[0];
   const std::string& out = arguments.operands[1];
   const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
+  if (const std::string why = QuarnTool_InapplicableStream(*input, arguments.stream); !why.empty()) {
+    return Usage(why);
+  }
   // CheckConvert has made sure the output has a format.
-  const Converted converted = ConvertOne(session, *input, in, out, *OutputFormat(arguments, out), arguments);
+  std::string unused;
+  const QuarnTool_FormatInfo& format = *QuarnTool_OutputFormatOf(arguments.format, out, unused);
+  const Converted converted = ConvertOne(session, *input, in, out, format, arguments);
   if (!converted.ok) {
     std::fprintf(stderr, "quarn: %s\n", converted.message.c_str());
     return ExitRefused;
@@ -669,6 +662,9 @@ int ConvertBatch(QuarnTool_Session& session, const Arguments& arguments)
       QuarnTool_HeldMessages held;
       try {
         const std::unique_ptr<QuarnTool_Input> input = OpenInput(in, arguments.stream);
+        if (const std::string why = QuarnTool_InapplicableStream(*input, arguments.stream); !why.empty()) {
+          throw QuarnTool_Error(why);
+        }
         converted = ConvertOne(session, *input, in, out, format, arguments);
       } catch (const QuarnTool_Error& e) {
         converted.message = e.what();
@@ -723,8 +719,9 @@ std::optional<std::string> OutputIsAnInput(const Arguments& arguments)
 {
   if (arguments.output_dir.empty()) {
     const std::string& out = arguments.operands[1];
-    return QuarnTool_OutputIsAnInput({arguments.operands[0]},
-                                     QuarnTool_FilesOfOutput(out, OutputFormat(arguments, out)->extensions[0]));
+    std::string unused;
+    const QuarnTool_FormatInfo& format = *QuarnTool_OutputFormatOf(arguments.format, out, unused);
+    return QuarnTool_OutputIsAnInput({arguments.operands[0]}, QuarnTool_FilesOfOutput(out, format.extensions[0]));
   }
   const QuarnTool_FormatInfo& format = QuarnTool_FormatInfoOf(*arguments.format);
   std::vector<std::string> outputs;
@@ -765,51 +762,88 @@ const Command* FindCommand(const std::string& name)
   return command == std::end(Commands) ? nullptr : command;
 }
 
+// The first option given that goes with convert only, or null.
+const char* ConvertOnlyOption(const Arguments& arguments)
+{
+  const QuarnTool_ExportOptions& exported = arguments.export_options;
+  const std::pair<bool, const char*> options[] = {
+      {!arguments.output_dir.empty(), "-o"},
+      {arguments.format.has_value(), "--format"},
+      {arguments.strict, "--strict"},
+      {exported.unit.has_value(), "--unit"},
+      {exported.y_up.has_value(), "--up"},
+      {!exported.normals, "--no-normals"},
+      {exported.skip_construction, "--skip-construction"},
+      {!exported.textures, "--no-textures"},
+      {!exported.pmi, "--no-pmi"},
+      {arguments.jobs > 0, "--jobs"},
+  };
+  for (const auto& [given, name] : options) {
+    if (given) {
+      return name;
+    }
+  }
+  return nullptr;
+}
+
 // The usage errors of convert's operands and options; none when they are sound.
 std::optional<int> CheckConvert(Arguments& arguments)
 {
   const bool batch = !arguments.output_dir.empty();
   if (batch) {
     if (arguments.operands.empty()) {
-      return Usage("convert -o DIR needs at least one input file", ConvertHelp);
+      return Usage("convert -o DIR needs at least one input file");
     }
     if (!arguments.format) {
-      return Usage("convert -o DIR needs --format " + QuarnTool_Listed(Formats.offered, "|", "|"), ConvertHelp);
+      return Usage("convert -o DIR needs --format " + QuarnTool_Listed(Formats.offered, "|", "|"));
     }
     if (std::count(arguments.operands.begin(), arguments.operands.end(), "-") > 0) {
-      return Usage("a batch cannot read standard input: name the files", ConvertHelp);
+      return Usage("a batch cannot read standard input: name the files");
     }
     return std::nullopt;
   }
   if (arguments.operands.size() != 2) {
-    return Usage("convert takes a file and an output (or files, -o DIR and --format)", ConvertHelp);
+    return Usage("convert takes a file and an output (or files, -o DIR and --format)");
   }
   if (arguments.jobs > 0) {
-    return Usage("--jobs goes with a batch (-o DIR): one file is converted on --threads", ConvertHelp);
+    return Usage("--jobs goes with a batch (-o DIR): one file is converted on --threads");
   }
   const std::string& out = arguments.operands[1];
-  const QuarnTool_FormatInfo* format = OutputFormat(arguments, out);
+  std::string why;
+  const QuarnTool_FormatInfo* format = QuarnTool_OutputFormatOf(arguments.format, out, why);
+  if (!why.empty()) {
+    return Usage(why);
+  }
   if (!format) {
     return Usage("cannot write " + out + ": the output's extension must be " +
-                     QuarnTool_Listed(Formats.extensions, ", ", " or ") + " (or name the format with --format)",
-                 ConvertHelp);
+                 QuarnTool_Listed(Formats.extensions, ", ", " or ") + " (or name the format with --format)");
   }
   if (out == "-" && !format->to_standard_output) {
-    return Usage(std::string("cannot write ") + format->name + " to standard output: it is more than one file (" +
-                     QuarnTool_Listed(Formats.piped, ", ", " and ") + " can be)",
-                 ConvertHelp);
+    return Usage(std::string("cannot write ") + format->name + " to standard output, only to a file (" +
+                 QuarnTool_Listed(Formats.piped, ", ", " and ") + " can go there)");
+  }
+  if (const std::string why = QuarnTool_BinaryToTerminal(*format, out, isatty(STDOUT_FILENO) != 0); !why.empty()) {
+    return Usage(why);
   }
   if (format->available && !format->available()) {
-    return Usage(format->unavailable, ConvertHelp);
+    return Usage(format->unavailable);
   }
   return std::nullopt;
 }
 
 int Run(int argc, char** argv)
 {
+  for (int i = 1; i < argc && UsageCommand.empty(); ++i) {
+    if (FindCommand(argv[i])) {
+      UsageCommand = argv[i];
+    }
+  }
   Arguments arguments;
   if (const std::optional<int> status = Parse(argc, argv, arguments)) {
     return *status;
+  }
+  if (const std::string why = QuarnTool_InapplicableMeshOptions(arguments.settings); !why.empty()) {
+    return Usage(why);
   }
   if (arguments.version) {
     std::fputs(QuarnTool_VersionText().c_str(), stdout);
@@ -822,7 +856,7 @@ int Run(int argc, char** argv)
     }
     const Command* command = FindCommand(arguments.operands[0]);
     if (!command || arguments.operands.size() > 1) {
-      return Usage("help takes one of info, convert, check", GeneralHelp);
+      return Usage("help takes one of info, convert, check");
     }
     std::fputs(command->help.c_str(), stdout);
     return ExitOk;
@@ -832,11 +866,11 @@ int Run(int argc, char** argv)
       std::fputs(GeneralHelp.c_str(), stdout);
       return ExitOk;
     }
-    return Usage("no command given", GeneralHelp);
+    return Usage("no command given");
   }
   const Command* command = FindCommand(arguments.command);
   if (!command) {
-    return Usage("unknown command " + arguments.command, GeneralHelp);
+    return Usage("unknown command " + arguments.command);
   }
   if (arguments.help) {
     std::fputs(command->help.c_str(), stdout);
@@ -852,14 +886,12 @@ int Run(int argc, char** argv)
       return ExitUsage;
     }
   } else if (arguments.operands.size() != command->operands) {
-    return Usage(arguments.command + " takes one file", command->help);
-  } else if (!arguments.output_dir.empty() || arguments.format || arguments.strict || arguments.export_options.unit ||
-             arguments.export_options.y_up || !arguments.export_options.normals ||
-             arguments.export_options.skip_construction || arguments.jobs > 0) {
-    return Usage("the options of convert go with convert only", command->help);
+    return Usage(arguments.command + " takes one file");
+  } else if (const char* option = ConvertOnlyOption(arguments)) {
+    return Usage(std::string(option) + " goes with convert only");
   }
   if (arguments.json && arguments.command != "info") {
-    return Usage("--json goes with info only", command->help);
+    return Usage("--json goes with info only");
   }
 
   const bool batch = convert && !arguments.output_dir.empty();
@@ -884,6 +916,9 @@ int Run(int argc, char** argv)
       return Convert(session, arguments);
     }
     const std::unique_ptr<QuarnTool_Input> input = OpenInput(arguments.operands[0], arguments.stream);
+    if (const std::string why = QuarnTool_InapplicableStream(*input, arguments.stream); !why.empty()) {
+      return Usage(why);
+    }
     if (arguments.command == "info") {
       return Info(session, *input, arguments.json);
     }

@@ -159,7 +159,7 @@ const cases = {
                         ['--geometry', 'bogus', 'info', data('groups.prc')], ['info', data('groups.prc'), '--geometry']]) {
       const result = quarn(argv);
       assert.equal(result.status, 2, `${argv.join(' ')}: ${result.stderr}`);
-      assert.match(result.stderr, /^quarn: .+\n\nusage: quarn/);
+      assert.match(result.stderr, /^quarn: [^\n]+\nquarn: see 'quarn help( (info|convert|check))?'\n$/);
       assert.equal(result.stdout, '');
     }
   },
@@ -846,7 +846,7 @@ const cases = {
       [['--threads', 'many', 'info', data('groups.prc')], /--threads takes a number/],
       [['convert', data('groups.prc'), '-o', work('j'), '--format', 'glb', '--jobs', '0'], /--jobs takes a number/],
       [['convert', data('groups.prc'), work('one.glb'), '--jobs', '2'], /--jobs goes with a batch/],
-      [['info', data('groups.prc'), '--jobs', '2'], /the options of convert go with convert only/],
+      [['info', data('groups.prc'), '--jobs', '2'], /--jobs goes with convert only/],
     ]) {
       const result = quarn(argv);
       assert.equal(result.status, 2, argv.join(' '));
@@ -992,6 +992,26 @@ const cases = {
         notStdout: [/does not read geometry/] },
       { argv: ['--geometry', 'tessellation', 'check', data('wire.prc')], status: 0,
         stdout: [/\n {4}geometry: +not read \(exact geometry was not asked for\)\n/] },
+      { argv: ['convert', data('groups.prc'), work('mismatch.glb'), '--format', 'stl'], status: 2, stdout: [/^$/],
+        stderr: [new RegExp(`^quarn: --format stl and the output ${escape(work('mismatch.glb'))} disagree: its extension \\.glb is glb's; name it ${escape(work('mismatch.stl'))} or leave out --format\nquarn: see 'quarn help convert'\n$`)] },
+      { argv: ['convert', data('groups.prc'), work('bare'), '--format', 'stl'], status: 0,
+        stdout: [/: 24 triangles of 2 placed parts\n$/] },
+      { argv: ['--frobnicate', 'info', data('groups.prc')], status: 2,
+        stderr: [/^quarn: unknown option --frobnicate\nquarn: see 'quarn help info'\n$/], notStderr: [/usage:/] },
+      { argv: ['convert', data('groups.prc'), work('x.glb'), '--unit', 'km'], status: 2,
+        stderr: [/^quarn: --unit takes mm, cm, m, in or ft, not km\nquarn: see 'quarn help convert'\n$/] },
+      { argv: ['--stream', '1', 'info', data('groups.prc')], status: 2,
+        stderr: [/^quarn: --stream picks a PRC stream of a PDF, and .*groups\.prc is a PRC file, not a PDF\nquarn: see 'quarn help info'\n$/] },
+      { argv: ['--geometry', 'tessellation', '--deflection', '0.1', 'convert', data('groups.prc'), work('d.glb')], status: 2,
+        stderr: [/^quarn: --deflection sets the meshes made from exact geometry, which --geometry tessellation does not make\n/] },
+      { argv: ['--geometry=tessellation', '--angle=5', 'info', data('groups.prc')], status: 2,
+        stderr: [/^quarn: --angle sets the meshes made from exact geometry/] },
+      { argv: ['convert', '--no-textures', '--no-pmi', data('groups.prc'), work('plain.glb')], status: 0,
+        stdout: [/^wrote .*plain\.glb: 6 nodes/] },
+      { argv: ['info', '--no-textures', data('groups.prc')], status: 2,
+        stderr: [/^quarn: --no-textures goes with convert only\nquarn: see 'quarn help info'\n$/] },
+      { argv: ['help', 'convert'], status: 0,
+        stdout: [/\n {2}--no-textures {10}write no textures \(pictures and texture coordinates\)\n/, /\n {2}--no-pmi {15}write no annotations/] },
     ];
     for (const row of rows) {
       const result = quarn(row.argv);
@@ -1007,6 +1027,15 @@ const cases = {
       }
     }
     assert.ok(!fs.existsSync(work('jpx.glb')));
+    for (const name of ['mismatch.glb', 'mismatch.stl', 'd.glb', 'x.glb']) {
+      assert.ok(!fs.existsSync(work(name)), `${name} was written`);
+    }
+    // Binary output is refused when standard output is a terminal (script(1) gives the program one).
+    const tty = run('script', ['-qec', `${args.quarn} convert ${data('groups.prc')} -`, '/dev/null']);
+    if (!tty.error) {
+      assert.match(tty.stdout, /quarn: GLB is binary and standard output is a terminal: redirect it to a file or a pipe/);
+      assert.doesNotMatch(tty.stdout, /glTF/);
+    }
     // glTF names the program that wrote it.
     assert.equal(quarn(['convert', data('groups.prc'), work('groups.gltf')]).status, 0);
     assert.match(JSON.parse(fs.readFileSync(work('groups.gltf'), 'utf8')).asset.generator, /^QuarnPRC \d+\.\d+\.\d+$/);
@@ -1232,7 +1261,7 @@ const cases = {
 
     const misplaced = quarn(['info', '--skip-construction', plane]);
     assert.equal(misplaced.status, 2);
-    assert.match(misplaced.stderr, /the options of convert go with convert only/);
+    assert.match(misplaced.stderr, /--skip-construction goes with convert only/);
   },
 
   // Closed shells stored facing inward are written facing out, and --verbose counts them.
@@ -1600,13 +1629,15 @@ const cases = {
        }},
       // An output that is an input, by its own name, a symbolic link or a hard link, alone or in a batch:
       // refused before anything is read or written.
-      ...[['self.prc', '--format', 'glb'], ['self-link.glb'], ['self-hard.stl'], ['self-mtl.obj']].map(([out, ...rest]) => ({
+      // (The input's own name with --format is refused before, as an extension of no format.)
+      ...[['self-bare', '--format', 'glb'], ['self-link.glb'], ['self-hard.stl'], ['self-mtl.obj']].map(([out, ...rest]) => ({
         name: `an output that is the input: ${out}`,
         setup: () => {
           if (!fs.existsSync(path.join(dir, 'self.prc'))) {
             fs.copyFileSync(cube, path.join(dir, 'self.prc'));
             fs.symlinkSync('self.prc', path.join(dir, 'self-link.glb'));
             fs.linkSync(path.join(dir, 'self.prc'), path.join(dir, 'self-hard.stl'));
+            fs.linkSync(path.join(dir, 'self.prc'), path.join(dir, 'self-bare'));
             fs.linkSync(path.join(dir, 'self.prc'), path.join(dir, 'self-mtl.mtl'));
           }
         },
