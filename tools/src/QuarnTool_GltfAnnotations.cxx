@@ -275,16 +275,7 @@ private:
   int Accessor(int view, std::size_t offset, int componentType, int type, std::size_t count,
                std::vector<double> min = {}, std::vector<double> max = {})
   {
-    tinygltf::Accessor accessor;
-    accessor.bufferView = view;
-    accessor.byteOffset = offset;
-    accessor.componentType = componentType;
-    accessor.type = type;
-    accessor.count = count;
-    accessor.minValues = std::move(min);
-    accessor.maxValues = std::move(max);
-    myModel.accessors.push_back(std::move(accessor));
-    return static_cast<int>(myModel.accessors.size() - 1);
+    return QuarnTool_AddGltfAccessor(myModel, view, offset, componentType, type, count, std::move(min), std::move(max));
   }
 
   int Positions(const std::vector<double>& xyz, const std::string& name)
@@ -466,6 +457,21 @@ QuarnTool_AddGltfAnnotations(tinygltf::Model& model, const std::vector<QuarnTool
 {
   Writer writer(model);
   return writer.Run(models, elementsOfNode);
+}
+
+int QuarnTool_AddGltfAccessor(tinygltf::Model& model, int view, std::size_t offset, int componentType, int type,
+                              std::size_t count, std::vector<double> min, std::vector<double> max)
+{
+  tinygltf::Accessor accessor;
+  accessor.bufferView = view;
+  accessor.byteOffset = offset;
+  accessor.componentType = componentType;
+  accessor.type = type;
+  accessor.count = count;
+  accessor.minValues = std::move(min);
+  accessor.maxValues = std::move(max);
+  model.accessors.push_back(std::move(accessor));
+  return static_cast<int>(model.accessors.size() - 1);
 }
 
 } // namespace quarn::tool

@@ -41,4 +41,8 @@ QuarnTool_GltfAnnotationFigures
 QuarnTool_AddGltfAnnotations(tinygltf::Model& model, const std::vector<QuarnTool_GltfAnnotationModel>& models,
                              const std::vector<std::vector<const ModelData_ElementTarget*>>& elementsOfNode);
 
+// Appends an accessor of `count` elements at `offset` in buffer view `view` to `model`; its index.
+int QuarnTool_AddGltfAccessor(tinygltf::Model& model, int view, std::size_t offset, int componentType, int type,
+                              std::size_t count, std::vector<double> min = {}, std::vector<double> max = {});
+
 } // namespace quarn::tool

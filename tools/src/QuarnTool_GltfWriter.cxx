@@ -371,16 +371,9 @@ private:
   int Accessor(Region region, std::size_t offset, int componentType, int type, std::size_t count,
                std::vector<double> min = {}, std::vector<double> max = {})
   {
-    tinygltf::Accessor accessor;
-    accessor.bufferView = region; // the view is known once every region is filled
-    accessor.byteOffset = offset;
-    accessor.componentType = componentType;
-    accessor.type = type;
-    accessor.count = count;
-    accessor.minValues = std::move(min);
-    accessor.maxValues = std::move(max);
-    myModel.accessors.push_back(std::move(accessor));
-    return static_cast<int>(myModel.accessors.size() - 1);
+    // The region stands for the view, which is known once every region is filled.
+    return QuarnTool_AddGltfAccessor(myModel, region, offset, componentType, type, count, std::move(min),
+                                     std::move(max));
   }
 
   // POSITION of `count` points taken from `xyz` in order.

@@ -44,7 +44,9 @@ function findChromium() {
 // The share of the screenshot's pixels that differ from the page's background (or, with `hue` 'red',
 // 'green', 'blue' or 'orange' — the highlight —, that are plainly of that colour), counted in the page; with
 // `where` true, also the box of those pixels ({share, left, right, top, bottom} in the screenshot's
-// pixels); with `where` a number, the box of those in that column of pixels.
+// pixels); with `where` a number, the box of those in that column of pixels. With `hue` 'spread': of
+// the pixels that differ from the background, how many of twelve 30-degree hue bins hold at least 2 %
+// of the saturated ones, and the share that is near black ({hues, dark}).
 async function coverage(page, png, hue = '', where = false) {
   return page.evaluate(async ([data, hue, where]) => {
     const image = new Image();
@@ -58,10 +60,24 @@ async function coverage(page, png, hue = '', where = false) {
     const pixels = context.getImageData(0, 0, image.width, image.height).data;
     let covered = 0;
     const box = { left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity };
+    const bins = new Array(12).fill(0);
+    let saturated = 0;
+    let dark = 0;
     for (let i = 0; i < pixels.length; i += 4) {
       const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
       let hit;
-      if (hue === 'red') {
+      if (hue === 'spread') {
+        const max = Math.max(r, g, b);
+        const min = Math.min(r, g, b);
+        hit = Math.abs(r - 0xf4) + Math.abs(g - 0xf5) + Math.abs(b - 0xf7) > 24;
+        dark += hit && max < 40 ? 1 : 0;
+        if (hit && max >= 60 && (max - min) / max >= 0.4) {
+          ++saturated;
+          const d = max - min;
+          const h = ((max === r ? (g - b) / d : max === g ? 2 + (b - r) / d : 4 + (r - g) / d) * 60 + 360) % 360;
+          ++bins[Math.min(11, Math.floor(h / 30))];
+        }
+      } else if (hue === 'red') {
         hit = r > 150 && g < 120 && b < 120;
       } else if (hue === 'green') {
         hit = g > 120 && r < 100 && b < 100;
@@ -83,6 +99,9 @@ async function coverage(page, png, hue = '', where = false) {
         box.top = Math.min(box.top, y);
         box.bottom = Math.max(box.bottom, y);
       }
+    }
+    if (hue === 'spread') {
+      return { hues: bins.filter((n) => saturated > 0 && n / saturated >= 0.02).length, dark: covered ? dark / covered : 1 };
     }
     const share = covered / (pixels.length / 4);
     return where !== false ? { share, ...box } : share;
@@ -508,53 +527,13 @@ async function texturedModel(context) {
     let spread = { hues: 0, dark: 1 };
     for (let tries = 0; tries < 50 && spread.hues < 3; ++tries) {
       await flangeTab.waitForTimeout(100);
-      spread = await hues(flangeTab, await flangeTab.locator('#view').screenshot({ path: path.join(args.work, 'flange.png') }));
+      spread = await coverage(flangeTab, await flangeTab.locator('#view').screenshot({ path: path.join(args.work, 'flange.png') }),
+                              'spread');
     }
     assert.ok(spread.hues >= 3, `the flange shows ${spread.hues} hues of 12`);
     assert.ok(spread.dark < 0.5, `${spread.dark} of the flange's pixels are black`);
     assert.deepEqual(await violations(flangeTab), []);
   }
-}
-
-// Of the screenshot's pixels that differ from the background: how many of twelve 30-degree hue bins
-// hold at least 2 % of the saturated ones, and the share that is near black.
-async function hues(page, png) {
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    const bins = new Array(12).fill(0);
-    let model = 0;
-    let saturated = 0;
-    let dark = 0;
-    for (let i = 0; i < pixels.length; i += 4) {
-      const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
-      if (Math.abs(r - 0xf4) + Math.abs(g - 0xf5) + Math.abs(b - 0xf7) <= 24) {
-        continue;
-      }
-      ++model;
-      const max = Math.max(r, g, b);
-      const min = Math.min(r, g, b);
-      if (max < 40) {
-        ++dark;
-      }
-      if (max < 60 || (max - min) / max < 0.4) {
-        continue;
-      }
-      ++saturated;
-      const d = max - min;
-      let h = max === r ? (g - b) / d : max === g ? 2 + (b - r) / d : 4 + (r - g) / d;
-      h = (h * 60 + 360) % 360;
-      ++bins[Math.min(11, Math.floor(h / 30))];
-    }
-    return { hues: bins.filter((n) => saturated > 0 && n / saturated >= 0.02).length, dark: model ? dark / model : 1 };
-  }, png.toString('base64'));
 }
 
 main().then(() => console.log('quarn_html: 1 passed, 0 failed'), (error) => {
