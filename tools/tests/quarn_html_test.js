@@ -127,6 +127,19 @@ async function violations(tab) {
   return tab.evaluate(() => window.quarnViolations);
 }
 
+// Waits until `predicate` holds in the tab. Polled from here with evaluate, which the page's policy does
+// not govern: waitForFunction re-evaluates its predicate inside the page by eval when the first try
+// fails, which the policy (no 'unsafe-eval') refuses, so it failed whenever the page was slow.
+async function waitUntil(tab, predicate, timeout = 60000) {
+  const end = Date.now() + timeout;
+  while (!(await tab.evaluate(predicate))) {
+    if (Date.now() > end) {
+      throw new Error('timed out waiting for ' + predicate);
+    }
+    await tab.waitForTimeout(50);
+  }
+}
+
 // Writes the page of `input` and opens it in a new tab, once the model is shown.
 async function open(context, input, name, options = []) {
   const page = path.join(args.work, name + '.html');
@@ -134,8 +147,7 @@ async function open(context, input, name, options = []) {
   assert.equal(made.status, 0, made.stderr);
   const tab = await context.newPage();
   await tab.goto('file://' + page);
-  await tab.waitForFunction(() => document.body.dataset.state === 'ready' || document.body.dataset.state === 'failed',
-                            null, { timeout: 60000 });
+  await waitUntil(tab, () => document.body.dataset.state === 'ready' || document.body.dataset.state === 'failed');
   assert.equal(await tab.evaluate(() => document.body.dataset.state), 'ready', await tab.textContent('#status'));
   return tab;
 }
@@ -324,7 +336,7 @@ async function treeBehaviour(context) {
   assert.equal(await coverage(tab, await view.screenshot(), 'orange'), 0);
   const x = plain.right - 6;
   await view.hover({ position: { x, y: Math.round((plain.column.top + plain.column.bottom) / 2) } });
-  await tab.waitForFunction(() => document.querySelector('#tree-root li.hover') !== null);
+  await waitUntil(tab, () => document.querySelector('#tree-root li.hover') !== null);
   assert.deepEqual(await tab.locator('#tree-root li.hover > .row > .name').allTextContents(), ['cover']);
   assert.deepEqual(await tab.locator('#tree-root li.hover-within > .row > .name').allTextContents(), ['cover']);
   const lit = await coverage(tab, await view.screenshot({ path: path.join(args.work, 'tree-hover.png') }), 'orange',
@@ -333,7 +345,7 @@ async function treeBehaviour(context) {
   assert.ok(lit.left > (plain.left + plain.right) / 2, `the highlight (${lit.left}–${lit.right}) is not on the right`);
   // Off the model: nothing is highlighted.
   await view.hover({ position: { x: 5, y: 5 } });
-  await tab.waitForFunction(() => document.querySelector('#tree-root li.hover') === null);
+  await waitUntil(tab, () => document.querySelector('#tree-root li.hover') === null);
   assert.equal(await coverage(tab, await view.screenshot(), 'orange'), 0);
   // The pointer on the row "plant" highlights the whole model.
   await tab.locator('#tree-root .name:text-is("plant")').hover();
@@ -408,7 +420,7 @@ async function viewsAndAnnotations(context) {
                    page.replace(data, (_, open, _json, close) => open + json + close));
   const exploded = await context.newPage();
   await exploded.goto('file://' + path.join(args.work, 'pmi-moved.html'));
-  await exploded.waitForFunction(() => document.body.dataset.state === 'ready');
+  await waitUntil(exploded, () => document.body.dataset.state === 'ready');
   const explodedView = exploded.locator('#view');
   const first = await coverage(exploded, await explodedView.screenshot());
   await exploded.locator('#views button', { hasText: 'Moved' }).click();
@@ -488,8 +500,7 @@ async function texturedModel(context) {
   fs.writeFileSync(file, page.replace(model, (_, open, close) => open + glb.toString('base64') + close));
   const tab = await context.newPage();
   await tab.goto('file://' + file);
-  await tab.waitForFunction(() => document.body.dataset.state === 'ready' || document.body.dataset.state === 'failed',
-                            null, { timeout: 60000 });
+  await waitUntil(tab, () => document.body.dataset.state === 'ready' || document.body.dataset.state === 'failed');
   assert.equal(await tab.evaluate(() => document.body.dataset.state), 'ready', await tab.textContent('#status'));
   // The picture loads after the model is shown: wait for its pixels.
   const shot = async () => tab.locator('#view').screenshot({ path: path.join(args.work, 'textured.png') });
