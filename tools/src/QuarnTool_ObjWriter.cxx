@@ -1,8 +1,12 @@
 #include <QuarnTool_Writers.hxx>
 
+#include <QuarnTool_Figures.hxx>
 #include <QuarnTool_MeshCheck.hxx>
 #include <QuarnTool_Output.hxx>
 #include <QuarnTool_Scene.hxx>
+
+#include <ModelData_Attributes.hxx>
+#include <ModelData_ElementTarget.hxx>
 
 #include <algorithm>
 #include <array>
@@ -143,6 +147,51 @@ void WriteVertices(TextOut& out, const Base_Vector<double>& xyz, std::size_t cou
   }
 }
 
+// Attributes as comments: "# attribute GROUP: NAME = VALUE" a line, in the source's order; of an object,
+// those of what its node shows (its instance, then the part it places); of a group, its item's. A text
+// from the file never breaks its line.
+std::string OneLine(std::string text)
+{
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      c = ' ';
+    }
+  }
+  return text;
+}
+
+void WriteAttributes(TextOut& out, const ModelData_Attributes& attributes)
+{
+  for (const ModelData_Attribute& attribute : attributes.Entries()) {
+    const std::string group = QuarnTool_Name(attribute.group);
+    const std::string name = QuarnTool_Name(attribute.name);
+    // A group of one entry is often titled by its key: "LAYER = 2" rather than "LAYER: LAYER = 2".
+    out << "# attribute " << (group.empty() || group == name ? std::string() : OneLine(group) + ": ") << OneLine(name)
+        << " = " << OneLine(QuarnTool_Name(attribute.value.ToText())) << "\n";
+  }
+}
+
+void WriteAttributes(TextOut& out, const QuarnTool_SceneNode& node)
+{
+  for (const ModelData_ElementTarget* element : node.elements) {
+    WriteAttributes(out, element->Attributes());
+  }
+}
+
+// The nodes that place no part themselves (assemblies, the instances above a part) have no object to
+// carry their attributes: they come first, each under its node's name.
+void WriteNodeAttributes(TextOut& out, const QuarnTool_Scene& scene)
+{
+  for (const QuarnTool_SceneNode& node : scene.nodes) {
+    const bool any = std::any_of(node.elements.begin(), node.elements.end(),
+                                 [](const ModelData_ElementTarget* e) { return !e->Attributes().IsEmpty(); });
+    if (node.part < 0 && any) {
+      out << "# attributes of " << OneLine(node.name) << "\n";
+      WriteAttributes(out, node);
+    }
+  }
+}
+
 struct ObjBases {
   std::size_t vertex = 1; // OBJ numbers records from 1
   std::size_t normal = 1;
@@ -278,6 +327,7 @@ ObjWritten WriteObj(const QuarnTool_Scene& scene, bool normals, const std::strin
   if (out.materials) {
     out << "mtllib " << mtlName << "\n";
   }
+  WriteNodeAttributes(out, scene);
   ObjBases bases;
   std::map<std::string, std::size_t> seen;
   // Per part, its sets by piece: triangle sets, then polyline sets, then point sets of each.
@@ -306,12 +356,20 @@ ObjWritten WriteObj(const QuarnTool_Scene& scene, bool normals, const std::strin
       name += "_" + std::to_string(repeat);
     }
     out << "\no " << name << "\n";
+    WriteAttributes(out, scene.nodes[occurrence.node]);
     ++written.objects;
     const std::array<double, 9> normalMatrix = QuarnTool_NormalMatrix(occurrence.world);
     const QuarnTool_ScenePart& part = scene.parts[occurrence.part];
     for (std::size_t k = 0; k < part.pieces.size(); ++k) {
       // A group per item, named after it (else after the object).
       out << "g " << (part.pieces[k].name.empty() ? name : ObjName(part.pieces[k].name)) << "\n";
+      // The item's attributes, which each of its sets carries: once, from its first.
+      if (!byPiece[occurrence.part][k].empty()) {
+        const Entry& first = byPiece[occurrence.part][k].front();
+        WriteAttributes(out, first.kind == 0   ? part.sets[first.index].set.Attributes()
+                             : first.kind == 1 ? part.lines[first.index].set.Attributes()
+                                               : part.points[first.index].set.Attributes());
+      }
       for (const Entry& entry : byPiece[occurrence.part][k]) {
         if (entry.kind == 0) {
           const QuarnTool_SceneSet& set = part.sets[entry.index];

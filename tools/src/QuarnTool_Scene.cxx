@@ -600,7 +600,8 @@ void CollectOccurrences(const QuarnTool_Scene& scene, std::size_t node, const Qu
     out.push_back({std::size_t(n.part), world,
                    partName.empty() || partName == name ? name
                    : name.empty()                       ? partName
-                                                        : name + "-" + partName});
+                                                        : name + "-" + partName,
+                   node});
   }
   for (const std::size_t child : n.children) {
     CollectOccurrences(scene, child, world, name, out);

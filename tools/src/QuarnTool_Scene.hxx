@@ -206,6 +206,7 @@ struct QuarnTool_Occurrence {
   std::size_t part;
   QuarnTool_Affine world;
   std::string name;
+  std::size_t node; // the scene node that places the part
 };
 
 // Every placed part in the order of the walk.

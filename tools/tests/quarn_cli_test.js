@@ -595,6 +595,12 @@ const cases = {
     assert.ok(lines.filter((l) => l.startsWith('f ')).every((l) => /^f( \d+\/\/\d+){3}$/.test(l)));
     assert.equal(quarn(['convert', data('groups.prc'), work('bare.obj'), '--no-normals']).status, 0);
     assert.ok(!fs.readFileSync(work('bare.obj'), 'utf8').includes('\nvn '));
+    // Attributes as comments: the occurrence "block" of the PMI fixture places the cube through a node
+    // of its own, so its entries stand before the objects, under its name.
+    assert.equal(quarn(['convert', fixture('pmi'), work('pmi.obj')]).status, 0);
+    assert.deepEqual(fs.readFileSync(work('pmi.obj'), 'utf8').split('\n').filter((l) => l.startsWith('# attribute')),
+                     ['# attributes of block', '# attribute Material = Steel', '# attribute Dimensions: Height = 8',
+                      '# attribute Dimensions: Note = <b>bold</b> & <img src=x onerror=alert(1)>']);
 
     assert.equal(quarn(['convert', data('material_opacity.prc'), work('opacity.obj')]).status, 0);
     const mtl = fs.readFileSync(work('opacity.mtl'), 'utf8');
