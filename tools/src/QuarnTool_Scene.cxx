@@ -310,9 +310,10 @@ QuarnTool_ExportFigures QuarnTool_Scene::Figures(std::size_t writtenNodes) const
   figures.reversed_triangle_sets = reversed_triangle_sets;
   figures.textured_meshes = textured_sets;
   figures.pictures = images.size();
-  figures.summary = std::to_string(figures.nodes) + " nodes, " + std::to_string(figures.meshes) + " meshes, " +
-                    std::to_string(figures.materials) + " materials, " + std::to_string(figures.triangles) +
-                    " triangles";
+  figures.summary = QuarnTool_Counted(figures.nodes, "node", "nodes") + ", " +
+                    QuarnTool_Counted(figures.meshes, "mesh", "meshes") + ", " +
+                    QuarnTool_Counted(figures.materials, "material", "materials") + ", " +
+                    QuarnTool_Counted(figures.triangles, "triangle", "triangles");
   if (textured_sets > 0) {
     figures.summary += ", " + std::to_string(textured_sets) +
                        (textured_sets == 1 ? " textured mesh (" : " textured meshes (") +

@@ -617,7 +617,7 @@ TEST(QuarnToolExport, LinesPointsAndItemsInEveryFormat)
   QuarnTool_ExportOptions skip;
   skip.skip_construction = true;
   const QuarnTool_ExportFigures skipped = QuarnTool_Export(models, (work / "skipped.glb").string(), skip);
-  EXPECT_EQ(skipped.summary, "6 nodes, 1 meshes, 3 materials, 12 triangles, 2 polylines, 3 points "
+  EXPECT_EQ(skipped.summary, "6 nodes, 1 mesh, 3 materials, 12 triangles, 2 polylines, 3 points "
                              "(1 construction set left out)");
   ExpectValidGltf(work / "skipped.glb");
 
