@@ -544,30 +544,25 @@ void QuarnTool_Scene::AddParts(const QuarnTool_Figures& figures, const Wanted& w
           dropped_points += pointSet.IsNull() ? 0 : pointSet.NumberOfPoints();
           continue;
         }
-        if (!polylineSet.IsNull()) {
-          QuarnTool_SceneLines sceneLines;
-          sceneLines.set = polylineSet;
-          const auto uniform = UniformColor(polylineSet.Colors(), polylineSet.NumberOfPoints());
-          sceneLines.per_point_colors = polylineSet.HasColors() && !uniform;
-          QuarnTool_Look look = LookOf(shape, uniform, sceneLines.per_point_colors);
+        // Lines and points: unlit, in one colour or a colour a point.
+        const auto sceneSetOf = [&](auto sceneSet, const auto& set) {
+          sceneSet.set = set;
+          const auto uniform = UniformColor(set.Colors(), set.NumberOfPoints());
+          sceneSet.per_point_colors = set.HasColors() && !uniform;
+          QuarnTool_Look look = LookOf(shape, uniform, sceneSet.per_point_colors);
           look.unlit = true;
-          sceneLines.material = MaterialIndex(look);
-          sceneLines.piece = pieceOf(shape);
+          sceneSet.material = MaterialIndex(look);
+          sceneSet.piece = pieceOf(shape);
+          return sceneSet;
+        };
+        if (!polylineSet.IsNull()) {
           ++polyline_sets;
           polylines += polylineSet.NumberOfPolylines();
-          scenePart.lines.push_back(std::move(sceneLines));
+          scenePart.lines.push_back(sceneSetOf(QuarnTool_SceneLines(), polylineSet));
         } else {
-          QuarnTool_ScenePoints scenePoints;
-          scenePoints.set = pointSet;
-          const auto uniform = UniformColor(pointSet.Colors(), pointSet.NumberOfPoints());
-          scenePoints.per_point_colors = pointSet.HasColors() && !uniform;
-          QuarnTool_Look look = LookOf(shape, uniform, scenePoints.per_point_colors);
-          look.unlit = true;
-          scenePoints.material = MaterialIndex(look);
-          scenePoints.piece = pieceOf(shape);
           ++point_sets;
           points += pointSet.NumberOfPoints();
-          scenePart.points.push_back(std::move(scenePoints));
+          scenePart.points.push_back(sceneSetOf(QuarnTool_ScenePoints(), pointSet));
         }
       }
     }

@@ -35,8 +35,7 @@
 
 #include <PRCTest_BitWriter.hxx>
 #include <PRCTest_FileBuilder.hxx>
-
-#include <png.h>
+#include <PRCTest_Png.hxx>
 
 #include <array>
 #include <cstdint>
@@ -51,6 +50,7 @@ namespace {
 
 using quarn::internal::test::BitWriter;
 using quarn::internal::test::FileBuilder;
+using quarn::internal::test::PngOf;
 using quarn::internal::test::FileStructureLayout;
 
 constexpr std::uint32_t ItemPlane = 235;
@@ -122,44 +122,6 @@ struct Occurrence {
   std::array<double, 3> translation{0, 0, 0};
 };
 
-// A tree of one part definition holding `items`, and the occurrences; the first occurrence is the root.
-BitWriter Tree(const std::string& partName, const std::vector<Item>& items, const std::vector<Occurrence>& occurrences)
-{
-  BitWriter w;
-  w.Typed(304).Content();
-  w.Unsigned(1).Typed(311).RefContent(partName);
-  Graphics(w, 0);
-  w.Double(0).Double(0).Double(0).Double(1).Double(1).Double(1); // bounding box
-  w.Unsigned(static_cast<std::uint32_t>(items.size()));
-  for (const Item& item : items) {
-    WriteItem(w, item);
-  }
-  NoMarkups(w).Unsigned(0).UserData(); // no views
-  w.Unsigned(static_cast<std::uint32_t>(occurrences.size()));
-  for (const Occurrence& o : occurrences) {
-    w.Typed(310).RefContent(o.name);
-    Graphics(w, 0);
-    w.Unsigned(o.part).Unsigned(0).Unsigned(0); // part, no prototype, no external data
-    w.Unsigned(static_cast<std::uint32_t>(o.sons.size()));
-    for (const std::uint32_t son : o.sons) {
-      w.Unsigned(son);
-    }
-    w.Character(0).Boolean(o.unit > 0).Double(o.unit > 0 ? o.unit : 1).Character(0).Integer(0);
-    const bool placed = o.translation != std::array<double, 3>{0, 0, 0};
-    w.Boolean(placed);
-    if (placed) {
-      w.Typed(202).Character(0x01); // a Cartesian transformation that translates
-      w.Double(o.translation[0]).Double(o.translation[1]).Double(o.translation[2]);
-    }
-    w.Unsigned(0); // references
-    NoMarkups(w);
-    w.Unsigned(0).Boolean(false).Unsigned(0).Unsigned(0); // views, filters, scenes
-    w.UserData();
-  }
-  w.Typed(302).Content().Unsigned(0).Unsigned(1); // internal data: the root is occurrence 1
-  return w.UserData();
-}
-
 // A tree of one part definition per name of `parts`, each holding `items`, and the occurrences (parts
 // 1-based as in Tree); the first occurrence is the root.
 BitWriter TreeOfParts(const std::vector<std::string>& parts, const std::vector<Item>& items,
@@ -182,16 +144,16 @@ BitWriter TreeOfParts(const std::vector<std::string>& parts, const std::vector<I
   for (const Occurrence& o : occurrences) {
     w.Typed(310).RefContent(o.name);
     Graphics(w, 0);
-    w.Unsigned(o.part).Unsigned(0).Unsigned(0);
+    w.Unsigned(o.part).Unsigned(0).Unsigned(0); // part, no prototype, no external data
     w.Unsigned(static_cast<std::uint32_t>(o.sons.size()));
     for (const std::uint32_t son : o.sons) {
       w.Unsigned(son);
     }
-    w.Character(0).Boolean(false).Double(1).Character(0).Integer(0);
+    w.Character(0).Boolean(o.unit > 0).Double(o.unit > 0 ? o.unit : 1).Character(0).Integer(0);
     const bool placed = o.translation != std::array<double, 3>{0, 0, 0};
     w.Boolean(placed);
     if (placed) {
-      w.Typed(202).Character(0x01);
+      w.Typed(202).Character(0x01); // a Cartesian transformation that translates
       w.Double(o.translation[0]).Double(o.translation[1]).Double(o.translation[2]);
     }
     w.Unsigned(0);
@@ -201,6 +163,12 @@ BitWriter TreeOfParts(const std::vector<std::string>& parts, const std::vector<I
   }
   w.Typed(302).Content().Unsigned(0).Unsigned(1);
   return w.UserData();
+}
+
+// A tree of one part definition holding `items`, and the occurrences; the first occurrence is the root.
+BitWriter Tree(const std::string& partName, const std::vector<Item>& items, const std::vector<Occurrence>& occurrences)
+{
+  return TreeOfParts({partName}, items, occurrences);
 }
 
 // The parts and occurrences of a "tree" list (see the usage above).
@@ -430,24 +398,6 @@ void WriteWires(BitWriter& w, const std::vector<double>& points, const std::vect
   w.Boolean(false); // no vertex colours
 }
 
-// A PNG of `width` × `height` RGBA pixels, the top row first.
-std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba)
-{
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<std::uint8_t> png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) {
-    throw std::runtime_error("libpng cannot write the picture");
-  }
-  png.resize(size);
-  return png;
-}
-
 // The globals of a textured file: white and black, picture 1 (uncompressed file 1, a PNG), a texture
 // definition of it with `function` and wraps s, t (ISO numbers: 1 repeat, 4 clamp to edge), a white
 // material (black emissive and specular colours), a texture application of both, and style 1 naming the application.
@@ -609,7 +559,7 @@ FileBuilder Fixture(const std::string& kind, const std::string& list)
                               {7, 4}}, // right
                              {0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1});
     });
-    layout.uncompressed_files = {Png(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255})};
+    layout.uncompressed_files = {PngOf(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255})};
   } else {
     throw std::invalid_argument("unknown fixture " + kind);
   }

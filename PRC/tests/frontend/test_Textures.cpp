@@ -6,12 +6,12 @@
 #include <ModelData_Model.hxx>
 #include <ModelData_ModelVisitor.hxx>
 #include <PRCTest_FileBuilder.hxx>
+#include <PRCTest_Png.hxx>
 #include <PRCTest_Support.hxx>
 #include <PRC_Reader.hxx>
 #include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -24,21 +24,6 @@ namespace quarn::internal::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes PngOf(std::uint32_t width, std::uint32_t height, const Bytes& rgba)
-{
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  Bytes png(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr));
-  png.resize(size);
-  return png;
-}
 
 struct TexturedFile {
   std::uint32_t picture_format = 0; // PNG

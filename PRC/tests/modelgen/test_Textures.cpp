@@ -15,6 +15,7 @@
 #include <PRCSchema_Vector2D.hxx>
 #include <PRCTest_FileBuilder.hxx>
 #include <PRCTest_HostileFiles.hxx>
+#include <PRCTest_Png.hxx>
 #include <QuarnTest_Helpers.hxx>
 
 #include <gtest/gtest.h>
@@ -32,22 +33,6 @@ using Bytes = std::vector<std::uint8_t>;
 using Indices = std::vector<std::int32_t>;
 using Face_ = PRCSchema_TESS_Face;
 using Picture_ = PRCSchema_GRAPH_Picture;
-
-// A real PNG of the given pixels (RGBA rows, top first).
-Bytes PngOf(std::uint32_t width, std::uint32_t height, const Bytes& rgba)
-{
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  Bytes png(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr));
-  png.resize(size);
-  return png;
-}
 
 // The RGBA pixels of a host picture that holds a PNG, rows top first.
 Bytes RgbaOf(const ModelData_Picture& picture)
